@@ -1,0 +1,88 @@
+// Bundles, the class registry and nib loading.
+//
+// A bundle is a directory:
+//   Info.plist          CFBundleIdentifier, NSPrincipalClass, CFBundleExecutable
+//   <executable>        a shared object, loaded with dlopen(RTLD_LOCAL)
+//   Resources/<name>.nib                          view trees (XML property lists)
+//   Resources/<language>.lproj/Localizable.strings  localised strings ("key" = "value";)
+// Loading the shared object runs its static initialisers, which register its classes
+// (WQ_REGISTER_CLASS). Several bundles, each with its own static copy of the framework, live
+// side by side.
+//
+// Nib format: a dictionary whose "objects" array lists top-level objects; each object is a
+// dictionary with "class" (NSView, NSButton, NSTextField, NSPopUpButton, NSMatrix, NSImageView),
+// "frame" ([x, y, w, h]), optional "title", "string", "outlet" (owner's outlet name), "action"
+// (selector text, e.g. "SetupAction:"; the target is the owner), "items" (pop-up titles),
+// "rows"/"columns" (matrix), "editable" (text field), "hidden", "enabled", "state" and
+// "subviews" (array of objects).
+#pragma once
+
+#include <string>
+
+#include "platform/collections.h"
+
+using NSClassFactory = NSObject* (*)();
+
+// Registers a class under its name; false (and a log line) when the name is taken.
+bool WQRegisterClass(const char* name, NSClassFactory factory);
+// Null when no class of that name is registered.
+NSClassFactory NSClassFromString(CFStringRef name);
+
+// In a bundle's own source: registers `Class` (default-constructible NSObject subclass) when
+// the shared object is loaded.
+#define WQ_REGISTER_CLASS(Class)                                                 \
+  namespace {                                                                    \
+  [[maybe_unused]] const bool wqRegistered_##Class =                             \
+      WQRegisterClass(#Class, []() -> NSObject* { return new Class(); });       \
+  }
+
+class WQ_EXPORT NSBundle : public NSObject {
+ public:
+  // Loads the bundle at `path` (once; a second call answers the same bundle). Null, after a
+  // clear NSLog message, when Info.plist is missing or malformed, the executable cannot be
+  // loaded, or its principal class is not registered by it. Lent: loaded bundles live for the
+  // whole process.
+  static NSBundle* bundleWithPath(const std::string& path);
+  // A loaded bundle with this identifier, or null.
+  static NSBundle* bundleWithIdentifier(CFStringRef identifier);
+
+  CFStringRef bundleIdentifier() const { return identifier_; }
+  const std::string& bundlePath() const { return path_; }
+  CFDictionaryRef infoDictionary() const { return info_; }
+  CFStringRef principalClassName() const { return principalClassName_; }
+  // Factory of the principal class; null when it is not registered.
+  NSClassFactory principalClass() const;
+
+  // The localised string for `key` from table `table` (null means "Localizable"); when the key is
+  // missing, `value` if given, else null. Lent. Strings files are read once, on first use.
+  CFStringRef localizedStringForKey(CFStringRef key, CFStringRef value, CFStringRef table);
+  // Builds the nib's objects, connects `owner`'s outlets by name and wires actions by selector
+  // text with `owner` as target. All or nothing: on any error (missing or malformed nib, unknown
+  // class, unknown outlet, an action the owner does not answer) nothing is connected, the reason
+  // is logged with NSLog and the result is false. The owner keeps the top-level objects.
+  bool loadNibNamed(CFStringRef name, NSObject* owner);
+
+  // The language folder used for strings ("en" by default).
+  static void setPreferredLanguage(const std::string& language);
+
+  CFTypeID typeID() const override { return kWQTypeIDToolkit; }
+  const char* className() const override { return "NSBundle"; }
+
+ protected:
+  ~NSBundle() override;
+
+ private:
+  NSBundle() = default;
+  friend class WQBundleRegistry;
+  std::string path_;
+  CFStringRef identifier_ = nullptr;
+  CFStringRef principalClassName_ = nullptr;
+  CFDictionaryRef info_ = nullptr;
+  void* handle_ = nullptr;
+  CFMutableDictionaryRef stringTables_ = nullptr;  // table name -> dictionary
+};
+
+// Parses strings-file text (UTF-8, or UTF-16 with a byte-order mark): "key" = "value"; pairs,
+// /* */ and // comments, \" \\ \n \t \r and \Uxxxx escapes. Null with *error set on a syntax
+// error. Caller releases.
+CFDictionaryRef WQStringsCreateFromData(CFDataRef data, std::string* error);
