@@ -9,12 +9,28 @@
 // (WQ_REGISTER_CLASS). Several bundles, each with its own static copy of the framework, live
 // side by side.
 //
-// Nib format: a dictionary whose "objects" array lists top-level objects; each object is a
-// dictionary with "class" (NSView, NSButton, NSTextField, NSPopUpButton, NSMatrix, NSImageView),
-// "frame" ([x, y, w, h]), optional "title", "string", "outlet" (owner's outlet name), "action"
-// (selector text, e.g. "SetupAction:"; the target is the owner), "items" (pop-up titles),
-// "rows"/"columns" (matrix), "editable" (text field), "hidden", "enabled", "state" and
-// "subviews" (array of objects).
+// Nib format: an XML property list, a dictionary whose "objects" array lists the top-level
+// objects. Each object is a dictionary with
+//   "class"      NSView, NSButton, NSTextField, NSPopUpButton, NSMatrix or NSImageView
+//   "frame"      [x, y, width, height] (numbers; default all 0)
+//   "hidden"     boolean          "outlet"  the owner's outlet to connect to this object
+//   "subviews"   array of objects
+//   "identifier" the item identifier (default: the outlet name)
+//   "attributes" dictionary of strings, kept as the view's user attributes
+// and, for every class but NSView, "enabled" (boolean), "string" (the string value) and
+// "action" (selector text, e.g. "SetupAction:"; the target is the owner). Per class:
+//   NSButton       "title", "state" (integer)
+//   NSTextField    "editable" (boolean), "textColor" ("black" or "gray")
+//   NSPopUpButton  "items" (array of titles), "selected" (item index)
+//   NSMatrix       "rows", "columns" (1 to 64, required), "cells" (titles, row by row),
+//                  "selected" ([row, column])
+// Any other key, a value of the wrong kind, views nested deeper than 32, an outlet named twice,
+// an outlet the owner lacks or an action it does not answer refuses the whole nib before
+// anything is connected.
+//
+// Class registry: the classes a bundle's executable registers while it loads are that bundle's
+// own, so several bundles may register one name (each bundle's principal class is looked up
+// among its own); NSClassFromString answers the first registration of a name.
 #pragma once
 
 #include <string>
@@ -54,12 +70,16 @@ class WQ_EXPORT NSBundle : public NSObject {
   NSClassFactory principalClass() const;
 
   // The localised string for `key` from table `table` (null means "Localizable"); when the key is
-  // missing, `value` if given, else null. Lent. Strings files are read once, on first use.
+  // missing, `value` if given, else null. Lent. Strings files are read once, on first use, from
+  // <preferred>.lproj, then English.lproj, then Base.lproj: a key missing in one is looked up in
+  // the next. A damaged file is logged and skipped.
   CFStringRef localizedStringForKey(CFStringRef key, CFStringRef value, CFStringRef table);
   // Builds the nib's objects, connects `owner`'s outlets by name and wires actions by selector
   // text with `owner` as target. All or nothing: on any error (missing or malformed nib, unknown
   // class, unknown outlet, an action the owner does not answer) nothing is connected, the reason
   // is logged with NSLog and the result is false. The owner keeps the top-level objects.
+  // An outlet that refuses its object's class shows only while connecting: the load then fails
+  // too, and the outlets connected before it keep their objects alive through the owner.
   bool loadNibNamed(CFStringRef name, NSObject* owner);
 
   // The language folder used for strings ("en" by default).

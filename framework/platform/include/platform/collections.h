@@ -133,7 +133,8 @@ CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef, CFStringRef path, CFURLPa
 CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle style);
 Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean resolveAgainstBase, UInt8* buffer,
                                          CFIndex maxBufLen);
-// Reads the whole file into *data (caller releases). False with *errorCode set when it cannot.
+// Reads the whole file into *data (caller releases). False with *errorCode set when it cannot
+// (the errno of the failure, e.g. ENOENT; 0 on success).
 Boolean CFURLCreateDataAndPropertiesFromResource(CFAllocatorRef, CFURLRef url, CFDataRef* data,
                                                  CFDictionaryRef* properties,
                                                  CFArrayRef desiredProperties, SInt32* errorCode);
@@ -178,6 +179,7 @@ Boolean CFDictionaryContainsKey(CFDictionaryRef dictionary, CFTypeRef key);
 // Fills the caller's arrays (each of CFDictionaryGetCount entries, either may be null) in
 // insertion order.
 void CFDictionaryGetKeysAndValues(CFDictionaryRef dictionary, CFTypeRef* keys, CFTypeRef* values);
+// Adds or replaces (keeping the key's place); a null value removes the key.
 void CFDictionarySetValue(CFMutableDictionaryRef dictionary, CFTypeRef key, CFTypeRef value);
 void CFDictionaryAddValue(CFMutableDictionaryRef dictionary, CFTypeRef key, CFTypeRef value);
 void CFDictionaryRemoveValue(CFMutableDictionaryRef dictionary, CFTypeRef key);
@@ -193,7 +195,8 @@ enum CFPropertyListFormat : CFIndex {
   kCFPropertyListXMLFormat_v1_0 = 100,
 };
 // Parses XML property-list data. Null on a parse error, with a description in *errorString
-// (caller releases) when given.
+// (caller releases) when given. Dates are read as their ISO 8601 text in UTC
+// ("2024-03-01T12:30:00Z"); nesting deeper than 256 containers is refused.
 CFPropertyListRef CFPropertyListCreateFromXMLData(CFAllocatorRef, CFDataRef xmlData,
                                                   CFOptionFlags mutabilityOption,
                                                   CFStringRef* errorString);

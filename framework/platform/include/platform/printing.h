@@ -97,3 +97,6 @@ OSStatus PMGetUnadjustedPaperRect(PMPageFormat format, PMRect* rect);
 OSStatus PMPaperGetName(PMPaper paper, CFStringRef* name);  // lent
 OSStatus PMPaperGetWidth(PMPaper paper, double* width);
 OSStatus PMPaperGetHeight(PMPaper paper, double* height);
+
+// The classes behind the handles, so that every handle converts to CFTypeRef.
+#include "platform/printing_objects.h"

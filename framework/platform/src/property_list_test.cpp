@@ -1,0 +1,249 @@
+// Tests of XML property lists: round trips, malformed input, and file reading and writing.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "owned_ref_test_util.h"
+#include "platform/collections.h"
+
+namespace {
+
+CFMutableDictionaryRef makeDictionary() {
+  return CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
+                                   &kCFTypeDictionaryValueCallBacks);
+}
+
+CFDataRef dataOf(const std::string& text) {
+  return CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text.data()),
+                      static_cast<CFIndex>(text.size()));
+}
+
+std::string textOf(CFDataRef data) {
+  return std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data)),
+                     static_cast<size_t>(CFDataGetLength(data)));
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+// A nested value with one of each kind the property lists hold.
+CFMutableDictionaryRef makeSample() {
+  CFMutableDictionaryRef root = makeDictionary();
+  OwnedRef<CFMutableDictionaryRef> inner(makeDictionary());
+  OwnedRef<CFMutableArrayRef> list(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+  const SInt64 negative = -7;
+  const double real = 0.25;
+  OwnedRef<CFNumberRef> integer(CFNumberCreate(nullptr, kCFNumberSInt64Type, &negative));
+  OwnedRef<CFNumberRef> fraction(CFNumberCreate(nullptr, kCFNumberDoubleType, &real));
+  const UInt8 bytes[] = {0, 1, 0xfe, 0xff};
+  OwnedRef<CFDataRef> data(CFDataCreate(nullptr, bytes, sizeof bytes));
+  CFArrayAppendValue(list, integer);
+  CFArrayAppendValue(list, fraction);
+  CFArrayAppendValue(list, kCFBooleanFalse);
+  CFArrayAppendValue(list, CFSTR("caf\u00e9 & <\u65e5>"));
+  CFDictionarySetValue(inner, CFSTR("list"), list);
+  CFDictionarySetValue(inner, CFSTR("data"), data);
+  CFDictionarySetValue(root, CFSTR("zeta"), kCFBooleanTrue);
+  CFDictionarySetValue(root, CFSTR("alpha"), inner);
+  CFDictionarySetValue(root, CFSTR("middle"), CFSTR(""));
+  return root;
+}
+
+TEST(PropertyListTest, NestedValuesRoundTripKeepingKeyOrder) {
+  OwnedRef<CFMutableDictionaryRef> sample(makeSample());
+  OwnedRef<CFDataRef> xml(CFPropertyListCreateXMLData(nullptr, sample));
+  ASSERT_NE(xml.get(), nullptr);
+  EXPECT_NE(textOf(xml).find("<integer>-7</integer>"), std::string::npos) << textOf(xml);
+  OwnedRef<CFStringRef> error;
+  OwnedRef<CFPropertyListRef> parsed(
+      CFPropertyListCreateFromXMLData(nullptr, xml, kCFPropertyListImmutable, error.out()));
+  ASSERT_NE(parsed.get(), nullptr) << WQStringToUTF8(error);
+  EXPECT_TRUE(CFEqual(parsed, sample));
+  EXPECT_EQ(parsed.get()->description(), sample.get()->description());  // same order
+
+  auto* root = static_cast<CFDictionaryRef>(parsed.get());
+  auto* inner = static_cast<CFDictionaryRef>(CFDictionaryGetValue(root, CFSTR("alpha")));
+  auto* list = static_cast<CFArrayRef>(CFDictionaryGetValue(inner, CFSTR("list")));
+  EXPECT_FALSE(CFNumberIsFloatType(static_cast<CFNumberRef>(CFArrayGetValueAtIndex(list, 0))));
+  EXPECT_TRUE(CFNumberIsFloatType(static_cast<CFNumberRef>(CFArrayGetValueAtIndex(list, 1))));
+  EXPECT_EQ(CFArrayGetValueAtIndex(list, 2), kCFBooleanFalse);
+}
+
+TEST(PropertyListTest, MutableContainersCanBeChanged) {
+  OwnedRef<CFDataRef> xml(dataOf(
+      "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><array/></dict></plist>"));
+  OwnedRef<CFPropertyListRef> parsed(
+      CFPropertyListCreateFromXMLData(nullptr, xml, kCFPropertyListMutableContainers, nullptr));
+  ASSERT_EQ(CFGetTypeID(parsed), CFDictionaryGetTypeID());
+  auto* root = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(parsed.get()));
+  auto* list = const_cast<CFMutableArrayRef>(
+      static_cast<CFArrayRef>(CFDictionaryGetValue(root, CFSTR("a"))));
+  CFArrayAppendValue(list, CFSTR("x"));
+  CFDictionarySetValue(root, CFSTR("b"), kCFBooleanTrue);
+  EXPECT_EQ(CFArrayGetCount(list), 1);
+  EXPECT_EQ(CFDictionaryGetCount(root), 2);
+}
+
+TEST(PropertyListTest, DatesAreReadAsISO8601Text) {
+  OwnedRef<CFDataRef> xml(
+      dataOf("<plist version=\"1.0\"><date>2024-03-01T12:30:00Z</date></plist>"));
+  OwnedRef<CFPropertyListRef> parsed(
+      CFPropertyListCreateFromXMLData(nullptr, xml, kCFPropertyListImmutable, nullptr));
+  ASSERT_EQ(CFGetTypeID(parsed), CFStringGetTypeID());
+  EXPECT_EQ(WQStringToUTF8(static_cast<CFStringRef>(parsed.get())), "2024-03-01T12:30:00Z");
+}
+
+TEST(PropertyListTest, MalformedDataGivesNullAndAnError) {
+  // Nesting far deeper than any real file would exhaust the stack in a recursive parser.
+  std::string deep = "<plist version=\"1.0\">";
+  for (int i = 0; i < 100000; ++i) deep += "<array>";
+  const std::string cases[] = {
+      "",
+      "not xml at all",
+      "<plist version=\"1.0\"><dict><key>a</key>",
+      "<plist version=\"1.0\"><dict><key>a</key><string>x</dict></plist>",
+      deep,
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text.substr(0, 80));
+    OwnedRef<CFDataRef> xml(dataOf(text));
+    OwnedRef<CFStringRef> error;
+    OwnedRef<CFPropertyListRef> parsed(
+        CFPropertyListCreateFromXMLData(nullptr, xml, kCFPropertyListImmutable, error.out()));
+    EXPECT_EQ(parsed.get(), nullptr);
+    ASSERT_NE(error.get(), nullptr);
+    EXPECT_FALSE(WQStringToUTF8(error).empty());
+  }
+  EXPECT_EQ(CFPropertyListCreateFromXMLData(nullptr, nullptr, 0, nullptr), nullptr);
+}
+
+TEST(PropertyListTest, ValuesThatAreNotPropertyListsAreNotWritten) {
+  OwnedRef<CFURLRef> url(
+      CFURLCreateWithFileSystemPath(nullptr, CFSTR("/tmp"), kCFURLPOSIXPathStyle, true));
+  OwnedRef<CFMutableDictionaryRef> holder(makeDictionary());
+  CFDictionarySetValue(holder, CFSTR("where"), url);
+  EXPECT_EQ(CFPropertyListCreateXMLData(nullptr, holder), nullptr);
+  OwnedRef<CFMutableDictionaryRef> numberKey(makeDictionary());
+  int one = 1;
+  OwnedRef<CFNumberRef> key(CFNumberCreate(nullptr, kCFNumberIntType, &one));
+  CFDictionarySetValue(numberKey, key, CFSTR("v"));
+  EXPECT_EQ(CFPropertyListCreateXMLData(nullptr, numberKey), nullptr);
+  EXPECT_EQ(CFPropertyListCreateXMLData(nullptr, nullptr), nullptr);
+}
+
+class PropertyListFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/wq-plist-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+  int entriesInDir() const {
+    int count = 0;
+    DIR* d = opendir(dir_.c_str());
+    while (dirent* entry = readdir(d)) {
+      if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") ++count;
+    }
+    closedir(d);
+    return count;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(PropertyListFileTest, WritesAndReadsBack) {
+  const std::string path = dir_ + "/settings.plist";
+  OwnedRef<CFMutableDictionaryRef> sample(makeSample());
+  std::string error;
+  ASSERT_TRUE(WQPropertyListWriteToFile(sample, path, &error)) << error;
+  OwnedRef<CFPropertyListRef> read(
+      WQPropertyListCreateFromFile(path, kCFPropertyListMutableContainers, &error));
+  ASSERT_NE(read.get(), nullptr) << error;
+  EXPECT_TRUE(CFEqual(read, sample));
+  EXPECT_EQ(entriesInDir(), 1);  // no temporary left behind
+}
+
+TEST_F(PropertyListFileTest, ReadErrorsNameTheFileAndTheProblem) {
+  const std::string malformed = dir_ + "/broken.plist";
+  std::ofstream(malformed) << "<plist><dict><key>x</key>";
+  const struct {
+    std::string path;
+    std::string expected;
+  } cases[] = {
+      {dir_ + "/missing.plist", "No such file or directory"},
+      {dir_, "Is a directory"},
+      {malformed, "not a valid property list"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    EXPECT_EQ(WQPropertyListCreateFromFile(c.path, 0, &error), nullptr);
+    EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
+}
+
+TEST_F(PropertyListFileTest, FailedWriteLeavesTheOldFileIntact) {
+  const std::string path = dir_ + "/settings.plist";
+  std::ofstream(path) << "old contents";
+  chmod(path.c_str(), 0640);
+  OwnedRef<CFMutableDictionaryRef> sample(makeSample());
+
+  // The write fails part way: the file-size limit is smaller than the new contents.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  setrlimit(RLIMIT_FSIZE, &small);
+  std::string error;
+  const bool written = WQPropertyListWriteToFile(sample, path, &error);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_FALSE(written);
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_EQ(readFile(path), "old contents");
+  EXPECT_EQ(entriesInDir(), 1);
+
+  // A value that cannot be serialised never touches the file either.
+  OwnedRef<CFURLRef> url(
+      CFURLCreateWithFileSystemPath(nullptr, CFSTR("/tmp"), kCFURLPOSIXPathStyle, true));
+  EXPECT_FALSE(WQPropertyListWriteToFile(url, path, &error));
+  EXPECT_EQ(readFile(path), "old contents");
+
+  // A successful rewrite keeps the file's permissions.
+  ASSERT_TRUE(WQPropertyListWriteToFile(sample, path, &error)) << error;
+  struct stat info {};
+  stat(path.c_str(), &info);
+  EXPECT_EQ(info.st_mode & 0777, 0640U);
+}
+
+TEST_F(PropertyListFileTest, WriteIntoAMissingOrUnwritableDirectoryFails) {
+  OwnedRef<CFMutableDictionaryRef> sample(makeSample());
+  std::string error;
+  EXPECT_FALSE(WQPropertyListWriteToFile(sample, dir_ + "/absent/settings.plist", &error));
+  EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+  if (geteuid() != 0) {  // permissions do not stop the superuser
+    const std::string locked = dir_ + "/locked";
+    mkdir(locked.c_str(), 0500);
+    EXPECT_FALSE(WQPropertyListWriteToFile(sample, locked + "/settings.plist", &error));
+    chmod(locked.c_str(), 0700);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// Conversion between the supported text encodings and UTF-8, through iconv.
+#include <iconv.h>
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+
+#include "core_objects.h"
+
+namespace wq {
+
+namespace {
+
+// iconv's name for each supported encoding; null for an unknown one. The Japanese encoding
+// uses the Windows code page, whose single-byte half is plain ASCII (backslash and tilde stay
+// themselves), so paths and ordinary text round-trip.
+const char* iconvName(CFStringEncoding encoding) {
+  switch (encoding) {
+    case kCFStringEncodingMacRoman:
+      return "MACINTOSH";
+    case kCFStringEncodingMacJapanese:
+      return "CP932";
+    case kCFStringEncodingISOLatin1:
+      return "ISO-8859-1";
+    case kCFStringEncodingWindowsLatin1:
+      return "CP1252";
+    case kCFStringEncodingASCII:
+      return "ASCII";
+    case kCFStringEncodingUTF8:
+      return "UTF-8";
+    default:
+      return nullptr;
+  }
+}
+
+// Owns one iconv conversion descriptor.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (ok()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // Converts all of `in`; false on any byte or character that does not convert.
+  bool run(std::string_view in, std::string* out) {
+    out->clear();
+    char* inPtr = const_cast<char*>(in.data());
+    size_t inLeft = in.size();
+    char buffer[1024];
+    while (true) {
+      char* outPtr = buffer;
+      size_t outLeft = sizeof buffer;
+      const size_t result = iconv(cd_, inLeft ? &inPtr : nullptr, &inLeft, &outPtr, &outLeft);
+      out->append(buffer, static_cast<size_t>(outPtr - buffer));
+      if (result == static_cast<size_t>(-1)) {
+        if (errno == E2BIG) continue;
+        return false;  // EILSEQ (no such character) or EINVAL (truncated sequence)
+      }
+      // Glibc counts characters it converted only approximately as "irreversible"; refuse them
+      // so that nothing is silently replaced.
+      if (result != 0) return false;
+      if (inLeft == 0) {
+        // Flush any shift state, then done.
+        outPtr = buffer;
+        outLeft = sizeof buffer;
+        if (iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1)) {
+          return false;
+        }
+        out->append(buffer, static_cast<size_t>(outPtr - buffer));
+        return true;
+      }
+    }
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+}  // namespace
+
+bool convertToUTF8(std::string_view bytes, CFStringEncoding encoding, std::string* utf8) {
+  if (encoding == kCFStringEncodingUTF8) {
+    if (!isValidUTF8(bytes)) return false;
+    utf8->assign(bytes);
+    return true;
+  }
+  const char* name = iconvName(encoding);
+  if (name == nullptr) return false;
+  Converter converter("UTF-8", name);
+  return converter.ok() && converter.run(bytes, utf8);
+}
+
+bool convertFromUTF8(std::string_view utf8, CFStringEncoding encoding, std::string* bytes) {
+  if (encoding == kCFStringEncodingUTF8) {
+    bytes->assign(utf8);
+    return true;
+  }
+  const char* name = iconvName(encoding);
+  if (name == nullptr) return false;
+  Converter converter(name, "UTF-8");
+  return converter.ok() && converter.run(utf8, bytes);
+}
+
+}  // namespace wq
+
+CFStringEncoding CFStringGetSystemEncoding() {
+  return kCFStringEncodingUTF8;
+}
+
+CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encoding) {
+  if (length < 0) return 0;
+  switch (encoding) {
+    case kCFStringEncodingUTF8:
+      return length * 3;  // a surrogate pair (2 units) needs 4 bytes, a single unit at most 3
+    case kCFStringEncodingMacJapanese:
+      return length * 2;
+    default:
+      return length;
+  }
+}
