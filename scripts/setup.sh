@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev
-  libcups2-dev cups cups-client cups-bsd cups-ppdc cups-filters ghostscript
+  libcups2-dev cups cups-client cups-bsd cups-ppdc cups-filters cups-ipp-utils ghostscript
+  python3 locales
   libplist-dev libcairo2-dev
 )
 
