@@ -9,6 +9,7 @@ inline constexpr OSStatus kQVNoPaperNameErr = -30892;
 Boolean IsDocumentUseFitToPage(PDESessionRecord* session);
 Boolean IsCustomPaperSizeWithinRange(PDESessionRecord* session, const PMRect* rect,
                                      SInt32 orientation);
+// The destination paper's name in *name, which the caller releases; nothing below 10.4.
 OSStatus GetDestinationPaperName(PDESessionRecord* session, CFStringRef* name);
 OSStatus GetCustomPaperNameFromPlist(CFStringRef paperName, CFStringRef* name, UInt8* owned);
 OSStatus GetDocumentPaperName(PDESessionRecord* session, CFStringRef* name, UInt8* owned);

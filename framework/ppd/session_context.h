@@ -23,10 +23,10 @@ struct PDECoreContext {
 
 // The session record. It owns nothing.
 struct PDESessionRecord {
-  PMPrintSession session;              // null until first asked for; then kept
-  PDEPlugInCallbackProtocol* object;   // the host's callback object
-  void* Context;                       // the pane's PDECoreContext
-  NSBundle* Bundle;                    // the plug-in's bundle, for localised strings
+  PMPrintSession session;             // null until first asked for; then kept
+  PDEPlugInCallbackProtocol* object;  // the host's callback object
+  void* Context;                      // the pane's PDECoreContext
+  NSBundle* Bundle;                   // the plug-in's bundle, for localised strings
 };
 
 OSStatus PDECoreOnInitialize(PDESessionRecord* session);
@@ -41,7 +41,8 @@ OSStatus QVPrintSettingsSetItem(PMPrintSettings settings, CFStringRef key, CFTyp
                                 Boolean locked);
 OSStatus QVPrintSettingsGetCFDictionary(PMPrintSettings settings, CFStringRef key,
                                         CFTypeRef* value);
-// The dialog's PPD (lent) in *ppd (may be null); the status of the session-data lookup.
+// The dialog's PPD (lent) in *ppd (may be null); the status of the session-data lookup, or -1
+// (and no reference) when the data found is not a data object at least one address long.
 OSStatus GetPPDReference(PDESessionRecord* session, ppd_file_t** ppd);
 void FreePPDReference(ppd_file_t* ppd);
 // Sets option->curIndex from the print settings' duplex mode; true when it names a choice.
@@ -58,6 +59,8 @@ OSStatus QVPrintSettingsGetString(PMPrintSettings settings, CFStringRef key, CFS
 OSStatus QVPrintSettingsGetBoolean(PMPrintSettings settings, CFStringRef key, UInt8* value);
 OSStatus QVPrintSettingsGetCFNumber(PMPrintSettings settings, CFStringRef key, CFTypeRef* value);
 OSStatus QVPrintSettingsGetSInt32(PMPrintSettings settings, CFStringRef key, SInt32* value);
+// The destination paper's name in *name, which the caller releases (it comes from a page
+// format made and dropped inside the call); null when a step yields nothing.
 OSStatus QVPrintSettingsGetPaperName(PDESessionRecord* session, PMPrintSettings settings,
                                      CFStringRef* name);
 OSStatus QVGetPageFormat(PDESessionRecord* session, PMPageFormat* format);

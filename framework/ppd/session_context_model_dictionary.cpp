@@ -1,0 +1,56 @@
+// The model dictionary of the pane's print queue, kept in the print settings under the
+// settings key and the queue identifier, and made on demand.
+#include "foundation/typed_lookup.h"
+#include "platform/log.h"
+#include "ppd/session_context.h"
+
+namespace {
+
+// An empty mutable dictionary whose keys and values are retained; caller releases.
+CFMutableDictionaryRef CreateEmptyDictionary() {
+  return CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks,
+                                   &kCFTypeDictionaryValueCallBacks);
+}
+
+}  // namespace
+
+// The mutable model dictionary of the queue the pane was initialised for. It is lent: it
+// belongs to the print settings, and changes to it are changes to them. Missing containers are
+// created empty. Null (after a log line) without print settings, settings key or queue.
+CFMutableDictionaryRef PDECoreGetModelDictionary(PDESessionRecord* session) {
+  PDECoreContext* context = PDECoreGetContextArgument(session);
+  CFStringRef outerKey = context == nullptr ? nullptr : context->ppdProductName;
+  CFStringRef queueKey = context == nullptr ? nullptr : context->printQueueName;
+
+  PMPrintSettings settings = nullptr;
+  OSStatus status = QVGetPrintSettings(session, &settings);
+  CFTypeRef stored = nullptr;
+  if (status == noErr && outerKey != nullptr) {
+    if (!QVIsPrintSettingsItem(settings, outerKey)) {
+      CFMutableDictionaryRef created = CreateEmptyDictionary();
+      if (created != nullptr) {
+        QVPrintSettingsSetItem(settings, outerKey, created, false);
+        CFRelease(created);
+      }
+    }
+    QVPrintSettingsGetCFDictionary(settings, outerKey, &stored);
+  } else {
+    NSLog(CFSTR("PDECoreGetModelDictionary error1:%d"), static_cast<int>(status));
+  }
+
+  if (CFGetTypeID(stored) != CFDictionaryGetTypeID() || queueKey == nullptr) {
+    NSLog(CFSTR("PDECoreGetModelDictionary error3"));
+    return nullptr;
+  }
+  // The print settings hand back the very dictionary they keep, which was stored mutable.
+  auto outer = const_cast<CFMutableDictionaryRef>(reinterpret_cast<CFDictionaryRef>(stored));
+  if (!CFDictionaryContainsKey(outer, queueKey)) {
+    CFMutableDictionaryRef created = CreateEmptyDictionary();
+    if (created != nullptr) {
+      CFDictionarySetValue(outer, queueKey, created);
+      CFRelease(created);
+    }
+  }
+  CFTypeRef model = CFDictionaryGetValueWithType(outer, queueKey, kQVTypeDictionary);
+  return const_cast<CFMutableDictionaryRef>(reinterpret_cast<CFDictionaryRef>(model));
+}
