@@ -1,0 +1,92 @@
+// The pane template and plug-in class without a bundle: what a pane does when it cannot be
+// made, and the messages of a pane that has no layout table. Panes with their nibs are tested
+// through the real bundles.
+#include "pane/pane_template.h"
+
+#include <gtest/gtest.h>
+
+#include "pane/plugin_template.h"
+#include "platform/log.h"
+#include "platform/notifications.h"
+#include "testing/ppd_fixture.h"
+
+namespace {
+
+constexpr PPDKeyTableRow kKeys[] = {{"MediaType", 1, nullptr}, {"", 0, nullptr}};
+
+class TestPane final : public WQPaneTemplate {
+ public:
+  static const WQPaneParameters kParameters;
+  TestPane() : WQPaneTemplate(kParameters) {}
+  void ControlTable() override { ++controlTableRuns; }
+  static inline int controlTableRuns = 0;
+
+ protected:
+  ~TestPane() override = default;
+};
+
+const WQPaneParameters TestPane::kParameters = {"TestPane",      "TestPanePlugIn",
+                                                "TestPane",      "com.wqseries.test.pane",
+                                                "TestAction:",   "[Test]updateUI",
+                                                "[Test]restore", "[Test]summary",
+                                                kKeys,           1};
+
+class TestPanePlugIn final : public WQPanePlugIn<TestPane> {
+ protected:
+  ~TestPanePlugIn() override = default;
+};
+
+std::string media() {
+  return "*OpenUI *MediaType/Media: PickOne\n*DefaultMediaType: Plain\n"
+         "*MediaType Plain/Plain: \"\"\n*CloseUI: *MediaType\n";
+}
+
+TEST(PanePlugIn, MakesNoPaneWithoutPPDOrNibAndLetsGoOfTheHost) {
+  wq::testing::HostFixture fixture(wq::testing::ppdHeader() + media());
+  auto* plugIn = new TestPanePlugIn();
+  EXPECT_TRUE(plugIn->initWithBundle(nullptr));
+  EXPECT_STREQ(plugIn->className(), "TestPanePlugIn");
+  wq::LogCapture log;
+  // A PPD but no bundle to load the nib from: no tables, no pane.
+  TestPane::controlTableRuns = 0;
+  EXPECT_EQ(plugIn->PDEPanelsForType(CFSTR(kPMPrinterModulePDEType), fixture.host()), nullptr);
+  EXPECT_EQ(TestPane::controlTableRuns, 0) << "no outlets to build tables from";
+  EXPECT_EQ(CFGetRetainCount(fixture.host()), 1);
+
+  fixture.host()->setPPD(nullptr);
+  EXPECT_EQ(plugIn->PDEPanelsForType(CFSTR(kPMPrinterModulePDEType), fixture.host()), nullptr);
+  CFArrayRef none = plugIn->PDEPanelsForType(CFSTR("another type"), fixture.host());
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(CFArrayGetCount(none), 0);
+  CFRelease(none);
+  EXPECT_EQ(CFGetRetainCount(fixture.host()), 1);
+  plugIn->release();
+}
+
+TEST(PaneTemplate, APaneWithoutTablesAnswersWithItsMessagesAndDefaults) {
+  auto* pane = new TestPane();
+  wq::LogCapture log;
+  pane->willShow();
+  EXPECT_TRUE(pane->restoreValuesAndReturnError(nullptr));
+  CFDictionaryRef summary = pane->summaryInfo();
+  EXPECT_EQ(CFDictionaryGetCount(summary), 0);
+  CFRelease(summary);
+  EXPECT_EQ(log.messages(), (std::vector<std::string>{"[Test]updateUI", "[Test]restore",
+                                                      "[Test]updateUI", "[Test]summary"}));
+  EXPECT_TRUE(pane->shouldPrint());
+  EXPECT_TRUE(pane->shouldHide());
+  EXPECT_TRUE(pane->saveValuesAndReturnError(nullptr));
+  EXPECT_EQ(pane->panelName(), nullptr);
+  EXPECT_EQ(pane->panelView(), nullptr);
+  EXPECT_EQ(WQStringToUTF8(pane->panelKind()), "com.wqseries.test.pane");
+  EXPECT_TRUE(pane->respondsToSelector("TestAction:"));
+  EXPECT_TRUE(pane->respondsToSelector("updatePaperSize:"));
+  EXPECT_TRUE(pane->respondsToSelector("DuplexUpdate:"));
+  EXPECT_FALSE(pane->respondsToSelector("SetupAction:"));
+  EXPECT_TRUE(pane->setOutlet("pdeView", nullptr));
+  EXPECT_FALSE(pane->setOutlet("noSuchOutlet", nullptr));
+  pane->finalize();
+  pane->release();
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// The pane's control and constraint wiring: the constraint pass that begins every refresh, the
+// action through which a user's change is stored, and the selector and outlet tables through
+// which the nib and the notification centre reach the pane.
+#include "constraints/constraint_engine.h"
+#include "controls/control_data.h"
+#include "controls/control_table.h"
+#include "pane/pane_template.h"
+#include "platform/dispatch.h"
+#include "ppd/job_ticket.h"
+
+namespace {
+
+constexpr wq::SelectorEntry<WQPaneTemplate> kNotificationSelectors[] = {
+    {"updatePaperSize:", &WQPaneTemplate::updatePaperSize},
+    {"DuplexUpdate:", &WQPaneTemplate::DuplexUpdate},
+};
+
+}  // namespace
+
+// Enables everything, then disables what the current choices rule out. A pane whose local
+// constraint list was never made skips the pass.
+void WQPaneTemplate::UpdateCST() {
+  if (mPPDCstTable == nullptr) return;
+  mEnableALL();
+  UpdateUIConstraintsPPDArgument(mPPDCstTable, mPPDCstTableCount, params_.keyTable,
+                                 params_.keyTableRows, mCTLtableRef, mQVSession);
+}
+
+// Every control and every pop-up menu item enabled again (items count from 1). Controls that
+// the PPD set-up hid stay as it left them: a control of an option the PPD lacks remains
+// disabled for the pane's life, rather than coming back enabled on the first refresh.
+void WQPaneTemplate::mEnableALL() {
+  if (mCTLtableRef == nullptr) return;
+  const SInt16 count = PDEControlDataTblGetCount(mCTLtableRef);
+  for (SInt32 i = 0; i < count; ++i) {
+    PDEControlData* record = PDEControlDataGetByIndex(mCTLtableRef, i);
+    if (record == nullptr || PDEControlDataIsHidden(record)) continue;
+    PDEControlDataSetEnabled(record, true);
+    if (PDEControlDataKind(record) != kPDEControlPopupButton) continue;
+    const SInt32 items = PDEControlDataItemGetCount(record);
+    for (SInt32 item = 1; item <= items; ++item) PDEControlDataItemSetEnabled(record, item, true);
+  }
+}
+
+// One user action: the sender's new state is stored as its PPD choice, then the pane refreshes
+// so that every control shows what is stored.
+void WQPaneTemplate::paneAction(NSObject* sender) {
+  const SInt32 id = CTblGetID(mCTLtableRef, sender);
+  PDEControlData* record = PDEControlDataGetByID(mCTLtableRef, id);
+  if (record != nullptr) UpdateTicketWithPDEControl(record, mQVSession);
+  updateUI();
+}
+
+bool WQPaneTemplate::respondsToSelector(std::string_view selector) const {
+  return selector == params_.actionSelector ||
+         wq::respondsFromTable<WQPaneTemplate>(kNotificationSelectors, selector) ||
+         PDEPanel::respondsToSelector(selector);
+}
+
+bool WQPaneTemplate::performSelector(std::string_view selector, NSObject* argument) {
+  if (selector == params_.actionSelector) {
+    paneAction(argument);
+    return true;
+  }
+  return wq::performFromTable<WQPaneTemplate>(kNotificationSelectors, *this, selector, argument) ||
+         PDEPanel::performSelector(selector, argument);
+}
+
+// The template's own outlet is the top-level view; pane classes add theirs before this.
+bool WQPaneTemplate::setOutlet(std::string_view name, NSObject* value) {
+  static constexpr wq::OutletEntry<WQPaneTemplate> kOutlets[] = {
+      WQ_OUTLET(WQPaneTemplate, pdeView)};
+  const int connected = wq::connectFromTable<WQPaneTemplate>(kOutlets, *this, name, value);
+  if (connected >= 0) return connected == 1;
+  return PDEPanel::setOutlet(name, value);
+}
