@@ -8,8 +8,13 @@ cd "$here"
 scripts/setup.sh
 scripts/build.sh build >/dev/null
 echo "== wqprint on ppd/WQSeries.ppd (queue Office)"
-build/host/wqprint --ppd ppd/WQSeries.ppd --queue Office --settings "$(mktemp -d)/settings.plist"
+settings=$(mktemp -d)
+build/host/wqprint --ppd ppd/WQSeries.ppd --queue Office --settings "$settings/settings.plist"
+rm -rf "$settings"
 echo
-echo "== QVBrellinFilter on samples/nup-job.ps (borders inset by one point)"
-PPD=ppd/WQSeries.ppd build/filter/QVBrellinFilter 1 user title 1 "" samples/nup-job.ps |
-  grep -n "ESPrs" | head -n 20
+echo "== QVBrellinFilter on samples/nup-job.ps, a four-up job as CUPS's pstops writes it"
+echo "   (every other byte passes unchanged; the page borders move one point inwards)"
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+PPD=ppd/WQSeries.ppd build/filter/QVBrellinFilter 1 "${USER:-user}" sample 1 "" samples/nup-job.ps >"$out"
+diff samples/nup-job.ps "$out" || true
