@@ -29,3 +29,7 @@ void vModifySelectionArgument(PDEControlData* record, void* ignored, PDESessionR
 void vDisableBody(PDEControlData* record);
 void UIConstraintsPPDDisableRelatedControl(PDEControlTableRef table, PDEControlData* record,
                                            const PPDKeyTableRow* keyTable, SInt32 keyRows);
+
+// Releases every pair of a stored-value cache (strings and all) and empties it; for callers of
+// UpdateUIConstraintsPPDImplementArgument that keep the cache themselves. Either may be null.
+void QVStoredValueCacheRelease(QVStoredValuePair** cache, SInt32* cacheCount);

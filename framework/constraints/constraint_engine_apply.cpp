@@ -1,0 +1,148 @@
+// Applying a constraint in force: disables the ruled-out item or the whole control, moves a
+// control off a stored choice that became impossible and stores the new one.
+#include "constraints/constraint_engine_apply.h"
+
+#include "controls/control_data.h"
+#include "foundation/string_compare.h"
+#include "foundation/trace.h"
+#include "ppd/job_ticket.h"
+
+namespace constraint_engine {
+
+namespace {
+
+// The control's keyword converts through a buffer of a PPD keyword's size (40 bytes of UTF-8).
+constexpr CFIndex kKeywordBufferSize = kUIConstraintNameSize;
+
+bool isChoiceKind(PDEControlKind kind) {
+  return kind == kPDEControlCheckBox || kind == kPDEControlPopupButton ||
+         kind == kPDEControlRadioGroup;
+}
+
+// The whole option is ruled out. A pop-up is disabled, but its PPD default item stays
+// selectable so that the selection can move to a choice the printer accepts; the new
+// selection is stored. True when it stored.
+bool ruleOutWholeOption(PDEControlData* record, ppd_file_t* ppd, PDESessionRecord* session) {
+  _DebugLog(nullptr, CFSTR("No choice2 (CST ALL)"));
+  PDEControlDataSetEnabled(record, false);
+  if (record->kind != kPDEControlPopupButton || record->control == nullptr ||
+      record->key == nullptr)
+    return false;
+  auto* popup = dynamic_cast<NSPopUpButton*>(record->control);
+  CFStringRef defaultChoice = PDECustomGetPPDDefaultItem(ppd, record->key);
+  const bool hasMenu = popup != nullptr && popup->menu() != nullptr;
+  if (defaultChoice == nullptr || !hasMenu) {
+    CFRelease(defaultChoice);
+    return false;
+  }
+  const NSInteger index = popup->menu()->indexOfItemWithRepresentedObject(defaultChoice);
+  if (index >= 0) popup->menu()->itemAtIndex(index)->setEnabled(true);
+  CFRelease(defaultChoice);
+  vModifySelectionArgument(record, nullptr, session);
+  PDECustomSetJobTicketWithArgument(record, session);
+  return true;
+}
+
+// The position of `choice2` among the choices of the control's option; `usable` is false when
+// the PPD gives no usable option model for the control's keyword.
+KnownChoice findChoice(const PDEControlData* record, ppd_file_t* ppd, CFStringRef choice2) {
+  KnownChoice found = {false, -1};
+  char keyword[kKeywordBufferSize];
+  if (record->key == nullptr ||
+      !CFStringGetCString(record->key, keyword, sizeof keyword, kCFStringEncodingUTF8))
+    return found;
+  PPDUIOption model{};
+  found.usable = SetupPPDUIOption(&model, ppd, keyword);
+  for (SInt16 i = 0; found.usable && i < model.numChoices && model.choices != nullptr; ++i) {
+    if (CFStringEqualTo(model.choices[i].keyword, choice2, true)) {
+      found.position = i;
+      break;
+    }
+  }
+  ClearPPDUIOption(&model);
+  return found;
+}
+
+// One choice is ruled out: its item is disabled and, when it is the stored choice, the control
+// moves off it and the new choice is stored. True when it stored.
+bool ruleOutChoice(PDEControlData* record, ppd_file_t* ppd, const UIConstraintRecord* constraint,
+                   PDESessionRecord* session, const KnownChoice* known) {
+  CFStringRef choice2 =
+      CFStringCreateWithCString(kCFAllocatorDefault, constraint->choice2, kCFStringEncodingUTF8);
+  if (choice2 == nullptr) return false;
+  const KnownChoice found = known != nullptr ? *known : findChoice(record, ppd, choice2);
+  bool stored = false;
+  if (found.usable && found.position >= 0) {
+    PDEControlDataItemSetEnabled(record, found.position + 1, false);
+    CFStringRef current = nullptr;
+    if (PDECustomGetJobTicketPPDDict(session, record->key, &current) == noErr &&
+        CFStringEqualTo(current, choice2, true)) {
+      if (record->kind == kPDEControlCheckBox) {
+        // A check box has two choices: it goes to the other one.
+        PDEControlDataSetIntValue(record, found.position == 0 ? 1 : 0, true);
+      } else {
+        vModifySelectionArgument(record, nullptr, session);
+      }
+      PDECustomSetJobTicketWithArgument(record, session);
+      stored = true;
+    }
+  }
+  CFRelease(choice2);
+  return stored;
+}
+
+}  // namespace
+
+bool applyConstraint(PDEControlData* record, ppd_file_t* ppd, const UIConstraintRecord* constraint,
+                     PDESessionRecord* session, const KnownChoice* known) {
+  if (record == nullptr || constraint == nullptr) return false;
+  const PDEControlKind kind = record->kind;
+  bool stored = false;
+  if (kind == kPDEControlIcon) {
+    // Icons show nothing a constraint could rule out.
+  } else if (!isChoiceKind(kind)) {
+    _DebugLog(nullptr, CFSTR("Undifined ControlType"));
+    PDEControlDataSetEnabled(record, false);
+  } else if (constraint->choice2[0] == '\0') {
+    stored = ruleOutWholeOption(record, ppd, session);
+  } else {
+    stored = ruleOutChoice(record, ppd, constraint, session, known);
+    // A check box cannot lose one of its two choices alone: it goes disabled whole.
+    if (kind == kPDEControlCheckBox) PDEControlDataSetEnabled(record, false);
+  }
+  _LogEnd(nullptr);
+  return stored;
+}
+
+}  // namespace constraint_engine
+
+/*
+ * UIConstraintsPPDDisableSingleControlOrItemArgument: applies one constraint in force.
+ *   record     - the constrained control's record
+ *   ppd        - the dialog's PPD
+ *   constraint - the constraint; an empty choice2 rules out the whole option
+ *   session    - the pane's session record
+ */
+void UIConstraintsPPDDisableSingleControlOrItemArgument(PDEControlData* record, ppd_file_t* ppd,
+                                                        const UIConstraintRecord* constraint,
+                                                        PDESessionRecord* session) {
+  constraint_engine::applyConstraint(record, ppd, constraint, session);
+}
+
+/*
+ * vModifySelectionArgument: selects the lowest-numbered enabled item, whatever is selected
+ * now; with no item enabled, selects item 1 and disables the control. Stores nothing.
+ *   record - the control's record; nothing happens without a keyword
+ */
+void vModifySelectionArgument(PDEControlData* record, void* /*ignored*/,
+                              PDESessionRecord* /*session*/) {
+  if (record == nullptr || record->key == nullptr) return;
+  for (SInt32 item = 1; item <= PDEControlDataItemGetCount(record); ++item) {
+    if (PDEControlDataItemIsEnabled(record, item)) {
+      PDEControlDataSetIntValue(record, item, false);
+      return;
+    }
+  }
+  PDEControlDataSetIntValue(record, 1, false);
+  PDEControlDataSetEnabled(record, false);
+}

@@ -1,0 +1,20 @@
+// Applying one constraint in force to the control it rules on. Private to the constraint engine.
+#pragma once
+
+#include "constraints/constraint_engine.h"
+
+namespace constraint_engine {
+
+// What the run already knows of the constrained option: whether the PPD gives a usable option
+// model for it, and the position of the constraint's choice2 among its choices (-1: none).
+struct KnownChoice {
+  bool usable;
+  SInt32 position;
+};
+
+// UIConstraintsPPDDisableSingleControlOrItemArgument, telling whether it stored a corrected
+// choice (which may also have marked the PPD). Without `known` the option model is built here.
+bool applyConstraint(PDEControlData* record, ppd_file_t* ppd, const UIConstraintRecord* constraint,
+                     PDESessionRecord* session, const KnownChoice* known = nullptr);
+
+}  // namespace constraint_engine
