@@ -1,0 +1,118 @@
+// libcups calls for destinations, PPDs and jobs.
+#include "cups_access.h"
+
+#include <cups/cups.h>
+#include <cups/ppd.h>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace wqhost {
+
+void selectServer(const std::string& server) {
+  if (!server.empty()) cupsSetServer(server.c_str());
+}
+
+std::string serverName() {
+  const std::string server = cupsServer();
+  if (!server.empty() && server[0] == '/') return server;
+  return server + ":" + std::to_string(ippPort());
+}
+
+bool checkServer(std::string* error) {
+  // A plain connection attempt, so that the message carries the system's own reason
+  // ("Connection refused", "No route to host") rather than a later, unrelated one.
+  const std::string server = cupsServer();
+  int fd = -1;
+  int why = 0;
+  if (!server.empty() && server[0] == '/') {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, server.c_str(), sizeof address.sun_path - 1);
+    fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      why = errno;
+      close(fd);
+      fd = -1;
+    }
+  } else {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const std::string port = std::to_string(ippPort());
+    const int status = getaddrinfo(server.c_str(), port.c_str(), &hints, &found);
+    if (status != 0) {
+      *error = "cannot reach the CUPS server " + serverName() + ": " + gai_strerror(status);
+      return false;
+    }
+    for (addrinfo* a = found; a != nullptr && fd < 0; a = a->ai_next) {
+      fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+      if (fd >= 0 && connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+        why = errno;
+        close(fd);
+        fd = -1;
+      }
+    }
+    freeaddrinfo(found);
+  }
+  if (fd < 0) {
+    *error = "cannot reach the CUPS server " + serverName() + ": " +
+             (why != 0 ? std::strerror(why) : "no address to connect to");
+    return false;
+  }
+  close(fd);
+  return true;
+}
+
+bool defaultDestination(std::string* queue, std::string* error) {
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+  if (dest == nullptr) {
+    const ipp_status_t status = cupsLastError();
+    *error = "no default destination on " + serverName();
+    if (status > IPP_STATUS_OK_EVENTS_COMPLETE) *error += std::string(": ") + cupsLastErrorString();
+    *error += " (give -d QUEUE or --ppd FILE)";
+    return false;
+  }
+  *queue = dest->name;
+  cupsFreeDests(1, dest);
+  return true;
+}
+
+bool fetchQueuePPD(const std::string& queue, std::string* path, std::string* error) {
+  char buffer[1024] = "";
+  time_t modified = 0;
+  const http_status_t status =
+      cupsGetPPD3(CUPS_HTTP_DEFAULT, queue.c_str(), &modified, buffer, sizeof buffer);
+  if (status != HTTP_STATUS_OK) {
+    if (buffer[0] != '\0') unlink(buffer);
+    std::string why = cupsLastErrorString();
+    if (status == HTTP_STATUS_NOT_FOUND) why = "the queue does not exist or has no PPD";
+    *error = "cannot get the PPD of queue \"" + queue + "\" from " + serverName() + ": " + why;
+    return false;
+  }
+  *path = buffer;
+  return true;
+}
+
+int submitJob(const std::string& queue, const std::vector<std::string>& files,
+              const std::string& title, const std::vector<JobOption>& options, std::string* error) {
+  cups_option_t* cupsOptions = nullptr;
+  int count = 0;
+  for (const JobOption& option : options)
+    count = cupsAddOption(option.first.c_str(), option.second.c_str(), count, &cupsOptions);
+  std::vector<const char*> names;
+  for (const std::string& file : files) names.push_back(file.c_str());
+  const int job = cupsPrintFiles2(CUPS_HTTP_DEFAULT, queue.c_str(), static_cast<int>(names.size()),
+                                  names.data(), title.c_str(), count, cupsOptions);
+  cupsFreeOptions(count, cupsOptions);
+  if (job == 0)
+    *error = "cannot print on \"" + queue + "\" (" + serverName() + "): " + cupsLastErrorString();
+  return job;
+}
+
+}  // namespace wqhost

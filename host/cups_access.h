@@ -1,0 +1,35 @@
+// The CUPS scheduler as the print dialog uses it: which server, the default destination, a
+// queue's PPD, and submitting a job. Every call goes through libcups to the server that
+// cupsServer() names (or -h HOST[:PORT]).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "job_options.h"
+
+namespace wqhost {
+
+// Points libcups at `server` ("HOST[:PORT]"); an empty string keeps cupsServer()'s choice.
+void selectServer(const std::string& server);
+// The server as libcups will reach it ("HOST:PORT" or a socket path), for messages.
+std::string serverName();
+
+// Connects to the server once to see that it answers. False with *error (the system's reason,
+// e.g. "Connection refused") when it does not.
+bool checkServer(std::string* error);
+
+// The user's default destination (lpoptions, LPDEST/PRINTER, then the server's default). False
+// with *error when there is none or the server cannot be reached.
+bool defaultDestination(std::string* queue, std::string* error);
+
+// Fetches the queue's PPD into a temporary file (*path, which the caller removes). False with
+// *error saying why: unknown queue, a queue without PPD, an unreachable server.
+bool fetchQueuePPD(const std::string& queue, std::string* path, std::string* error);
+
+// Submits `files` to `queue` as one job with `options`. Returns the job id, or 0 with *error
+// (cupsLastErrorString) when the server refused or could not be reached.
+int submitJob(const std::string& queue, const std::vector<std::string>& files,
+              const std::string& title, const std::vector<JobOption>& options, std::string* error);
+
+}  // namespace wqhost

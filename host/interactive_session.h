@@ -1,0 +1,38 @@
+// The terminal session of wqprint -i: shows the panes and takes one command a line, so that a
+// person can explore a queue's options and conflicts. An input error is answered and the session
+// goes on; "quit" or the end of input ends it.
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "dialog_session.h"
+
+namespace wqhost {
+
+// What the session asks of the program for the commands that reach beyond the panes.
+struct SessionHooks {
+  // Prints files; *report is the scheduler's answer ("request id is ...").
+  std::function<bool(const std::vector<std::string>& files, std::string* report,
+                     std::string* error)>
+      print;
+  // Saves the current settings as a preset.
+  std::function<bool(const std::string& name, std::string* error)> savePreset;
+  // The job options printing would send now.
+  std::function<std::string()> jobOptions;
+};
+
+// Runs commands from `in` until "quit" or the end of input. `log` is the live list of NSLog
+// messages; new ones are shown after each command. A prompt is written when `prompt`.
+void runInteractiveSession(DialogSession& session, const SessionHooks& hooks,
+                           const std::vector<std::string>& log, std::istream& in, std::ostream& out,
+                           bool prompt);
+
+// Splits a command line into words; "double quotes" keep spaces, \ escapes the next character.
+// False when a quote is left open.
+bool splitCommandLine(const std::string& line, std::vector<std::string>* words);
+
+}  // namespace wqhost

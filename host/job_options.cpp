@@ -1,0 +1,95 @@
+// Job options taken from the print settings.
+#include "job_options.h"
+
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <map>
+
+namespace wqhost {
+
+std::vector<JobOption> topLevelStringEntries(PMPrintSettings settings) {
+  std::vector<JobOption> options;
+  CFDictionaryRef dictionary = WQPrintSettingsGetDictionary(settings);
+  if (dictionary == nullptr) return options;
+  const CFIndex count = CFDictionaryGetCount(dictionary);
+  std::vector<CFTypeRef> keys(static_cast<size_t>(count)), values(static_cast<size_t>(count));
+  CFDictionaryGetKeysAndValues(dictionary, keys.data(), values.data());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (CFGetTypeID(keys[i]) != CFStringGetTypeID()) continue;
+    if (CFGetTypeID(values[i]) != CFStringGetTypeID()) continue;
+    options.emplace_back(WQStringToUTF8(static_cast<CFStringRef>(keys[i])),
+                         WQStringToUTF8(static_cast<CFStringRef>(values[i])));
+  }
+  std::sort(options.begin(), options.end());
+  return options;
+}
+
+namespace {
+
+// The IPP "sides" values of the duplex modes 1, 2 and 3.
+constexpr const char* kSidesForDuplex[] = {"one-sided", "two-sided-long-edge",
+                                           "two-sided-short-edge"};
+
+SInt32 duplexMode(PMPrintSettings settings) {
+  CFTypeRef value = nullptr;
+  SInt32 mode = 0;
+  if (PMPrintSettingsGetValue(settings, CFSTR(kPMDuplexingKey), &value) == kPMNoError &&
+      CFGetTypeID(value) == CFNumberGetTypeID())
+    CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberSInt32Type, &mode);
+  return mode;
+}
+
+}  // namespace
+
+std::vector<JobOption> jobOptionsFor(PMPrintSettings settings,
+                                     const std::vector<std::string>& userOptions) {
+  std::map<std::string, std::string> options;
+  for (JobOption& option : topLevelStringEntries(settings)) options.insert(std::move(option));
+  const SInt32 duplex = duplexMode(settings);
+  if (duplex >= 1 && duplex <= 3) options.emplace("sides", kSidesForDuplex[duplex - 1]);
+  if (auto paper = options.find(kPMDestinationPaperNameKey); paper != options.end())
+    options.emplace("PageSize", paper->second);
+  for (const std::string& text : userOptions) {
+    cups_option_t* parsed = nullptr;
+    const int count = cupsParseOptions(text.c_str(), 0, &parsed);
+    for (int i = 0; i < count; ++i) options[parsed[i].name] = parsed[i].value;
+    cupsFreeOptions(count, parsed);
+  }
+  return {options.begin(), options.end()};
+}
+
+TopLevelSnapshot::TopLevelSnapshot(PMPrintSettings settings)
+    : settings_(settings),
+      entries_(CFDictionaryCreateMutableCopy(nullptr, 0, WQPrintSettingsGetDictionary(settings))) {
+  PMRetain(settings_);
+}
+
+TopLevelSnapshot::~TopLevelSnapshot() {
+  if (entries_ != nullptr) CFRelease(entries_);
+  PMRelease(settings_);
+}
+
+void TopLevelSnapshot::restore() {
+  CFMutableDictionaryRef live = WQPrintSettingsGetDictionary(settings_);
+  if (live == nullptr || entries_ == nullptr) return;
+  const CFIndex count = CFDictionaryGetCount(live);
+  std::vector<CFTypeRef> keys(static_cast<size_t>(count));
+  CFDictionaryGetKeysAndValues(live, keys.data(), nullptr);
+  for (CFTypeRef key : keys) {
+    CFTypeRef before = CFDictionaryGetValue(entries_, key);
+    if (before == nullptr) {
+      PMPrintSettingsSetValue(settings_, static_cast<CFStringRef>(key), nullptr, false);
+    } else if (CFDictionaryGetValue(live, key) != before) {
+      PMPrintSettingsSetValue(settings_, static_cast<CFStringRef>(key), before, false);
+    }
+  }
+}
+
+std::string formatJobOptions(const std::vector<JobOption>& options) {
+  std::string out;
+  for (const JobOption& option : options) out += option.first + "=" + option.second + "\n";
+  return out;
+}
+
+}  // namespace wqhost

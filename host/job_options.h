@@ -1,0 +1,46 @@
+// The job options that printing sends: every top-level string entry of the print settings.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/printing.h"
+
+namespace wqhost {
+
+using JobOption = std::pair<std::string, std::string>;
+
+// Top-level entries whose value is a string, sorted by key. Nested dictionaries (the panes'
+// own store), numbers and booleans stay out: they are not job options.
+std::vector<JobOption> topLevelStringEntries(PMPrintSettings settings);
+
+// What a job gets, in key order: the top-level string entries; then what the printing system
+// derives from the host's own settings when the entries do not already say it ("sides" from
+// the duplex mode, "PageSize" from the destination paper); then the user's `-o` texts (each
+// "KEY=VALUE ...", parsed as lp parses them), which override.
+std::vector<JobOption> jobOptionsFor(PMPrintSettings settings,
+                                     const std::vector<std::string>& userOptions);
+
+// The top-level entries of the print settings at one moment, put back by restore(): the panes'
+// shouldPrint copies their queue's choices to the top level for the job, and those copies must
+// not be remembered, or a later job on another queue would carry them.
+class TopLevelSnapshot {
+ public:
+  explicit TopLevelSnapshot(PMPrintSettings settings);
+  ~TopLevelSnapshot();
+  TopLevelSnapshot(const TopLevelSnapshot&) = delete;
+  TopLevelSnapshot& operator=(const TopLevelSnapshot&) = delete;
+  // Removes the entries added since, and puts back the values of those replaced. Entries below
+  // the top level (the panes' store) are left as they are now.
+  void restore();
+
+ private:
+  PMPrintSettings settings_;
+  CFMutableDictionaryRef entries_;  // a shallow copy: the same values, retained
+};
+
+// "KEY=VALUE\n" lines.
+std::string formatJobOptions(const std::vector<JobOption>& options);
+
+}  // namespace wqhost

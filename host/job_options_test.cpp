@@ -1,0 +1,51 @@
+// Job options: top-level strings only, sorted.
+#include "job_options.h"
+
+#include <gtest/gtest.h>
+
+namespace wqhost {
+namespace {
+
+TEST(JobOptions, OnlyTopLevelStringsSortedByKey) {
+  PMPrintSettings settings = nullptr;
+  ASSERT_EQ(PMCreatePrintSettings(&settings), kPMNoError);
+  PMPrintSettingsSetValue(settings, CFSTR("ZRTandem"), CFSTR("Off"), false);
+  PMPrintSettingsSetValue(settings, CFSTR("MediaType"), CFSTR("Plain"), false);
+  const int two = 2;
+  CFNumberRef number = CFNumberCreate(nullptr, kCFNumberIntType, &two);
+  PMPrintSettingsSetValue(settings, CFSTR(kPMDuplexingKey), number, false);
+  CFRelease(number);
+  CFMutableDictionaryRef store = CFDictionaryCreateMutable(
+      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  PMPrintSettingsSetValue(settings, CFSTR("WQSeries"), store, false);
+  CFRelease(store);
+  EXPECT_EQ(formatJobOptions(topLevelStringEntries(settings)), "MediaType=Plain\nZRTandem=Off\n");
+  // A job also gets the sides of the duplex mode, and the user's options win.
+  EXPECT_EQ(formatJobOptions(jobOptionsFor(settings, {"ZRTandem=On copies=2", "x='a b'"})),
+            "MediaType=Plain\nZRTandem=On\ncopies=2\nsides=two-sided-long-edge\nx=a b\n");
+  PMRelease(settings);
+}
+
+TEST(JobOptions, SnapshotsUndoTheJobTimeCopiesOnly) {
+  PMPrintSettings settings = nullptr;
+  ASSERT_EQ(PMCreatePrintSettings(&settings), kPMNoError);
+  PMPrintSettingsSetValue(settings, CFSTR("Kept"), CFSTR("1"), false);
+  PMPrintSettingsSetValue(settings, CFSTR("Replaced"), CFSTR("old"), false);
+  CFMutableDictionaryRef store = CFDictionaryCreateMutable(
+      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  PMPrintSettingsSetValue(settings, CFSTR("WQSeries"), store, false);
+  {
+    TopLevelSnapshot snapshot(settings);
+    PMPrintSettingsSetValue(settings, CFSTR("Replaced"), CFSTR("new"), false);
+    PMPrintSettingsSetValue(settings, CFSTR("Added"), CFSTR("x"), false);
+    CFDictionarySetValue(store, CFSTR("MediaType"), CFSTR("Plain"));  // the panes' own store
+    snapshot.restore();
+  }
+  EXPECT_EQ(formatJobOptions(topLevelStringEntries(settings)), "Kept=1\nReplaced=old\n");
+  EXPECT_EQ(CFDictionaryGetCount(store), 1);
+  CFRelease(store);
+  PMRelease(settings);
+}
+
+}  // namespace
+}  // namespace wqhost

@@ -1,0 +1,57 @@
+// Command-line options of wqprint: what the user asked the print dialog to do, parsed without
+// side effects so that a malformed argument is refused before anything is opened or written.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace wqhost {
+
+// A KEY=CHOICE pair as given on the command line.
+struct KeyChoice {
+  std::string key;
+  std::string choice;
+};
+
+// One user action, in command-line order: a pick on a pane's control (--set) or an option
+// changed outside the panes (--changed).
+struct HostAction {
+  enum class Kind { kSet, kChanged };
+  Kind kind = Kind::kSet;
+  KeyChoice option;
+};
+
+struct HostOptions {
+  std::string ppdPath;       // --ppd FILE: offline use
+  std::string queue;         // --queue NAME: queue identifier for an offline PPD
+  std::string destination;   // -d QUEUE: a CUPS queue
+  std::string server;        // -h HOST[:PORT]
+  std::string settingsPath;  // --settings FILE (empty: the remembered default file)
+  std::string pluginDir;     // --plugins DIR
+  std::vector<HostAction> actions;
+  std::vector<std::string> jobOptions;  // -o "KEY=VALUE ...", as lp takes them
+  std::vector<std::string> files;       // files to print
+  std::string renderDir;                // --render DIR
+  std::string savePreset;               // --save-preset NAME
+  std::string preset;                   // --preset NAME
+  std::string paper;                    // --paper NAME
+  int duplex = 0;                       // --duplex 1|2|3 (0: not given)
+  bool print = false;                   // --print
+  bool json = false;                    // --json
+  bool dryRun = false;                  // --dry-run
+  bool interactive = false;             // -i
+  bool help = false;                    // --help
+};
+
+// Parses the arguments after the program name. False with a one-line reason in *error when an
+// argument is unknown, lacks its value or is malformed.
+bool parseHostOptions(const std::vector<std::string>& args, HostOptions* options,
+                      std::string* error);
+
+// Splits "KEY=CHOICE". False when either side is empty or the key holds white space.
+bool parseKeyChoice(const std::string& text, KeyChoice* result);
+
+// The usage text printed by --help.
+std::string hostUsage();
+
+}  // namespace wqhost

@@ -1,0 +1,24 @@
+// Pictures of the panes: each pane drawn with cairo from the toolkit model into a PNG the size
+// of its view, one pixel per point. Shown controls are drawn at their frames (the model's
+// origin is bottom left, the picture's top left); disabled controls and grey labels are drawn
+// grey; hidden controls are absent.
+#pragma once
+
+#include <string>
+
+#include "dialog_session.h"
+
+namespace wqhost {
+
+// Draws `pane` into the PNG file `path`. False with *error when the view is empty or the file
+// cannot be written.
+bool renderPanePNG(const LoadedPane& pane, const std::string& path, std::string* error);
+
+// Frees the font caches that cairo and fontconfig keep for the whole process, once no more
+// pictures will be drawn (so that a leak checker sees a clean exit).
+void releasePictureCaches();
+
+// The picture's file name for the pane at `index` (0-based): "1-Setup.png", "3-ImageLayout.png".
+std::string pictureFileName(size_t index, const std::string& title);
+
+}  // namespace wqhost

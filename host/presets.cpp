@@ -1,0 +1,133 @@
+// The presets file.
+#include "presets.h"
+
+#include <vector>
+
+#include "settings_file.h"
+
+namespace wqhost {
+
+CFPropertyListRef copyPropertyList(CFPropertyListRef list) {
+  // Through the XML form: a copy shares nothing with the original, so panes changing the live
+  // settings in place never reach into a stored preset.
+  CFDataRef data = CFPropertyListCreateXMLData(nullptr, list);
+  if (data == nullptr) return nullptr;
+  CFPropertyListRef copy = CFPropertyListCreateFromXMLData(
+      nullptr, data, kCFPropertyListMutableContainersAndLeaves, nullptr);
+  CFRelease(data);
+  return copy;
+}
+
+PresetStore::~PresetStore() {
+  if (presets_ != nullptr) CFRelease(presets_);
+}
+
+bool PresetStore::load(const std::string& path, bool strict, std::string* warning,
+                       std::string* error) {
+  path_ = path;
+  if (presets_ != nullptr) CFRelease(presets_);
+  presets_ = nullptr;
+  std::string reason;
+  switch (loadSettingsFile(path, &presets_, &reason)) {
+    case SettingsLoad::kLoaded:
+      return true;
+    case SettingsLoad::kUnreadable:
+      *error = reason;
+      return false;
+    case SettingsLoad::kDamaged:
+      if (strict) {
+        *error = reason;
+        return false;
+      } else {
+        std::string keptAs;
+        if (!setDamagedFileAside(path, &keptAs, error)) return false;
+        *warning = reason + "; kept as \"" + keptAs + "\", starting with no presets";
+      }
+      break;
+    case SettingsLoad::kMissing:
+      break;
+  }
+  presets_ = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
+                                       &kCFTypeDictionaryValueCallBacks);
+  return true;
+}
+
+namespace {
+
+constexpr const char* kStoreKey = "WQSeries";
+
+// Copies into the preset's store every queue entry of the live store, except `queue`'s when the
+// preset has its own.
+void keepOtherQueues(CFMutableDictionaryRef preset, CFDictionaryRef live,
+                     const std::string& queue) {
+  CFStringRef storeKey = WQMakeConstantString(kStoreKey);
+  CFTypeRef liveStore = CFDictionaryGetValue(live, storeKey);
+  if (liveStore == nullptr || CFGetTypeID(liveStore) != CFDictionaryGetTypeID()) return;
+  CFTypeRef presetStore = CFDictionaryGetValue(preset, storeKey);
+  if (presetStore == nullptr || CFGetTypeID(presetStore) != CFDictionaryGetTypeID()) {
+    CFMutableDictionaryRef made = CFDictionaryCreateMutable(
+        nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    CFDictionarySetValue(preset, storeKey, made);
+    CFRelease(made);
+    presetStore = made;
+  }
+  auto* target = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(presetStore));
+  CFStringRef current = WQStringCreateWithUTF8(queue);
+  // The current queue's entry comes from the preset when it has one.
+  const bool presetHasCurrent = current != nullptr && CFDictionaryContainsKey(target, current);
+  const CFIndex count = CFDictionaryGetCount(static_cast<CFDictionaryRef>(liveStore));
+  std::vector<CFTypeRef> keys(static_cast<size_t>(count)), values(static_cast<size_t>(count));
+  CFDictionaryGetKeysAndValues(static_cast<CFDictionaryRef>(liveStore), keys.data(), values.data());
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (!presetHasCurrent || !CFEqual(keys[i], current))
+      CFDictionarySetValue(target, keys[i], values[i]);
+  if (current != nullptr) CFRelease(current);
+}
+
+}  // namespace
+
+bool PresetStore::apply(const std::string& name, const std::string& queue, PMPrintSettings settings,
+                        std::string* error) const {
+  CFStringRef key = WQStringCreateWithUTF8(name);
+  CFTypeRef preset =
+      key != nullptr && presets_ != nullptr ? CFDictionaryGetValue(presets_, key) : nullptr;
+  if (key != nullptr) CFRelease(key);
+  if (preset == nullptr || CFGetTypeID(preset) != CFDictionaryGetTypeID()) {
+    std::string names;
+    const CFIndex count = presets_ != nullptr ? CFDictionaryGetCount(presets_) : 0;
+    std::vector<CFTypeRef> keys(static_cast<size_t>(count));
+    if (count > 0) CFDictionaryGetKeysAndValues(presets_, keys.data(), nullptr);
+    for (CFTypeRef k : keys)
+      if (CFGetTypeID(k) == CFStringGetTypeID())
+        names += (names.empty() ? "" : ", ") + WQStringToUTF8(static_cast<CFStringRef>(k));
+    *error = "no preset named \"" + name + "\" (saved: " + (names.empty() ? "none" : names) + ")";
+    return false;
+  }
+  CFPropertyListRef copy = copyPropertyList(preset);
+  if (copy == nullptr) {
+    *error = "preset \"" + name + "\" cannot be copied";
+    return false;
+  }
+  auto* replacement = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(copy));
+  keepOtherQueues(replacement, WQPrintSettingsGetDictionary(settings), queue);
+  WQPrintSettingsSetDictionary(settings, replacement);
+  CFRelease(copy);
+  return true;
+}
+
+bool PresetStore::save(const std::string& name, PMPrintSettings settings, std::string* error) {
+  CFPropertyListRef copy = copyPropertyList(WQPrintSettingsGetDictionary(settings));
+  CFStringRef key = WQStringCreateWithUTF8(name);
+  if (copy == nullptr || key == nullptr || presets_ == nullptr) {
+    if (copy != nullptr) CFRelease(copy);
+    if (key != nullptr) CFRelease(key);
+    *error = "the settings cannot be saved as preset \"" + name + "\"";
+    return false;
+  }
+  CFDictionarySetValue(presets_, key, copy);
+  CFRelease(key);
+  CFRelease(copy);
+  return saveSettingsFile(path_, presets_, true, error);
+}
+
+}  // namespace wqhost

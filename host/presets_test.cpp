@@ -1,0 +1,116 @@
+// Presets: saved copies are independent of the live settings, unknown names are listed, and a
+// damaged file is refused or set aside.
+#include "presets.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+namespace wqhost {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Presets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "wq-presets-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    PMCreatePrintSettings(&settings_);
+  }
+  void TearDown() override {
+    PMRelease(settings_);
+    fs::remove_all(dir_);
+  }
+  fs::path dir_;
+  PMPrintSettings settings_ = nullptr;
+};
+
+// Settings whose store holds `queues`, each with MediaType = its value.
+void setStore(PMPrintSettings settings, std::vector<std::pair<const char*, const char*>> queues) {
+  CFMutableDictionaryRef store = CFDictionaryCreateMutable(
+      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  for (auto [queue, media] : queues) {
+    CFMutableDictionaryRef model = CFDictionaryCreateMutable(
+        nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    CFStringRef value = WQStringCreateWithUTF8(media);
+    CFDictionarySetValue(model, CFSTR("MediaType"), value);
+    CFStringRef name = WQStringCreateWithUTF8(queue);
+    CFDictionarySetValue(store, name, model);
+    for (CFTypeRef object : {static_cast<CFTypeRef>(value), static_cast<CFTypeRef>(name),
+                             static_cast<CFTypeRef>(model)})
+      CFRelease(object);
+  }
+  PMPrintSettingsSetValue(settings, CFSTR("WQSeries"), store, false);
+  CFRelease(store);
+}
+
+std::string storedMedia(PMPrintSettings settings, const char* queue) {
+  CFTypeRef store = nullptr;
+  if (PMPrintSettingsGetValue(settings, CFSTR("WQSeries"), &store) != kPMNoError) return "";
+  CFStringRef name = WQStringCreateWithUTF8(queue);
+  CFTypeRef model = CFDictionaryGetValue(static_cast<CFDictionaryRef>(store), name);
+  CFRelease(name);
+  if (model == nullptr) return "";
+  return WQStringToUTF8(static_cast<CFStringRef>(
+      CFDictionaryGetValue(static_cast<CFDictionaryRef>(model), CFSTR("MediaType"))));
+}
+
+TEST_F(Presets, SavedPresetsDoNotFollowLaterChanges) {
+  setStore(settings_, {{"Office", "Glossy"}});
+  const std::string path = (dir_ / "presets.plist").string();
+  std::string warning, error;
+  PresetStore store;
+  ASSERT_TRUE(store.load(path, true, &warning, &error)) << error;
+  ASSERT_TRUE(store.save("P", settings_, &error)) << error;
+  // A pane changes its dictionary in place afterwards.
+  CFTypeRef live = nullptr;
+  PMPrintSettingsGetValue(settings_, CFSTR("WQSeries"), &live);
+  auto* model = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(
+      CFDictionaryGetValue(static_cast<CFDictionaryRef>(live), CFSTR("Office"))));
+  CFDictionarySetValue(model, CFSTR("MediaType"), CFSTR("Plain"));
+
+  PresetStore again;
+  ASSERT_TRUE(again.load(path, true, &warning, &error)) << error;
+  ASSERT_TRUE(again.apply("P", "Office", settings_, &error)) << error;
+  EXPECT_EQ(storedMedia(settings_, "Office"), "Glossy");
+  EXPECT_FALSE(again.apply("Q", "Office", settings_, &error));
+  EXPECT_EQ(error, "no preset named \"Q\" (saved: P)");
+}
+
+TEST_F(Presets, ApplyingKeepsTheOtherQueuesRememberedChoices) {
+  std::string warning, error;
+  PresetStore store;
+  ASSERT_TRUE(store.load((dir_ / "presets.plist").string(), true, &warning, &error)) << error;
+  setStore(settings_, {{"Office", "Glossy"}, {"Lab", "Plain"}});
+  ASSERT_TRUE(store.save("P", settings_, &error)) << error;
+  setStore(settings_, {{"Office", "Thick"}, {"Lab", "Labels"}, {"Annex", "Film"}});
+  ASSERT_TRUE(store.apply("P", "Office", settings_, &error)) << error;
+  EXPECT_EQ(storedMedia(settings_, "Office"), "Glossy");
+  EXPECT_EQ(storedMedia(settings_, "Lab"), "Labels");
+  EXPECT_EQ(storedMedia(settings_, "Annex"), "Film");
+  // A queue the preset knows nothing about keeps its own choices.
+  ASSERT_TRUE(store.apply("P", "Annex", settings_, &error)) << error;
+  EXPECT_EQ(storedMedia(settings_, "Annex"), "Film");
+}
+
+TEST_F(Presets, DamagedFilesAreRefusedWhenStrictElseSetAside) {
+  const std::string path = (dir_ / "presets.plist").string();
+  std::ofstream(path) << "damaged";
+  std::string warning, error;
+  PresetStore strict;
+  EXPECT_FALSE(strict.load(path, true, &warning, &error));
+  EXPECT_TRUE(fs::exists(path));
+  PresetStore lenient;
+  ASSERT_TRUE(lenient.load(path, false, &warning, &error)) << error;
+  EXPECT_NE(warning.find("kept as"), std::string::npos);
+  EXPECT_FALSE(fs::exists(path));
+}
+
+}  // namespace
+}  // namespace wqhost

@@ -1,0 +1,122 @@
+// Settings file reading, atomic writing and setting a damaged file aside.
+#include "settings_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+namespace wqhost {
+
+namespace {
+
+// The panes' own entry in the print settings.
+constexpr const char* kStoreKey = "WQSeries";
+
+// The panes' store must be a dictionary of queue dictionaries; anything else would make them
+// drop every choice without a word.
+bool hasSoundStore(CFDictionaryRef settings, std::string* reason) {
+  CFTypeRef store = CFDictionaryGetValue(settings, WQMakeConstantString(kStoreKey));
+  if (store == nullptr) return true;
+  if (CFGetTypeID(store) != CFDictionaryGetTypeID()) {
+    *reason = std::string("its \"") + kStoreKey + "\" entry is not a dictionary";
+    return false;
+  }
+  auto queues = static_cast<CFDictionaryRef>(store);
+  const CFIndex count = CFDictionaryGetCount(queues);
+  std::vector<CFTypeRef> keys(static_cast<size_t>(count)), values(static_cast<size_t>(count));
+  CFDictionaryGetKeysAndValues(queues, keys.data(), values.data());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (CFGetTypeID(keys[i]) != CFStringGetTypeID() ||
+        CFGetTypeID(values[i]) != CFDictionaryGetTypeID()) {
+      *reason = std::string("an entry of \"") + kStoreKey + "\" is not a queue's dictionary";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+SettingsLoad loadSettingsFile(const std::string& path, CFMutableDictionaryRef* settings,
+                              std::string* error) {
+  *settings = nullptr;
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return SettingsLoad::kMissing;
+    *error = "cannot read settings file \"" + path + "\": " + std::strerror(errno);
+    return SettingsLoad::kUnreadable;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    *error = "settings file \"" + path + "\" is not a regular file";
+    return SettingsLoad::kUnreadable;
+  }
+  if (access(path.c_str(), R_OK) != 0) {
+    *error = "cannot read settings file \"" + path + "\": " + std::strerror(errno);
+    return SettingsLoad::kUnreadable;
+  }
+  std::string reason;
+  CFPropertyListRef list =
+      WQPropertyListCreateFromFile(path, kCFPropertyListMutableContainersAndLeaves, &reason);
+  if (list == nullptr) {
+    *error = "settings file \"" + path + "\" is damaged: " + reason;
+    return SettingsLoad::kDamaged;
+  }
+  if (CFGetTypeID(list) != CFDictionaryGetTypeID()) {
+    CFRelease(list);
+    *error = "settings file \"" + path + "\" is damaged: it does not hold a dictionary";
+    return SettingsLoad::kDamaged;
+  }
+  auto* dictionary = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(list));
+  if (!hasSoundStore(dictionary, &reason)) {
+    CFRelease(dictionary);
+    *error = "settings file \"" + path + "\" is damaged: " + reason;
+    return SettingsLoad::kDamaged;
+  }
+  *settings = dictionary;
+  return SettingsLoad::kLoaded;
+}
+
+bool saveSettingsFile(const std::string& path, CFDictionaryRef settings, bool createFolder,
+                      std::string* error) {
+  if (createFolder) {
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (ec) {
+      *error = "cannot make the folder \"" + parent.string() + "\": " + ec.message();
+      return false;
+    }
+  }
+  std::string reason;
+  if (!WQPropertyListWriteToFile(settings, path, &reason)) {
+    *error = "cannot write settings file \"" + path + "\": " + reason;
+    return false;
+  }
+  return true;
+}
+
+bool setDamagedFileAside(const std::string& path, std::string* keptAs, std::string* error) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  std::string target = path + ".damaged-" + stamp;
+  // Two damaged files within one second must not overwrite each other.
+  for (int n = 1; access(target.c_str(), F_OK) == 0; ++n)
+    target = path + ".damaged-" + stamp + "-" + std::to_string(n);
+  if (std::rename(path.c_str(), target.c_str()) != 0) {
+    *error = "cannot set the damaged file \"" + path + "\" aside: " + std::strerror(errno);
+    return false;
+  }
+  *keptAs = target;
+  return true;
+}
+
+}  // namespace wqhost

@@ -1,0 +1,205 @@
+// Text rendering: controls grouped into rows by their frames (a label and its pop-up share a
+// row), each row read left to right.
+#include "text_rendering.h"
+
+#include <algorithm>
+
+#include "user_actions.h"
+#include "view_walk.h"
+
+namespace wqhost {
+
+namespace {
+
+constexpr const char* kSummaryOrderKey = "Summary Display Order";
+// Lists (a pop-up's items, the summary) wrap to stay readable in a terminal.
+constexpr size_t kWrapWidth = 76;
+constexpr const char* kContinuationIndent = "      ";
+
+// Display width of UTF-8 text: code points, which is close enough for the panes' texts.
+size_t displayWidth(const std::string& text) {
+  size_t width = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++width;
+  return width;
+}
+
+// `head` followed by `parts` joined with `separator`, wrapped before a part that would pass
+// kWrapWidth; continuation lines are indented.
+std::vector<std::string> wrapList(const std::string& head, const std::vector<std::string>& parts,
+                                  const std::string& separator) {
+  std::vector<std::string> lines;
+  std::string line = head;
+  bool first = true;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string piece = parts[i] + (i + 1 < parts.size() ? separator : "");
+    if (!first && displayWidth(line) + displayWidth(piece) > kWrapWidth) {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      lines.push_back(line);
+      line = kContinuationIndent;
+    }
+    line += piece;
+    first = false;
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+bool enabled(const NSView* view) {
+  auto* control = dynamic_cast<const NSControl*>(view);
+  return control == nullptr || control->isEnabled();
+}
+
+// One control as a few words; empty for views that show nothing.
+std::string describe(NSView* view, std::vector<std::string>* itemLines) {
+  std::string out;
+  switch (classify(view)) {
+    case ControlClass::kCheckBox: {
+      auto* box = static_cast<NSButton*>(view);
+      const char* mark = box->state() == 1 ? "[x]" : box->state() == 0 ? "[ ]" : "[-]";
+      out = std::string(mark) + " " + WQStringToUTF8(box->title());
+      break;
+    }
+    case ControlClass::kPopUp: {
+      auto* popUp = static_cast<NSPopUpButton*>(view);
+      CFStringRef selected = popUp->titleOfSelectedItem();
+      out = "[" + (selected ? WQStringToUTF8(selected) : std::string("(none)")) + " v]";
+      std::vector<std::string> items;
+      for (NSInteger i = 0; i < popUp->numberOfItems(); ++i) {
+        NSMenuItem* item = popUp->itemAtIndex(i);
+        std::string words =
+            (i == popUp->indexOfSelectedItem() ? "*" : "") + WQStringToUTF8(item->title());
+        if (const std::string choice = representedText(item); !choice.empty())
+          words += " <" + choice + ">";
+        if (!item->isEnabled()) words += std::string(" ") + kDisabledMark;
+        items.push_back(words);
+      }
+      for (std::string& line : wrapList("    " + ppdKeyOf(view) + ": ", items, ", "))
+        itemLines->push_back(line);
+      break;
+    }
+    case ControlClass::kLabel:
+    case ControlClass::kTextField: {
+      auto* field = static_cast<NSTextField*>(view);
+      out = WQStringToUTF8(field->stringValue());
+      if (field->textColor() == NSColor::grayColor() && enabled(view))
+        out += std::string(" ") + kDisabledMark;
+      break;
+    }
+    case ControlClass::kMatrix: {
+      auto* matrix = static_cast<NSMatrix*>(view);
+      for (NSInteger r = 0; r < matrix->numberOfRows(); ++r)
+        for (NSInteger c = 0; c < matrix->numberOfColumns(); ++c) {
+          NSCell* cell = matrix->cellAtRow(r, c);
+          if (cell == nullptr) continue;
+          if (!out.empty()) out += " ";
+          const bool on = r == matrix->selectedRow() && c == matrix->selectedColumn();
+          out += std::string(on ? "(o) " : "( ) ") + WQStringToUTF8(cell->title());
+          if (!cell->isEnabled()) out += std::string(" ") + kDisabledMark;
+        }
+      break;
+    }
+    case ControlClass::kControl:
+      out = WQStringToUTF8(static_cast<NSControl*>(view)->stringValue());
+      break;
+    case ControlClass::kImage:
+    case ControlClass::kView:
+      return {};
+  }
+  if (!enabled(view)) out += std::string(" ") + kDisabledMark;
+  return out;
+}
+
+struct Row {
+  double top;     // highest top edge in the row
+  double bottom;  // lowest bottom edge
+  std::vector<WalkedView> views;
+};
+
+}  // namespace
+
+std::vector<std::string> paneLines(const LoadedPane& pane) {
+  std::vector<WalkedView> shown;
+  for (const WalkedView& entry : walkViewTree(pane.view))
+    if (entry.shown && classify(entry.view) != ControlClass::kView) shown.push_back(entry);
+  // Top to bottom by the frames' vertical centres; views whose centres fall within another's
+  // height share its row.
+  std::sort(shown.begin(), shown.end(), [](const WalkedView& a, const WalkedView& b) {
+    return a.frame.origin.y + a.frame.size.height / 2 > b.frame.origin.y + b.frame.size.height / 2;
+  });
+  std::vector<Row> rows;
+  for (const WalkedView& entry : shown) {
+    const double centre = entry.frame.origin.y + entry.frame.size.height / 2;
+    if (!rows.empty() && centre >= rows.back().bottom && centre <= rows.back().top) {
+      rows.back().views.push_back(entry);
+      continue;
+    }
+    rows.push_back(
+        Row{entry.frame.origin.y + entry.frame.size.height, entry.frame.origin.y, {entry}});
+  }
+  std::vector<std::string> lines;
+  for (Row& row : rows) {
+    std::sort(row.views.begin(), row.views.end(), [](const WalkedView& a, const WalkedView& b) {
+      return a.frame.origin.x < b.frame.origin.x;
+    });
+    std::string line;
+    std::vector<std::string> itemLines;
+    for (const WalkedView& entry : row.views) {
+      const std::string words = describe(entry.view, &itemLines);
+      if (words.empty()) continue;
+      if (!line.empty()) line += " ";
+      line += words;
+    }
+    if (!line.empty()) lines.push_back(line);
+    lines.insert(lines.end(), itemLines.begin(), itemLines.end());
+  }
+  return lines;
+}
+
+std::string boxed(const std::string& title, const std::vector<std::string>& lines) {
+  size_t width = displayWidth(title) + 4;
+  for (const std::string& line : lines) width = std::max(width, displayWidth(line));
+  std::string out = "+- " + title + " " + std::string(width - displayWidth(title) - 1, '-') + "+\n";
+  for (const std::string& line : lines)
+    out += "| " + line + std::string(width - displayWidth(line), ' ') + " |\n";
+  out += "+" + std::string(width + 2, '-') + "+\n";
+  return out;
+}
+
+std::string renderSessionText(DialogSession& session, const std::vector<std::string>& log) {
+  std::string out = "Queue: " + session.queue() + "\n";
+  for (size_t i = 0; i < session.panes().size(); ++i) {
+    session.bringUp(i);
+    const LoadedPane& pane = session.panes()[i];
+    std::vector<std::string> lines = paneLines(pane);
+    if (lines.empty()) lines.push_back("(no controls for this printer)");
+    CFDictionaryRef summary = pane.panel->summaryInfo();
+    if (summary != nullptr) {
+      CFTypeRef order = CFDictionaryGetValue(summary, WQMakeConstantString(kSummaryOrderKey));
+      std::vector<std::string> entries;
+      if (order != nullptr && CFGetTypeID(order) == CFArrayGetTypeID()) {
+        auto array = static_cast<CFArrayRef>(order);
+        for (CFIndex k = 0; k < CFArrayGetCount(array); ++k) {
+          CFTypeRef title = CFArrayGetValueAtIndex(array, k);
+          CFTypeRef value = CFDictionaryGetValue(summary, title);
+          if (CFGetTypeID(title) != CFStringGetTypeID() || value == nullptr ||
+              CFGetTypeID(value) != CFStringGetTypeID())
+            continue;
+          entries.push_back(WQStringToUTF8(static_cast<CFStringRef>(title)) + ": " +
+                            WQStringToUTF8(static_cast<CFStringRef>(value)));
+        }
+      }
+      if (!entries.empty())
+        for (std::string& line : wrapList("Summary: ", entries, "; ")) lines.push_back(line);
+      CFRelease(summary);
+    }
+    out += boxed(pane.title, lines);
+  }
+  if (!log.empty()) {
+    out += "Log:\n";
+    for (const std::string& message : log) out += "  " + message + "\n";
+  }
+  return out;
+}
+
+}  // namespace wqhost

@@ -1,0 +1,24 @@
+// The plain-text rendering of the panes for a person: each pane a titled box of its shown
+// controls, top to bottom, with their current values; disabled controls and items marked.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dialog_session.h"
+
+namespace wqhost {
+
+// Marker appended to disabled controls, greyed labels and disabled pop-up items.
+inline constexpr const char* kDisabledMark = "(disabled)";
+
+// The lines of one pane's box (without the box), top row first.
+std::vector<std::string> paneLines(const LoadedPane& pane);
+
+// Draws `lines` in a box titled `title`.
+std::string boxed(const std::string& title, const std::vector<std::string>& lines);
+
+// Every pane, each brought up first as the dialog does; then the log, if any.
+std::string renderSessionText(DialogSession& session, const std::vector<std::string>& log);
+
+}  // namespace wqhost

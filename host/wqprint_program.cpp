@@ -1,0 +1,344 @@
+// The wqprint program: open the printer (a PPD file, or a CUPS queue's PPD), load the panes,
+// act as the user asked, then show, draw, print or run a terminal session, and remember the
+// settings. Every failure is one clear line on standard error and a non-zero exit; the
+// settings file is written only when everything before it succeeded.
+#include "wqprint_program.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "cups_access.h"
+#include "dialog_session.h"
+#include "host_events.h"
+#include "interactive_session.h"
+#include "job_options.h"
+#include "json_rendering.h"
+#include "options.h"
+#include "pane_actions.h"
+#include "picture_rendering.h"
+#include "platform/log.h"
+#include "plugin_search.h"
+#include "ppd_loading.h"
+#include "presets.h"
+#include "settings_file.h"
+#include "settings_location.h"
+#include "text_rendering.h"
+
+namespace wqhost {
+
+namespace {
+
+// The queue identifier of an offline PPD when --queue is not given.
+constexpr const char* kDefaultOfflineQueue = "Office";
+
+class Program {
+ public:
+  Program(const HostOptions& options, const ProgramPaths& paths, std::istream& in,
+          std::ostream& out, std::ostream& err, bool prompt)
+      : options_(options), paths_(paths), in_(in), out_(out), err_(err), prompt_(prompt) {}
+
+  int run() {
+    if (!openPrinter() || !loadSettings() || !loadPanes() || !applyPreset() || !applyHostEvents() ||
+        !applyActions() || !savePreset())
+      return failed();
+    std::string output;
+    if (options_.interactive) {
+      interactive();
+      if (!saveSettings()) return failed();
+      return kExitSuccess;
+    }
+    // A job is submitted only once the settings are safely written: a run never prints and
+    // then reports failure.
+    const bool submits = !options_.files.empty() && !options_.dryRun;
+    if (submits && !saveSettings()) return failed();
+    if (!produceOutput(&output)) return failed();
+    if (!submits && !saveSettings()) return failed();
+    out_ << output;
+    return kExitSuccess;
+  }
+
+ private:
+  // Reports the recorded failure, with the log that led to it.
+  int failed() {
+    err_ << "wqprint: " << error_ << "\n";
+    for (const std::string& message : log_.messages()) err_ << "wqprint: log: " << message << "\n";
+    return kExitFailure;
+  }
+  void warn(const std::string& message) { err_ << "wqprint: warning: " << message << "\n"; }
+
+  // An offline PPD file (--ppd), or the PPD of a queue of the CUPS server (-d, else the default
+  // destination), whose name is then the queue identifier.
+  bool openPrinter() {
+    selectServer(options_.server);
+    std::string path = options_.ppdPath;
+    std::string queue = options_.queue.empty() ? kDefaultOfflineQueue : options_.queue;
+    std::string fetched;
+    if (path.empty()) {
+      if (!checkServer(&error_)) {
+        if (options_.destination.empty()) error_ += " (give --ppd FILE to work offline)";
+        return false;
+      }
+      queue = options_.destination;
+      if (queue.empty() && !defaultDestination(&queue, &error_)) return false;
+      if (!fetchQueuePPD(queue, &fetched, &error_)) return false;
+      path = fetched;
+      onServer_ = true;
+    }
+    ppd_file_t* ppd = openMarkedPPD(path, &error_);
+    if (!fetched.empty()) unlink(fetched.c_str());  // parsed whole; the copy is not needed
+    if (ppd == nullptr) return false;
+    session_.adoptPPD(ppd);
+    if (!session_.setQueue(queue, &error_)) return false;
+    session_.setDefaultPaper();
+    return true;
+  }
+
+  // Reads the settings before any pane exists: panes read the stored values when they are made.
+  // An explicit --settings file that is damaged stops the run; the remembered default file is
+  // set aside instead and replaced by empty settings.
+  bool loadSettings() {
+    settingsExplicit_ = !options_.settingsPath.empty();
+    settingsPath_ = settingsExplicit_ ? options_.settingsPath : defaultSettingsPath();
+    if (settingsPath_.empty()) return true;
+    CFMutableDictionaryRef stored = nullptr;
+    std::string reason;
+    switch (loadSettingsFile(settingsPath_, &stored, &reason)) {
+      case SettingsLoad::kMissing:
+        return true;
+      case SettingsLoad::kUnreadable:
+        error_ = reason;
+        return false;
+      case SettingsLoad::kDamaged: {
+        if (settingsExplicit_) {
+          error_ = reason + " (nothing was changed)";
+          return false;
+        }
+        std::string keptAs;
+        if (!setDamagedFileAside(settingsPath_, &keptAs, &error_)) return false;
+        warn(reason + "; kept as \"" + keptAs + "\", starting with empty settings");
+        return true;
+      }
+      case SettingsLoad::kLoaded:
+        WQPrintSettingsSetDictionary(session_.settings(), stored);
+        CFRelease(stored);
+        return true;
+    }
+    return true;
+  }
+
+  bool loadPanes() {
+    const std::vector<std::string> dirs =
+        pluginDirectories(options_.pluginDir, std::getenv("WQ_PLUGIN_PATH"), executableDirectory(),
+                          paths_.buildPluginDir);
+    const std::vector<std::string> bundles = findBundles(dirs);
+    if (bundles.empty()) {
+      std::string list;
+      for (const std::string& dir : dirs) list += (list.empty() ? "" : ", ") + dir;
+      error_ = "no pane bundles found in " + list;
+      return false;
+    }
+    std::vector<std::string> warnings;
+    session_.loadPanes(bundles, &warnings);
+    for (const std::string& warning : warnings) warn(warning);
+    if (session_.panes().empty()) {
+      error_ = "no pane could be made for this printer";
+      return false;
+    }
+    return true;
+  }
+
+  // The presets file sits beside the settings file; it is read only when a preset is used.
+  bool openPresets() {
+    if (presetsOpen_) return true;
+    if (settingsPath_.empty()) {
+      error_ = "presets need a settings file: set HOME or give --settings FILE";
+      return false;
+    }
+    std::string warning;
+    if (!presets_.load(presetsPathFor(settingsPath_), settingsExplicit_, &warning, &error_))
+      return false;
+    if (!warning.empty()) warn(warning);
+    presetsOpen_ = true;
+    return true;
+  }
+
+  // A preset replaces the print settings, and the panes restore from them, as a print dialog
+  // does when the user picks a preset.
+  bool applyPreset() {
+    if (options_.preset.empty()) return true;
+    if (!openPresets() ||
+        !presets_.apply(options_.preset, session_.queue(), session_.settings(), &error_))
+      return false;
+    session_.restoreAll();
+    return true;
+  }
+
+  bool applyHostEvents() {
+    if (options_.duplex != 0) setDuplexMode(session_, options_.duplex);
+    if (!options_.paper.empty() && !setDestinationPaper(session_, options_.paper, &error_))
+      return false;
+    return true;
+  }
+
+  bool applyActions() {
+    for (const HostAction& action : options_.actions) {
+      const std::string& key = action.option.key;
+      const std::string& choice = action.option.choice;
+      if (action.kind == HostAction::Kind::kSet) {
+        std::string reason;
+        if (!setOption(session_, key, choice, &reason)) {
+          error_ = "--set " + key + "=" + choice + " refused: " + reason;
+          return false;
+        }
+      } else {
+        std::string note;
+        if (!changeOption(session_, key, choice, &note)) warn(note);
+      }
+    }
+    return true;
+  }
+
+  // The panes save their values into the print settings first, as for a dialog's preset.
+  bool savePresetNamed(const std::string& name, std::string* error) {
+    if (!openPresets()) {
+      *error = error_;
+      return false;
+    }
+    session_.saveAll();
+    return presets_.save(name, session_.settings(), error);
+  }
+  bool savePreset() {
+    return options_.savePreset.empty() || savePresetNamed(options_.savePreset, &error_);
+  }
+
+  // The options a job would get now: shouldPrint on every pane, the options read, then the
+  // panes' job-time copies taken back out of the settings that are remembered.
+  std::vector<JobOption> jobOptions() {
+    TopLevelSnapshot snapshot(session_.settings());
+    session_.printAll();
+    std::vector<JobOption> options = jobOptionsFor(session_.settings(), options_.jobOptions);
+    snapshot.restore();
+    return options;
+  }
+
+  // Prints files on the queue, as lp does; the panes' shouldPrint comes first.
+  bool printFiles(const std::vector<std::string>& files, std::string* report, std::string* error) {
+    for (const std::string& file : files) {
+      FILE* probe = std::fopen(file.c_str(), "rb");
+      if (probe == nullptr) {
+        *error = "cannot read \"" + file + "\": " + std::strerror(errno) + " (nothing was printed)";
+        return false;
+      }
+      std::fclose(probe);
+    }
+    const std::vector<JobOption> options = jobOptions();
+    if (options_.dryRun) {
+      *report = formatJobOptions(options);
+      return true;
+    }
+    if (!onServer_) {
+      *error = "printing needs a CUPS queue: use -d QUEUE (or --dry-run to see the job options)";
+      return false;
+    }
+    const std::string title = std::filesystem::path(files.front()).filename().string();
+    const int job = submitJob(session_.queue(), files, title, options, error);
+    if (job == 0) return false;
+    *report = "request id is " + session_.queue() + "-" + std::to_string(job) + " (" +
+              std::to_string(files.size()) + " file(s))\n";
+    return true;
+  }
+
+  bool renderPictures(std::string* output) {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.renderDir, ec);
+    if (ec) {
+      error_ = "cannot make the folder \"" + options_.renderDir + "\": " + ec.message();
+      return false;
+    }
+    for (size_t i = 0; i < session_.panes().size(); ++i) {
+      session_.bringUp(i);
+      const LoadedPane& pane = session_.panes()[i];
+      const std::string path =
+          (std::filesystem::path(options_.renderDir) / pictureFileName(i, pane.title)).string();
+      const bool drawn = renderPanePNG(pane, path, &error_);
+      if (!drawn) break;
+      *output += path + "\n";
+    }
+    releasePictureCaches();
+    return error_.empty();
+  }
+
+  bool produceOutput(std::string* output) {
+    if (!options_.files.empty()) return printFiles(options_.files, output, &error_);
+    if (!options_.renderDir.empty()) return renderPictures(output);
+    if (options_.json) {
+      TopLevelSnapshot snapshot(session_.settings());
+      if (options_.print) session_.printAll();
+      *output = dumpJson(sessionToJson(session_, log_.messages()));
+      snapshot.restore();
+    } else if (options_.print) {
+      *output = formatJobOptions(jobOptions());
+    } else {
+      *output = renderSessionText(session_, log_.messages());
+    }
+    return true;
+  }
+
+  void interactive() {
+    SessionHooks hooks;
+    hooks.print = [this](const std::vector<std::string>& files, std::string* report,
+                         std::string* error) { return printFiles(files, report, error); };
+    hooks.savePreset = [this](const std::string& name, std::string* error) {
+      return savePresetNamed(name, error);
+    };
+    hooks.jobOptions = [this] { return formatJobOptions(jobOptions()); };
+    runInteractiveSession(session_, hooks, log_.messages(), in_, out_, prompt_);
+  }
+
+  bool saveSettings() {
+    if (settingsPath_.empty()) return true;
+    return saveSettingsFile(settingsPath_, WQPrintSettingsGetDictionary(session_.settings()),
+                            !settingsExplicit_, &error_);
+  }
+
+  const HostOptions& options_;
+  const ProgramPaths& paths_;
+  std::istream& in_;
+  std::ostream& out_;
+  std::ostream& err_;
+  bool prompt_;
+  // Declared before the session so that it outlives the panes' teardown messages.
+  wq::LogCapture log_{false};
+  DialogSession session_;
+  PresetStore presets_;
+  bool presetsOpen_ = false;
+  bool onServer_ = false;
+  std::string settingsPath_;
+  bool settingsExplicit_ = false;
+  std::string error_;
+};
+
+}  // namespace
+
+int runWqprint(const std::vector<std::string>& args, const ProgramPaths& paths, std::istream& in,
+               std::ostream& out, std::ostream& err, bool interactivePrompt) {
+  HostOptions options;
+  std::string error;
+  if (!parseHostOptions(args, &options, &error)) {
+    err << "wqprint: " << error << "\n";
+    return kExitUsage;
+  }
+  if (options.help) {
+    out << hostUsage();
+    return kExitSuccess;
+  }
+  Program program(options, paths, in, out, err, interactivePrompt);
+  return program.run();
+}
+
+}  // namespace wqhost

@@ -1,0 +1,26 @@
+// The wqprint program as a function: parses the arguments, runs the dialog session and writes
+// its output, so that main() stays one line and tests can run it in-process.
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace wqhost {
+
+// Exit statuses.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;  // bad input, a refused action, a failed read or write
+inline constexpr int kExitUsage = 2;    // a malformed command line
+
+// Where the build tree's bundles are (a compile definition of the program).
+struct ProgramPaths {
+  std::string buildPluginDir;
+};
+
+// `in` feeds the terminal session (-i); `interactivePrompt` shows its prompt (a terminal).
+int runWqprint(const std::vector<std::string>& args, const ProgramPaths& paths, std::istream& in,
+               std::ostream& out, std::ostream& err, bool interactivePrompt);
+
+}  // namespace wqhost

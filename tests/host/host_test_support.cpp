@@ -1,0 +1,69 @@
+// Fixture PPDs and the program runner of the wqprint end-to-end tests.
+#include "host_test_support.h"
+
+namespace wqtest {
+
+std::string fixturePPD(const std::string& options) {
+  return "*PPD-Adobe: \"4.3\"\n"
+         "*FormatVersion: \"4.3\"\n"
+         "*FileVersion: \"1.0\"\n"
+         "*LanguageVersion: English\n"
+         "*LanguageEncoding: ISOLatin1\n"
+         "*PCFileName: \"FIXTURE.PPD\"\n"
+         "*Manufacturer: \"Fixture\"\n"
+         "*Product: \"(Fixture)\"\n"
+         "*ModelName: \"Fixture Printer\"\n"
+         "*ShortNickName: \"Fixture Printer\"\n"
+         "*NickName: \"Fixture Printer\"\n"
+         "*PSVersion: \"(3010.000) 0\"\n"
+         "*LanguageLevel: \"3\"\n"
+         "*ColorDevice: False\n"
+         "*DefaultColorSpace: Gray\n"
+         "*FileSystem: False\n"
+         "*Throughput: \"30\"\n"
+         "*TTRasterizer: Type42\n"
+         "*OpenUI *PageSize/Media Size: PickOne\n"
+         "*OrderDependency: 10 AnySetup *PageSize\n"
+         "*DefaultPageSize: A4\n"
+         "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+         "*PageSize Letter/Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+         "*CloseUI: *PageSize\n"
+         "*DefaultPageRegion: A4\n"
+         "*PageRegion A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+         "*PageRegion Letter/Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+         "*DefaultImageableArea: A4\n"
+         "*ImageableArea A4/A4: \"18 18 577 824\"\n"
+         "*ImageableArea Letter/Letter: \"18 18 594 774\"\n"
+         "*DefaultPaperDimension: A4\n"
+         "*PaperDimension A4/A4: \"595 842\"\n"
+         "*PaperDimension Letter/Letter: \"612 792\"\n" +
+         options;
+}
+
+std::string fakePanePPD() {
+  return fixturePPD(
+      "*OpenUI *MediaType/Paper Type: PickOne\n"
+      "*OrderDependency: 20 AnySetup *MediaType\n"
+      "*DefaultMediaType: Plain\n"
+      "*MediaType Plain/Plain Paper: \"\"\n"
+      "*MediaType Glossy/Glossy Paper: \"\"\n"
+      "*MediaType Transparency/Transparency: \"\"\n"
+      "*CloseUI: *MediaType\n");
+}
+
+ProgramResult runWqprint(const TempDir& config, const std::vector<std::string>& args,
+                         const std::string& input) {
+  return runProgram(WQPRINT_PATH, args,
+                    {{"HOME", config.path()},
+                     {"XDG_CONFIG_HOME", config.path() + "/config"},
+                     {"WQ_PLUGIN_PATH", ""},
+                     {"LPDEST", ""},
+                     {"PRINTER", ""}},
+                    input);
+}
+
+nlohmann::json parseJson(const std::string& text) {
+  return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+}
+
+}  // namespace wqtest

@@ -1,0 +1,25 @@
+#!/bin/bash
+# Installs the build into a temporary folder (DESTDIR, so nothing outside it is touched) and
+# checks that the installed wqprint finds the platform library and its pane bundles there.
+# Usage: installed_tree_test.sh BUILD_DIR PPD
+set -euo pipefail
+build=$1 ppd=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=/opt/wqseries
+DESTDIR="$work/root" cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; exit 1; }
+program="$work/root$prefix/bin/wqprint"
+plugins="$work/root$prefix/lib/wqseries/PlugIns"
+[ -x "$program" ] || { echo "wqprint is not installed"; exit 1; }
+[ -d "$plugins" ] || { echo "no plug-in folder $plugins"; exit 1; }
+# No WQ_PLUGIN_PATH, no --plugins: the program must find the installed bundles by itself.
+out=$(env -u WQ_PLUGIN_PATH HOME="$work" XDG_CONFIG_HOME="$work/config" \
+  "$program" --ppd "$ppd" --json)
+for pane in SetupPane FinishingPane ImageLayoutPane; do
+  if [ -d "$plugins/$pane.bundle" ]; then
+    grep -q "\"bundle\": \"$plugins/$pane.bundle\"" <<<"$out" ||
+      { echo "the installed wqprint did not load $plugins/$pane.bundle"; exit 1; }
+  fi
+done
+echo "installed wqprint loads its bundles from $plugins"

@@ -1,0 +1,222 @@
+// wqprint against a private CUPS scheduler with a queue made from the family PPD and a file
+// device: the queue's panes, a job with choices set through the panes (device output and the
+// scheduler's job attributes), the default destination, refusals before submission, and
+// failures the scheduler reports.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "host_test_support.h"
+#include "private_cupsd.h"
+
+#if defined(WQ_HAVE_SetupPane) && defined(WQ_HAVE_FinishingPane) && \
+    defined(WQ_HAVE_ImageLayoutPane) && defined(WQ_FILTER_PATH)
+
+namespace wqtest {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kQueue = "wqoffice";
+constexpr auto kJobTimeout = std::chrono::seconds(30);
+
+class WqprintCups : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (geteuid() != 0 || access("/usr/sbin/cupsd", X_OK) != 0) return;
+    tools_ = std::make_unique<TempDir>();
+    chmod(tools_->path().c_str(), 0755);  // the scheduler runs the filters as user lp
+    // The filter engineer's helper builds a ServerBin holding the system's filters and ours.
+    const std::string serverBin = tools_->path() + "/serverbin";
+    ProgramResult made = runProgram(
+        "/bin/bash", {"-c", ". \"$1/private_serverbin.sh\" && make_serverbin \"$2\" \"$3\"", "-",
+                      WQ_CUPS_TEST_DIR, serverBin, WQ_FILTER_PATH});
+    if (made.status != 0) {
+      setupError_ = "make_serverbin failed: " + made.err;
+      return;
+    }
+    cupsd_ = std::make_unique<PrivateCupsd>(serverBin);
+    if (!cupsd_->ok()) {
+      setupError_ = cupsd_->error();
+      return;
+    }
+    if (!cupsd_->addQueue(kQueue, WQ_FAMILY_PPD, &device_, &setupError_)) return;
+    ready_ = true;
+  }
+  static void TearDownTestSuite() {
+    cupsd_.reset();
+    tools_.reset();
+  }
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "the private scheduler needs root (it runs filters as lp)";
+    ASSERT_TRUE(ready_) << setupError_;
+    document_ = dir_.write("hello.ps",
+                           "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\n"
+                           "/Helvetica findfont 12 scalefont setfont 72 72 moveto (hello) show\n"
+                           "showpage\n%%EOF\n");
+  }
+  ProgramResult run(std::vector<std::string> args) {
+    std::vector<std::string> all = {"-h", cupsd_->server(), "--plugins", WQ_REAL_PLUGIN_DIR};
+    all.insert(all.end(), args.begin(), args.end());
+    return runWqprint(dir_, all);
+  }
+
+  // The job's attributes from the scheduler (caller frees), or null.
+  static ipp_t* jobAttributes(int job) {
+    http_t* http = httpConnect2("127.0.0.1", port(), nullptr, AF_INET, HTTP_ENCRYPTION_NEVER, 1,
+                                5000, nullptr);
+    if (http == nullptr) return nullptr;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const std::string uri = "ipp://" + cupsd_->server() + "/jobs/" + std::to_string(job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, "root");
+    ipp_t* response = cupsDoRequest(http, request, "/jobs/");
+    httpClose(http);
+    return response;
+  }
+  static int port() { return std::stoi(cupsd_->server().substr(cupsd_->server().find(':') + 1)); }
+  // Waits for the job to end; its final state (IPP_JSTATE_COMPLETED...) or 0 on time-out.
+  static int waitForJob(int job) {
+    const auto deadline = std::chrono::steady_clock::now() + kJobTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+      ipp_t* attributes = jobAttributes(job);
+      int state = 0;
+      if (ipp_attribute_t* a = ippFindAttribute(attributes, "job-state", IPP_TAG_ENUM))
+        state = ippGetInteger(a, 0);
+      ippDelete(attributes);
+      if (state >= IPP_JSTATE_STOPPED) return state;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return 0;
+  }
+  // A job attribute's value as text; CUPS keeps "True"/"False" options as booleans.
+  static std::string attributeText(ipp_t* attributes, const char* name) {
+    ipp_attribute_t* a = ippFindAttribute(attributes, name, IPP_TAG_ZERO);
+    if (a == nullptr) return "";
+    if (ippGetValueTag(a) == IPP_TAG_BOOLEAN) return ippGetBoolean(a, 0) ? "True" : "False";
+    const char* text = ippGetString(a, 0, nullptr);
+    return text != nullptr ? text : "";
+  }
+  static int parseJobId(const std::string& out) {
+    const std::string prefix = std::string("request id is ") + kQueue + "-";
+    const size_t at = out.find(prefix);
+    return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + prefix.size());
+  }
+
+  static inline std::unique_ptr<TempDir> tools_;
+  static inline std::unique_ptr<PrivateCupsd> cupsd_;
+  static inline std::string device_;
+  static inline std::string setupError_;
+  static inline bool ready_ = false;
+  TempDir dir_;
+  std::string document_;
+};
+
+TEST_F(WqprintCups, ShowsTheQueuesPanes) {
+  ProgramResult result = run({"-d", kQueue, "--json"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  json document = parseJson(result.out);
+  EXPECT_EQ(document["queue"], kQueue);
+  ASSERT_EQ(document["panes"].size(), 3u);
+  EXPECT_EQ(document["panes"][0]["controls"]["mediaTypePopUp"]["items"].size(), 8u);
+  EXPECT_EQ(document["printSettings"]["WQSeries"][kQueue]["MediaType"], "Plain");
+}
+
+TEST_F(WqprintCups, PrintsWithThePanesChoicesAsJobOptions) {
+  ProgramResult result =
+      run({"-d", kQueue, "--set", "MediaType=Thick", "--set", "QVCollate=True", "--set",
+           "ZRStapleLocation=TopLeft", "-o", "job-priority=60", document_});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("(1 file(s))"), std::string::npos) << result.out;
+  const int job = parseJobId(result.out);
+  ASSERT_GT(job, 0) << result.out;
+  const int state = waitForJob(job);
+  if (state != IPP_JSTATE_COMPLETED) {
+    std::string log = cupsd_->errorLog();
+    ADD_FAILURE() << "job state " << state << "\n"
+                  << log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
+  }
+  ipp_t* attributes = jobAttributes(job);
+  EXPECT_EQ(attributeText(attributes, "MediaType"), "Thick");
+  EXPECT_EQ(attributeText(attributes, "QVCollate"), "True");
+  EXPECT_EQ(attributeText(attributes, "ZRStapleLocation"), "TopLeft");
+  ipp_attribute_t* priority = ippFindAttribute(attributes, "job-priority", IPP_TAG_INTEGER);
+  EXPECT_EQ(priority ? ippGetInteger(priority, 0) : 0, 60);
+  ippDelete(attributes);
+  EXPECT_NE(readFile(device_).find("%!PS"), std::string::npos) << "the job reached the device";
+
+  // The queue's choices come back next time.
+  result = run({"-d", kQueue, "--print"});
+  EXPECT_NE(result.out.find("MediaType=Thick\n"), std::string::npos) << result.out;
+}
+
+TEST_F(WqprintCups, TheTerminalSessionPrintsOnTheQueue) {
+  std::vector<std::string> args = {"-h", cupsd_->server(), "--plugins", WQ_REAL_PLUGIN_DIR,
+                                   "-d", kQueue,           "-i"};
+  ProgramResult result = runWqprint(dir_, args,
+                                    "set ZRStapleLocation TopLeft\n"
+                                    "set MediaType Transparency\n"
+                                    "show Finishing\n"
+                                    "print " +
+                                        document_ + "\n");
+  ASSERT_EQ(result.status, 0) << result.err;
+  // Transparency rules stapling out: the constraint engine moved the stapling back to off.
+  EXPECT_NE(result.out.find("ok: MediaType=Transparency"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Staple: (disabled)"), std::string::npos) << result.out;
+  const int job = parseJobId(result.out);
+  ASSERT_GT(job, 0) << result.out;
+  EXPECT_EQ(waitForJob(job), IPP_JSTATE_COMPLETED);
+  ipp_t* attributes = jobAttributes(job);
+  EXPECT_EQ(attributeText(attributes, "MediaType"), "Transparency");
+  EXPECT_EQ(attributeText(attributes, "ZRStapleLocation"), "None");
+  ippDelete(attributes);
+}
+
+TEST_F(WqprintCups, AConstraintRefusesAPickBeforeAnythingIsSubmitted) {
+  const std::string before = readFile(device_);
+  ProgramResult result = run({"-d", kQueue, "--set", "MediaType=Transparency", "--set",
+                              "ZRStapleLocation=TopLeft", document_});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("ZRStapleLocation"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("disabled"), std::string::npos) << result.err;
+  EXPECT_EQ(result.out.find("request id"), std::string::npos);
+  EXPECT_EQ(readFile(device_), before);
+}
+
+TEST_F(WqprintCups, UsesTheDefaultDestinationAndReportsServerFailures) {
+  ProgramResult made = runProgram("/usr/sbin/lpadmin", {"-h", cupsd_->server(), "-d", kQueue});
+  ASSERT_EQ(made.status, 0) << made.err;
+  ProgramResult result = run({"--json"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(parseJson(result.out)["queue"], kQueue);
+
+  result = run({"-d", "nosuchqueue"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("cannot get the PPD of queue \"nosuchqueue\""), std::string::npos)
+      << result.err;
+
+  // A server that is not there (a port that was just free).
+  std::vector<std::string> args = {"-h", "127.0.0.1:1", "--plugins", WQ_REAL_PLUGIN_DIR,
+                                   "-d", kQueue};
+  result = runWqprint(dir_, args);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("cannot reach the CUPS server 127.0.0.1:1"), std::string::npos)
+      << result.err;
+
+  // A queue that refuses jobs: the submission fails and says why.
+  ASSERT_EQ(runProgram("/usr/sbin/cupsreject", {"-h", cupsd_->server(), kQueue}).status, 0);
+  result = run({"-d", kQueue, document_});
+  runProgram("/usr/sbin/cupsaccept", {"-h", cupsd_->server(), kQueue});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("cannot print on \"wqoffice\""), std::string::npos) << result.err;
+}
+
+}  // namespace
+}  // namespace wqtest
+
+#endif

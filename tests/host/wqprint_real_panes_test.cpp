@@ -1,0 +1,102 @@
+// wqprint end to end with the family's three real pane bundles (when the build has them): pane
+// order, picks stored per queue, a constraint across panes refusing a pick, and the job options.
+#include <gtest/gtest.h>
+
+#include "host_test_support.h"
+
+#if defined(WQ_HAVE_SetupPane) && defined(WQ_HAVE_FinishingPane) && defined(WQ_HAVE_ImageLayoutPane)
+
+namespace wqtest {
+namespace {
+
+using nlohmann::json;
+
+// A few options of each pane, and one constraint between a Setup and a Finishing option.
+std::string realPanesPPD() {
+  return fixturePPD(
+      "*OpenUI *QVCollate/Collate: Boolean\n"
+      "*DefaultQVCollate: False\n"
+      "*QVCollate False/Off: \"\"\n"
+      "*QVCollate True/On: \"\"\n"
+      "*CloseUI: *QVCollate\n"
+      "*OpenUI *MediaType/Paper Type: PickOne\n"
+      "*DefaultMediaType: Plain\n"
+      "*MediaType Plain/Plain Paper: \"\"\n"
+      "*MediaType Transparency/Transparency: \"\"\n"
+      "*CloseUI: *MediaType\n"
+      "*OpenUI *Jog/Offset Output: PickOne\n"
+      "*DefaultJog: None\n"
+      "*Jog None/Off: \"\"\n"
+      "*Jog Set/Offset Each Set: \"\"\n"
+      "*Jog Job/Offset Each Job: \"\"\n"
+      "*CloseUI: *Jog\n"
+      "*OpenUI *ZRTonerSave/Toner Save: PickOne\n"
+      "*DefaultZRTonerSave: Off\n"
+      "*ZRTonerSave Off/Off: \"\"\n"
+      "*ZRTonerSave On/On: \"\"\n"
+      "*CloseUI: *ZRTonerSave\n"
+      "*UIConstraints: *MediaType Transparency *Jog Set\n"
+      "*UIConstraints: *Jog Set *MediaType Transparency\n");
+}
+
+class WqprintRealPanes : public ::testing::Test {
+ protected:
+  void SetUp() override { ppd_ = dir_.write("family.ppd", realPanesPPD()); }
+  ProgramResult run(std::vector<std::string> args) {
+    std::vector<std::string> all = {"--ppd",      ppd_,
+                                    "--plugins",  WQ_REAL_PLUGIN_DIR,
+                                    "--settings", dir_.path() + "/settings.plist"};
+    all.insert(all.end(), args.begin(), args.end());
+    return runWqprint(dir_, all);
+  }
+  TempDir dir_;
+  std::string ppd_;
+};
+
+TEST_F(WqprintRealPanes, ShowsTheThreePanesInOrderWithTheirControls) {
+  ProgramResult result = run({"--json"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  json document = parseJson(result.out);
+  ASSERT_EQ(document["panes"].size(), 3u) << result.out;
+  EXPECT_EQ(document["panes"][0]["title"], "Setup");
+  EXPECT_EQ(document["panes"][1]["title"], "Finishing");
+  EXPECT_EQ(document["panes"][2]["title"], "Image Layout");
+  const json& setup = document["panes"][0]["controls"];
+  EXPECT_EQ(setup["qvCollateCheckBox"]["class"], "checkbox");
+  EXPECT_EQ(setup["mediaTypePopUp"]["ppdKey"], "MediaType");
+  EXPECT_EQ(setup["zrTandemPopUp"]["hidden"], true) << "not in this PPD";
+  EXPECT_EQ(document["printSettings"]["WQSeries"]["Office"]["Jog"], "None");
+}
+
+TEST_F(WqprintRealPanes, PicksReachTheJobAndConstraintsRefuseConflicts) {
+  ProgramResult result = run({"--set", "MediaType=Transparency", "--set", "QVCollate=True", "--set",
+                              "ZRTonerSave=On", "--print"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  for (const char* line :
+       {"MediaType=Transparency\n", "QVCollate=True\n", "ZRTonerSave=On\n", "Jog=None\n"})
+    EXPECT_NE(result.out.find(line), std::string::npos) << result.out;
+
+  // Transparency (now stored) rules out offsetting each set: the Finishing pane disables it.
+  result = run({"--set", "Jog=Set"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("Jog=Set is disabled"), std::string::npos) << result.err;
+  result = run({"--set", "ZRTandem=On"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("ZRTandem is not shown"), std::string::npos) << result.err;
+}
+
+TEST_F(WqprintRealPanes, DuplexFromTheHostBringsItsConstraintsIn) {
+  // The family PPD rules out two-sided printing on transparencies.
+  ppd_ = WQ_FAMILY_PPD;
+  ProgramResult result = run({"--duplex", "2", "--set", "MediaType=Transparency"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("MediaType=Transparency is disabled"), std::string::npos) << result.err;
+  result = run({"--duplex", "1", "--set", "MediaType=Transparency", "--print"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("sides=one-sided\n"), std::string::npos) << result.out;
+}
+
+}  // namespace
+}  // namespace wqtest
+
+#endif

@@ -1,0 +1,156 @@
+// wqprint end to end with the fake pane, beyond a single run's picks: presets, the host's duplex
+// and paper events, pictures of the panes, and the terminal session.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "host_test_support.h"
+
+namespace wqtest {
+namespace {
+
+using nlohmann::json;
+
+class WqprintSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ppd_ = dir_.write("fake.ppd", fakePanePPD());
+    settings_ = dir_.path() + "/settings.plist";
+  }
+  ProgramResult run(std::vector<std::string> args, const std::string& input = "") {
+    std::vector<std::string> all = {"--ppd",      ppd_,     "--plugins", WQ_FAKE_PLUGIN_DIR,
+                                    "--settings", settings_};
+    all.insert(all.end(), args.begin(), args.end());
+    return runWqprint(dir_, all, input);
+  }
+  json runJson(std::vector<std::string> args) {
+    args.push_back("--json");
+    ProgramResult result = run(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    return parseJson(result.out);
+  }
+  TempDir dir_;
+  std::string ppd_;
+  std::string settings_;
+};
+
+TEST_F(WqprintSession, PresetsSaveAndRestoreThroughThePanes) {
+  ProgramResult saved = run({"--set", "MediaType=Glossy", "--save-preset", "Glossy jobs"});
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  const std::string presets = dir_.path() + "/presets.plist";  // beside settings.plist
+  EXPECT_TRUE(fileExists(presets));
+  // Later choices do not change the saved preset.
+  ASSERT_EQ(run({"--set", "MediaType=Transparency"}).status, 0);
+
+  json restored = runJson({"--preset", "Glossy jobs"});
+  EXPECT_EQ(restored["printSettings"]["WQSeries"]["Office"]["MediaType"], "Glossy");
+  EXPECT_EQ(restored["panes"][0]["controls"]["fakeMediaPopUp"]["selected"], 1);
+  // The panes were asked to restore after the preset was loaded (and to save before saving).
+  EXPECT_NE(std::find(restored["log"].begin(), restored["log"].end(),
+                      "[Fake]restoreValuesAndReturnError"),
+            restored["log"].end());
+  EXPECT_NE(readFile(presets).find("Glossy"), std::string::npos);
+
+  ProgramResult missing = run({"--preset", "Nope"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("no preset named \"Nope\" (saved: Glossy jobs)"), std::string::npos)
+      << missing.err;
+}
+
+TEST_F(WqprintSession, DuplexAndPaperChangesRefreshThePanes) {
+  json document = runJson({"--duplex", "2", "--paper", "Letter"});
+  EXPECT_EQ(document["printSettings"]["com.apple.print.PrintSettings.PMDuplexing"], 2);
+  EXPECT_EQ(document["printSettings"]["com.wqseries.platform.PMPaperName"], "Letter");
+  const json& log = document["log"];
+  EXPECT_NE(std::find(log.begin(), log.end(), "[Fake]DuplexUpdate"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "[Fake]updatePaperSize"), log.end());
+  // The fake pane's duplex constraint applies at once: its tray pop-up is disabled.
+  EXPECT_EQ(document["panes"][0]["controls"]["fakeTrayPopUp"]["enabled"], false);
+  ProgramResult refused = run({"--duplex", "2", "--set", "FakeTray=Tray1"});
+  EXPECT_EQ(refused.status, 1);
+
+  ProgramResult options = run({"--duplex", "3", "--paper", "Letter", "--print"});
+  EXPECT_NE(options.out.find("PageSize=Letter\n"), std::string::npos) << options.out;
+  EXPECT_NE(options.out.find("sides=two-sided-short-edge\n"), std::string::npos);
+  ProgramResult badPaper = run({"--paper", "A0"});
+  EXPECT_EQ(badPaper.status, 1);
+  EXPECT_NE(badPaper.err.find("no paper \"A0\" (sizes: A4, Letter)"), std::string::npos)
+      << badPaper.err;
+}
+
+// Counts pixels darker than `threshold` (0 black .. 255 white) inside a rectangle of the
+// picture (top-left origin).
+int darkPixels(cairo_surface_t* image, int x, int y, int w, int h, int threshold = 200) {
+  const int stride = cairo_image_surface_get_stride(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  int count = 0;
+  for (int row = y; row < y + h; ++row)
+    for (int column = x; column < x + w; ++column) {
+      const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + row * stride + column * 4);
+      const int grey = (((pixel >> 16) & 255) + ((pixel >> 8) & 255) + (pixel & 255)) / 3;
+      if (grey < threshold) ++count;
+    }
+  return count;
+}
+
+TEST_F(WqprintSession, RenderDrawsShownControlsAtTheirFrames) {
+  const std::string pictures = dir_.path() + "/pictures";
+  ProgramResult result = run({"--render", pictures});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string png = pictures + "/1-Fake.png";
+  EXPECT_EQ(result.out, png + "\n");
+  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(image), 320);
+  EXPECT_EQ(cairo_image_surface_get_height(image), 200);
+  // Frames in the model have their origin bottom left: y_picture = 200 - y - h.
+  EXPECT_GT(darkPixels(image, 20, 200 - 160 - 20, 200, 20), 20) << "check box";
+  EXPECT_GT(darkPixels(image, 20, 200 - 120 - 20, 100, 20), 20) << "media label";
+  EXPECT_GT(darkPixels(image, 130, 200 - 118 - 24, 170, 24), 20) << "media pop-up";
+  EXPECT_EQ(darkPixels(image, 130, 200 - 40 - 24, 170, 24), 0) << "the hidden pop-up is absent";
+  EXPECT_EQ(darkPixels(image, 0, 200 - 142 - 14, 320, 14), 0) << "nothing between the rows";
+  // Enabled text is black; the tray row is enabled now.
+  EXPECT_GT(darkPixels(image, 20, 200 - 80 - 20, 100, 20, 80), 0) << "black tray label";
+  cairo_surface_destroy(image);
+
+  // Transparency disables the tray pop-up and greys its label: grey ink, no black.
+  ASSERT_EQ(run({"--set", "MediaType=Transparency", "--render", pictures}).status, 0);
+  image = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+  EXPECT_GT(darkPixels(image, 20, 200 - 80 - 20, 100, 20), 10) << "grey tray label drawn";
+  EXPECT_EQ(darkPixels(image, 20, 200 - 80 - 20, 100, 20, 80), 0) << "and not black";
+  EXPECT_EQ(darkPixels(image, 130, 200 - 78 - 24, 170, 24, 80), 0) << "greyed pop-up";
+  cairo_surface_destroy(image);
+}
+
+TEST_F(WqprintSession, TerminalSessionAnswersErrorsAndGoesOn) {
+  ProgramResult result = run({"-i"},
+                             "help\n"
+                             "set MediaType Bogus\n"
+                             "set MediaType Glossy\n"
+                             "frobnicate\n"
+                             "set \"unterminated\n"
+                             "summary\n"
+                             "duplex 2\n"
+                             "options\n"
+                             "print missing-file.ps\n"
+                             "save-preset Mine\n"
+                             "quit\n"
+                             "set MediaType Plain\n");
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string& out = result.out;
+  for (const char* expected :
+       {"Queue Office: 1 pane(s).", "+- 1. Fake -",
+        "Commands:", "refused: MediaType has no choice \"Bogus\"", "ok: MediaType=Glossy",
+        "log: [Fake]FakeAction", "error: cannot read \"frobnicate\"", "error: a quote is left open",
+        "  Media Type: Glossy Paper", "ok: duplex 2", "log: [Fake]DuplexUpdate",
+        "MediaType=Glossy\n", "error: cannot read \"missing-file.ps\"", "ok: saved preset Mine"})
+    EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
+  // Nothing after quit ran, and the session's choices were remembered.
+  json after = runJson({});
+  EXPECT_EQ(after["printSettings"]["WQSeries"]["Office"]["MediaType"], "Glossy");
+}
+
+}  // namespace
+}  // namespace wqtest

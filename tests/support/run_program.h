@@ -1,0 +1,41 @@
+// Runs a program as a subprocess for end-to-end tests: arguments, environment changes and
+// standard input in; exit status, standard output and standard error out.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace wqtest {
+
+struct ProgramResult {
+  int status = -1;  // exit status; 128 + signal when killed
+  std::string out;
+  std::string err;
+};
+
+// Runs `program` with `args`. `env` sets variables (an empty value removes one). The program
+// reads `input` on its standard input.
+ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::map<std::string, std::string>& env = {},
+                         const std::string& input = "");
+
+// A temporary folder, removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  // Writes `text` to `name` inside the folder; returns the full path.
+  std::string write(const std::string& name, const std::string& text) const;
+
+ private:
+  std::string path_;
+};
+
+std::string readFile(const std::string& path);
+bool fileExists(const std::string& path);
+
+}  // namespace wqtest
