@@ -1,27 +1,12 @@
 // Fixture PPDs and the program runner of the wqprint end-to-end tests.
 #include "host_test_support.h"
 
+#include "testing/ppd_fixture.h"
+
 namespace wqtest {
 
 std::string fixturePPD(const std::string& options) {
-  return "*PPD-Adobe: \"4.3\"\n"
-         "*FormatVersion: \"4.3\"\n"
-         "*FileVersion: \"1.0\"\n"
-         "*LanguageVersion: English\n"
-         "*LanguageEncoding: ISOLatin1\n"
-         "*PCFileName: \"FIXTURE.PPD\"\n"
-         "*Manufacturer: \"Fixture\"\n"
-         "*Product: \"(Fixture)\"\n"
-         "*ModelName: \"Fixture Printer\"\n"
-         "*ShortNickName: \"Fixture Printer\"\n"
-         "*NickName: \"Fixture Printer\"\n"
-         "*PSVersion: \"(3010.000) 0\"\n"
-         "*LanguageLevel: \"3\"\n"
-         "*ColorDevice: False\n"
-         "*DefaultColorSpace: Gray\n"
-         "*FileSystem: False\n"
-         "*Throughput: \"30\"\n"
-         "*TTRasterizer: Type42\n"
+  return wq::testing::ppdHeader() +
          "*OpenUI *PageSize/Media Size: PickOne\n"
          "*OrderDependency: 10 AnySetup *PageSize\n"
          "*DefaultPageSize: A4\n"
