@@ -22,4 +22,4 @@ ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE fuzz
 
 echo "== fuzz targets (bounded)"
 CC=clang CXX=clang++ BUILD_TYPE=Debug scripts/build.sh build-fuzz -DWQ_FUZZ=ON
-ctest --test-dir build-fuzz --output-on-failure -L fuzz
+ctest --test-dir build-fuzz --output-on-failure -j"$jobs" -L fuzz

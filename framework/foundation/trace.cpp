@@ -18,7 +18,7 @@ void QVDebugScope::setTitle(void* identifier, CFStringRef title) {
   title_ = title;
 }
 
-QVDebugScope::~QVDebugScope() {
+QVDebugScope::~QVDebug_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53() {
   if (title_ != nullptr) CFRelease(title_);
 }
 

@@ -123,7 +123,7 @@ class FinishingPane_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53 final : public WQPaneTe
   ~FinishingPane_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53() override = default;
 
  private:
-  LayoutTableRow*& FinishingTable = layoutTable_;
+  [[maybe_unused]] LayoutTableRow*& FinishingTable = layoutTable_;
   NSPopUpButton* jogPopUp = nullptr;
   NSPopUpButton* zrStapleLocationPopUp = nullptr;
   NSPopUpButton* zrPunchSetPopUp = nullptr;

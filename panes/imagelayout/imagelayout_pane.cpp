@@ -104,7 +104,7 @@ class ImageLayoutPane_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53 final : public WQPane
   ~ImageLayoutPane_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53() override = default;
 
  private:
-  LayoutTableRow*& ImageLayoutTable = layoutTable_;
+  [[maybe_unused]] LayoutTableRow*& ImageLayoutTable = layoutTable_;
   NSButton* imageShiftCheckBox = nullptr;
   NSPopUpButton* zrBookletPopUp = nullptr;
   NSPopUpButton* resolutionPopUp = nullptr;

@@ -135,7 +135,7 @@ class SetupPane_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53 final : public WQPaneTempla
   ~SetupPane_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53() override = default;
 
  private:
-  LayoutTableRow*& SetupTable = layoutTable_;
+  [[maybe_unused]] LayoutTableRow*& SetupTable = layoutTable_;
   NSButton* qvCollateCheckBox = nullptr;
   NSPopUpButton* mediaTypePopUp = nullptr;
   NSPopUpButton* zrWaitModePopUp = nullptr;
