@@ -161,11 +161,15 @@ TEST_F(WqprintCups, TheTerminalSessionPrintsOnTheQueue) {
   ProgramResult result = runWqprint(dir_, args,
                                     "set ZRStapleLocation TopLeft\n"
                                     "set MediaType Transparency\n"
+                                    "set ZRStapleLocation None\n"
+                                    "set MediaType Transparency\n"
                                     "show Finishing\n"
                                     "print " +
                                         document_ + "\n");
   ASSERT_EQ(result.status, 0) << result.err;
-  // Transparency rules stapling out: the constraint engine moved the stapling back to off.
+  // Stapling rules transparencies out, and the other way round; the refusal is answered and the
+  // session goes on.
+  EXPECT_NE(result.out.find("refused: "), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("ok: MediaType=Transparency"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("Staple: (disabled)"), std::string::npos) << result.out;
   const int job = parseJobId(result.out);
