@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev
   libcups2-dev cups cups-client cups-bsd cups-ppdc cups-filters cups-ipp-utils ghostscript
-  python3 locales
+  python3 locales hp-ppd
   libplist-dev libcairo2-dev nlohmann-json3-dev
 )
 
