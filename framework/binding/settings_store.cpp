@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "binding/binding_internal.h"
+#include "platform/log.h"
 
 namespace {
 
@@ -27,6 +28,27 @@ CFTypeRef lookUpRoot(PMPrintSettings settings) {
 bool isStoredRow(const LayoutTableRow& row) {
   return row.kind != kLayoutRowStaticText && row.keyword != nullptr &&
          !wq::binding::isRowHidden(row);
+}
+
+// A stored value that is not a string (damaged settings): no control can show it. The row keeps
+// its value and the control says so in the log, as it does for any value it cannot show.
+bool isUnusable(CFTypeRef stored) {
+  return stored != nullptr && CFGetTypeID(stored) != CFStringGetTypeID();
+}
+
+void logUnusableValue(const LayoutTableRow& row) {
+  if (row.kind == kLayoutRowCheckBox) NSLog(CFSTR("[CheckBox] Error!"));
+  if (row.kind == kLayoutRowPopup) NSLog(CFSTR("[PopUp] index is Not Found"));
+}
+
+// The stored value of a row's keyword (lent), or null.
+CFTypeRef storedValue(CFDictionaryRef model, const LayoutTableRow& row) {
+  CFStringRef key =
+      CFStringCreateWithCString(kCFAllocatorDefault, row.keyword, kCFStringEncodingASCII);
+  if (key == nullptr) return nullptr;
+  CFTypeRef stored = CFDictionaryGetValue(model, key);
+  CFRelease(key);
+  return stored;
 }
 
 CFMutableDictionaryRef createEmptyDictionary() {
@@ -95,19 +117,16 @@ void ticketCopyToRoot(PMPrintSettings settings, PMPrintSession session) {
 
 // Stored values into the rows: each visible keyed row whose keyword has a stored string takes
 // a copy of it; other rows keep their value. A stored value that is not a string cannot be
-// shown by any control and is skipped.
+// shown by any control: it is logged as the control would log it, and skipped.
 void ticketGetPrintSettings(LayoutTableRow* table, PMPrintSettings settings,
                             PMPrintSession session) {
   CFMutableDictionaryRef model = ticketGetModelDictionary(settings, session);
   if (model == nullptr || table == nullptr) return;
   for (LayoutTableRow* row = table; row->kind != kLayoutRowEnd; ++row) {
     if (!isStoredRow(*row)) continue;
-    CFStringRef key =
-        CFStringCreateWithCString(kCFAllocatorDefault, row->keyword, kCFStringEncodingASCII);
-    if (key == nullptr) continue;
-    CFTypeRef stored = CFDictionaryGetValue(model, key);
-    CFRelease(key);
-    if (stored == nullptr || CFGetTypeID(stored) != CFStringGetTypeID()) continue;
+    CFTypeRef stored = storedValue(model, *row);
+    if (isUnusable(stored)) logUnusableValue(*row);
+    if (stored == nullptr || isUnusable(stored)) continue;
     CFStringRef copy = CFStringCreateCopy(kCFAllocatorDefault, static_cast<CFStringRef>(stored));
     CFRelease(row->value);
     row->value = copy;
@@ -122,6 +141,9 @@ void ticketWritePrintSettings(LayoutTableRow* table, PMPrintSettings settings,
   if (model == nullptr || table == nullptr) return;
   for (LayoutTableRow* row = table; row->kind != kLayoutRowEnd; ++row) {
     if (!isStoredRow(*row) || row->value == nullptr) continue;
+    // An unusable stored value stays as it is: replacing it with what the control shows would
+    // lose it without the user touching the control.
+    if (isUnusable(storedValue(model, *row))) continue;
     CFStringRef key =
         CFStringCreateWithCString(kCFAllocatorDefault, row->keyword, kCFStringEncodingASCII);
     if (key == nullptr) continue;

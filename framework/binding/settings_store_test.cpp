@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host.h"
+#include "platform/log.h"
 
 namespace {
 
@@ -106,6 +107,24 @@ TEST_F(Store, TwoQueuesKeepTheirOwnValuesInOneRoot) {
   setQueue("Office");
   ticketGetPrintSettings(rows.table, settings(), session());
   EXPECT_TRUE(CFEqual(rows.table[0].value, CFSTR("Thick")));
+}
+
+TEST_F(Store, AStoredValueThatIsNotAStringIsLoggedAndKept) {
+  Rows rows;
+  rows.setValue(0, "Plain");
+  ticketWritePrintSettings(rows.table, settings(), session());
+  SInt32 number = 7;
+  CFNumberRef damaged = CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt32Type, &number);
+  CFDictionarySetValue(const_cast<CFMutableDictionaryRef>(stored("Office")), CFSTR("MediaType"),
+                       damaged);
+  wq::LogCapture log;
+  ticketGetPrintSettings(rows.table, settings(), session());
+  EXPECT_TRUE(CFEqual(rows.table[0].value, CFSTR("Plain"))) << "the row keeps its value";
+  EXPECT_EQ(log.messages(), std::vector<std::string>{"[PopUp] index is Not Found"});
+  ticketWritePrintSettings(rows.table, settings(), session());
+  EXPECT_EQ(CFDictionaryGetValue(stored("Office"), CFSTR("MediaType")), damaged)
+      << "writing back does not replace what the user never changed";
+  CFRelease(damaged);
 }
 
 TEST_F(Store, ReadingCopiesAndWritingStoresTheRowsOwnObject) {

@@ -113,8 +113,7 @@ struct DamageCase {
   const char* createLog;  // logged while the panes are made and refreshed, or null
   const char* clickLog;   // logged when the user then changes the control, or null
   bool clickSticks;       // whether the user's change can be stored
-  // Logged when the stored value is not a string, as the control would log any value it cannot
-  // show; the store currently drops such values silently (DISABLED_ test below).
+  // Logged when the stored value is not a string, as the control logs any value it cannot show.
   const char* unusableLog = nullptr;
 };
 
@@ -270,11 +269,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedSettings, ::testing::ValuesIn(kCases),
                          });
 
 // A stored value that is not a string is unusable for every control; the panes show the default
-// but write nothing to the log, so a damaged preset passes unnoticed. Disabled until the store
-// hands such values on to the controls (or logs them itself).
+// and say so in the log, so a damaged preset does not pass unnoticed.
 class UnusableValueLog : public DamagedSettings {};
 
-TEST_P(UnusableValueLog, DISABLED_IsLogged) {
+TEST_P(UnusableValueLog, IsLogged) {
   const DamageCase& c = GetParam();
   ASSERT_TRUE(bundlesLoaded_);
   wq::testing::HostFixture fixture(damagedSettingsPpd());
