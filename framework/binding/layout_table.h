@@ -19,7 +19,7 @@ enum : SInt16 {
 };
 
 struct LayoutTableRow {
-  NSControl* control;   // a pane outlet
+  NSControl* control;  // a pane outlet
   SInt16 kind;
   const char* keyword;  // PPD main keyword; null in static-text rows
   CFStringRef key;      // the same keyword as a string

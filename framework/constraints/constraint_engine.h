@@ -19,9 +19,8 @@ SInt32 UpdateUIConstraintsPPDArgument(const UIConstraintRecord* list, SInt32 cou
                                       PDEControlTableRef table, PDESessionRecord* session);
 SInt32 UpdateUIConstraintsPPDImplementArgument(const UIConstraintRecord* list, SInt32 count,
                                                const PPDKeyTableRow* keyTable, SInt32 keyRows,
-                                               PDEControlTableRef table,
-                                               QVStoredValuePair** cache, SInt32* cacheCount,
-                                               PDESessionRecord* session);
+                                               PDEControlTableRef table, QVStoredValuePair** cache,
+                                               SInt32* cacheCount, PDESessionRecord* session);
 void UIConstraintsPPDDisableSingleControlOrItemArgument(PDEControlData* record, ppd_file_t* ppd,
                                                         const UIConstraintRecord* constraint,
                                                         PDESessionRecord* session);

@@ -28,7 +28,7 @@ struct PDEControlData {
   SInt32 minValue;
   SInt32 maxValue;
   SInt32 defValue;
-  CFStringRef defString;      // owned
+  CFStringRef defString;  // owned
   SInt32 value;
   CFMutableStringRef string;  // owned
   void* data;

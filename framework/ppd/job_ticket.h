@@ -21,5 +21,5 @@ OSStatus PDECustomGetJobTicketPPDDictRoot(PDESessionRecord* session, CFStringRef
                                           CFStringRef* value);
 OSStatus PDECustomGetJobTicketSInt32DictPMPrintSettingsRef(PDESessionRecord* session,
                                                            const char* key, SInt32* value);
-OSStatus PDECustomGetJobTicketSInt32DictPMPageFormatRef(PDESessionRecord* session,
-                                                        const char* key, SInt32* value);
+OSStatus PDECustomGetJobTicketSInt32DictPMPageFormatRef(PDESessionRecord* session, const char* key,
+                                                        SInt32* value);

@@ -20,10 +20,10 @@ struct PPDPaperSize {
 };
 
 struct PPDUIChoice {
-  CFStringRef keyword;       // owned; from UTF-8
-  CFStringRef alias;         // owned; in the PPD's encoding; null when it does not convert
-  PPDPaperSize* paperSize;   // owned; only in a "PageSize" option
-  PPDUIOption* parent;       // not owned
+  CFStringRef keyword;      // owned; from UTF-8
+  CFStringRef alias;        // owned; in the PPD's encoding; null when it does not convert
+  PPDPaperSize* paperSize;  // owned; only in a "PageSize" option
+  PPDUIOption* parent;      // not owned
 };
 
 struct PPDUIOption {

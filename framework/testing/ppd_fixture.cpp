@@ -70,6 +70,8 @@ HostFixture::HostFixture(const std::string& ppdText, const char* queue)
   }
 }
 
-HostFixture::~HostFixture() { host_->release(); }
+HostFixture::~HostFixture() {
+  host_->release();
+}
 
 }  // namespace wq::testing
