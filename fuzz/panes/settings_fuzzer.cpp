@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "driver/dialog_driver.h"
@@ -52,11 +51,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-#ifdef WQ_FUZZ_SKIP_NUL_STRINGS
-  // A NUL byte inside a string aborts the property-list reader (kept in regressions/ and
-  // replayed there); skipping such inputs lets the run look for other faults meanwhile.
-  if (std::memchr(data, 0, size) != nullptr) return 0;
-#endif
   CFDataRef bytes = CFDataCreate(nullptr, data, static_cast<CFIndex>(size));
   CFPropertyListRef plist = CFPropertyListCreateFromXMLData(
       nullptr, bytes, kCFPropertyListMutableContainersAndLeaves, nullptr);

@@ -1,18 +1,14 @@
 # wq_fuzz_target(<name> SOURCES <file>... [LIBRARIES <lib>...] SEEDS <dir>... [SECONDS <n>]
-#                [MAX_LEN <n>] [KNOWN_CRASH_DEFINES <define>...] [LSAN_SUPPRESSIONS <file>])
+#                [MAX_LEN <n>] [LSAN_SUPPRESSIONS <file>])
 # A libFuzzer program, and a ctest test (label fuzz) that runs it for a bounded time from the
 # committed seeds; new inputs go to a corpus in the build tree, never to the seeds.
 if(COMMAND wq_fuzz_target)
   return()
 endif()
 
-# Inputs that reach a crash already reported and kept under regressions/ are skipped while this
-# is on, so that a short run can find other faults; switch it off to see the crash again.
-option(WQ_FUZZ_SKIP_KNOWN_CRASHES "Fuzz targets skip inputs of crashes still open" ON)
-
 function(wq_fuzz_target name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "SEEDS;SECONDS;MAX_LEN;LSAN_SUPPRESSIONS"
-                        "SOURCES;LIBRARIES;KNOWN_CRASH_DEFINES")
+                        "SOURCES;LIBRARIES")
   if(NOT ARG_SECONDS)
     set(ARG_SECONDS 15)
   endif()
@@ -23,9 +19,6 @@ function(wq_fuzz_target name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
-  if(WQ_FUZZ_SKIP_KNOWN_CRASHES AND ARG_KNOWN_CRASH_DEFINES)
-    target_compile_definitions(${name} PRIVATE ${ARG_KNOWN_CRASH_DEFINES})
-  endif()
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
   file(MAKE_DIRECTORY ${work})
   add_test(NAME ${name}

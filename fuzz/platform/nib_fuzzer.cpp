@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -34,11 +33,6 @@ NSBundle* fuzzBundle() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-#ifdef WQ_FUZZ_SKIP_NUL_STRINGS
-  // A NUL byte inside a string aborts the property-list reader (kept in regressions/ and
-  // replayed there); skipping such inputs lets the run look for other faults meanwhile.
-  if (std::memchr(data, 0, size) != nullptr) return 0;
-#endif
   NSBundle* bundle = fuzzBundle();
   std::string path = bundle->bundlePath() + "/Resources/Fuzz.nib";
   FILE* file = std::fopen(path.c_str(), "wb");

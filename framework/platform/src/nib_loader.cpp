@@ -1,13 +1,17 @@
-// The nib loader: reads a view tree from a property list, checks it whole against the owner,
-// then builds the views and connects the owner's outlets and actions.
+// The nib loader: reads a view tree from a property list (kept parsed while the file stays the
+// same), checks it whole against the owner, then builds fresh views and connects the owner's
+// outlets and actions.
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "bundle_private.h"
+#include "file_read.h"
 #include "platform/log.h"
 #include "platform/toolkit.h"
 
@@ -142,8 +146,10 @@ class NibReader {
   }
 
   bool readFrame(CFTypeRef value, NibNode* node) {
+    if (!isType(value, CFArrayGetTypeID()))
+      return fail(node->where, "frame must be an array of four numbers [x, y, width, height]");
     auto array = static_cast<CFArrayRef>(value);
-    if (!isType(value, CFArrayGetTypeID()) || CFArrayGetCount(array) != 4)
+    if (CFArrayGetCount(array) != 4)
       return fail(node->where, "frame must be an array of four numbers [x, y, width, height]");
     double parts[4];
     for (CFIndex i = 0; i < 4; ++i) {
@@ -207,9 +213,11 @@ class NibReader {
     if (key == "selected") {
       if (node->cls == "NSPopUpButton")
         return readInteger(value, *node, key, &node->selectedItem.emplace());
+      if (!isType(value, CFArrayGetTypeID()))
+        return fail(node->where, "selected must be [row, column]");
       auto pair = static_cast<CFArrayRef>(value);
       NSInteger row = 0, column = 0;
-      if (!isType(value, CFArrayGetTypeID()) || CFArrayGetCount(pair) != 2 ||
+      if (CFArrayGetCount(pair) != 2 ||
           !readInteger(CFArrayGetValueAtIndex(pair, 0), *node, key, &row) ||
           !readInteger(CFArrayGetValueAtIndex(pair, 1), *node, key, &column))
         return fail(node->where, "selected must be [row, column]");
@@ -343,6 +351,81 @@ ViewRef build(const NibNode& node, std::vector<Built>* built) {
   return view;
 }
 
+using NibNodes = std::vector<NibNode>;
+
+// Reads the description of the nib `text` (from `path`); null with *error set when it is not
+// a well-formed nib.
+std::shared_ptr<const NibNodes> readNib(const std::string& path, const std::string& text,
+                                        std::string* error) {
+  CFDataRef data = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text.data()),
+                                static_cast<CFIndex>(text.size()));
+  CFStringRef parseError = nullptr;
+  CFPropertyListRef list =
+      CFPropertyListCreateFromXMLData(nullptr, data, kCFPropertyListImmutable, &parseError);
+  CFRelease(data);
+  if (list == nullptr) {
+    *error = "\"" + path + "\" is not a valid property list: " + WQStringToUTF8(parseError);
+    if (parseError != nullptr) CFRelease(parseError);
+    return nullptr;
+  }
+  auto nodes = std::make_shared<NibNodes>();
+  NibReader reader;
+  bool read =
+      CFGetTypeID(list) == CFDictionaryGetTypeID() &&
+      reader.readObjects(CFDictionaryGetValue(static_cast<CFDictionaryRef>(list), CFSTR("objects")),
+                         "objects", 0, nodes.get());
+  CFRelease(list);
+  if (!read) {
+    *error = reader.error.empty() ? "not a dictionary with an \"objects\" array" : reader.error;
+    return nullptr;
+  }
+  return nodes;
+}
+
+// Descriptions of the nibs read lately, each with the bytes it was read from. Every pane
+// creation loads its nib, and parsing it is most of that cost; the file is still read each
+// time, so a changed nib is parsed anew. Only well-formed nibs are kept.
+class NibDescriptionCache {
+ public:
+  std::shared_ptr<const NibNodes> find(const std::string& path, const std::string& text) {
+    std::lock_guard lock(mutex_);
+    for (const Entry& entry : entries_)
+      if (entry.path == path && entry.text == text) return entry.nodes;
+    return nullptr;
+  }
+
+  void keep(const std::string& path, std::string text, std::shared_ptr<const NibNodes> nodes) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(entries_, [&](const Entry& entry) { return entry.path == path; });
+    if (entries_.size() >= kEntries) entries_.erase(entries_.begin());
+    entries_.push_back(Entry{path, std::move(text), std::move(nodes)});
+  }
+
+ private:
+  static constexpr size_t kEntries = 16;
+  struct Entry {
+    std::string path;
+    std::string text;
+    std::shared_ptr<const NibNodes> nodes;
+  };
+  std::mutex mutex_;
+  std::vector<Entry> entries_;
+};
+
+std::shared_ptr<const NibNodes> nibDescription(const std::string& path, std::string* error) {
+  static auto* cache = new NibDescriptionCache;  // never destroyed, so no exit-order trouble
+  std::string text;
+  int errorNumber = 0;
+  if (!wq::readWholeFile(path, &text, &errorNumber)) {
+    *error = "cannot read the property list \"" + path + "\": " + std::strerror(errorNumber);
+    return nullptr;
+  }
+  if (std::shared_ptr<const NibNodes> found = cache->find(path, text)) return found;
+  std::shared_ptr<const NibNodes> nodes = readNib(path, text, error);
+  if (nodes) cache->keep(path, std::move(text), nodes);
+  return nodes;
+}
+
 void logNibFailure(const std::string& name, const std::string& reason) {
   NSLog(CFSTR("Cannot load nib \"%s\": %s"), name.c_str(), reason.c_str());
 }
@@ -353,23 +436,12 @@ namespace wq {
 
 bool loadNibFile(const std::string& path, const std::string& name, NSObject* owner) {
   std::string error;
-  CFPropertyListRef list = WQPropertyListCreateFromFile(path, kCFPropertyListImmutable, &error);
-  if (list == nullptr) {
+  std::shared_ptr<const NibNodes> description = nibDescription(path, &error);
+  if (!description) {
     logNibFailure(name, error);
     return false;
   }
-  std::vector<NibNode> nodes;
-  NibReader reader;
-  bool read =
-      CFGetTypeID(list) == CFDictionaryGetTypeID() &&
-      reader.readObjects(CFDictionaryGetValue(static_cast<CFDictionaryRef>(list), CFSTR("objects")),
-                         "objects", 0, &nodes);
-  CFRelease(list);
-  if (!read) {
-    logNibFailure(
-        name, reader.error.empty() ? "not a dictionary with an \"objects\" array" : reader.error);
-    return false;
-  }
+  const NibNodes& nodes = *description;
   std::set<std::string> outlets;
   if (!checkAgainstOwner(nodes, owner, &outlets, &error)) {
     logNibFailure(name, error);

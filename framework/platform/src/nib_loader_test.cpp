@@ -107,6 +107,26 @@ TEST_F(NibLoaderTest, BuildsTheTreeAndConnectsOutletsAndActions) {
   EXPECT_EQ(owner->lastSender, owner->collateCheckBox);
 }
 
+// A nib read before is not parsed again, but every load builds objects of its own, and a nib
+// whose file changed is read anew.
+TEST_F(NibLoaderTest, ReloadingGivesFreshObjectsAndSeesAChangedFile) {
+  ASSERT_TRUE(load(nibWith(kPopUp)));
+  Owner* second = new Owner();
+  ASSERT_TRUE(wq::loadNibFile(path, "TestNib", second));
+  ASSERT_NE(second->mediaPopUp, nullptr);
+  EXPECT_NE(second->mediaPopUp, owner->mediaPopUp);
+  EXPECT_NE(second->pdeView, owner->pdeView);
+  second->mediaPopUp->selectItemAtIndex(0);
+  EXPECT_EQ(owner->mediaPopUp->indexOfSelectedItem(), 1);
+  second->release();
+
+  Owner* third = new Owner();
+  std::ofstream(path) << nibWith(kPopUp + kCheckBox);
+  ASSERT_TRUE(wq::loadNibFile(path, "TestNib", third));
+  EXPECT_NE(third->collateCheckBox, nullptr);
+  third->release();
+}
+
 TEST_F(NibLoaderTest, IdentifiersDefaultToOutletNamesAndAttributesAreKept) {
   const std::string popUp =
       "<dict><key>class</key><string>NSPopUpButton</string><key>outlet</key>"

@@ -20,6 +20,13 @@ namespace {
 
 // Nesting deeper than this is refused rather than risking the stack on hostile input.
 constexpr int kMaxDepth = 256;
+// A NUL byte can only enter a string or key raw (libplist refuses "&#0;"); no XML document may
+// hold one, and libplist aborts the process when it meets one in a string or key.
+constexpr const char* kNulMessage = "the property list holds a NUL byte";
+bool hasNul(std::string_view text) {
+  return text.find('\0') != std::string_view::npos;
+}
+
 // Seconds from 1970-01-01 to 2001-01-01, the epoch of property-list dates.
 constexpr long kDateEpochOffset = 978307200;
 
@@ -81,14 +88,24 @@ Owned toObject(plist_t node, bool mutableLeaves, int depth, std::string* error) 
     }
     case PLIST_STRING:
     case PLIST_KEY: {
-      char* raw = nullptr;
+      std::string value;
       if (plist_get_node_type(node) == PLIST_STRING) {
-        plist_get_string_val(node, &raw);
+        // Read with its length: the copying accessor asserts on a NUL inside the text.
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        if (text != nullptr) value.assign(text, length);
+        if (hasNul(value)) {
+          *error = kNulMessage;
+          return nullptr;
+        }
       } else {
+        // Key nodes have no length-aware accessor; parse() refuses NUL bytes before they could
+        // reach one.
+        char* raw = nullptr;
         plist_get_key_val(node, &raw);
+        MallocText text(raw);
+        if (text) value = text.get();
       }
-      MallocText text(raw);
-      std::string value = text ? text.get() : "";
       if (!wq::isValidUTF8(value)) {
         *error = "the property list holds a string that is not valid UTF-8";
         return nullptr;
@@ -137,14 +154,16 @@ Owned toObject(plist_t node, bool mutableLeaves, int depth, std::string* error) 
 }
 
 // Builds the libplist node for `object`; null when it holds something that is not a
-// property-list value.
+// property-list value (a string with a NUL would be cut short).
 PlistPtr toNode(CFTypeRef object, int depth) {
   if (object == nullptr || depth > kMaxDepth) return nullptr;
   switch (object->typeID()) {
     case kWQTypeIDDictionary: {
       PlistPtr node(plist_new_dict());
       for (const auto& entry : static_cast<CFDictionaryRef>(object)->entries()) {
-        if (entry.key->typeID() != kWQTypeIDString) return nullptr;
+        if (entry.key->typeID() != kWQTypeIDString ||
+            hasNul(static_cast<const WQString*>(entry.key)->utf8()))
+          return nullptr;
         PlistPtr value = toNode(entry.value, depth + 1);
         if (!value) return nullptr;
         plist_dict_set_item(node.get(), static_cast<const WQString*>(entry.key)->utf8().c_str(),
@@ -163,6 +182,7 @@ PlistPtr toNode(CFTypeRef object, int depth) {
       return node;
     }
     case kWQTypeIDString:
+      if (hasNul(static_cast<CFStringRef>(object)->utf8())) return nullptr;
       return PlistPtr(plist_new_string(static_cast<CFStringRef>(object)->utf8().c_str()));
     case kWQTypeIDNumber: {
       const auto* number = static_cast<CFNumberRef>(object);
@@ -221,6 +241,10 @@ int nestingDepth(std::string_view xml) {
 CFPropertyListRef parse(std::string_view xml, CFOptionFlags mutabilityOption, std::string* error) {
   if (xml.empty() || xml.size() > UINT32_MAX) {
     *error = xml.empty() ? "the data is empty" : "the data is too large";
+    return nullptr;
+  }
+  if (hasNul(xml)) {
+    *error = kNulMessage;
     return nullptr;
   }
   if (nestingDepth(xml) > kMaxDepth) {

@@ -129,6 +129,38 @@ TEST(PropertyListTest, MalformedDataGivesNullAndAnError) {
   EXPECT_EQ(CFPropertyListCreateFromXMLData(nullptr, nullptr, 0, nullptr), nullptr);
 }
 
+// libplist aborts the process on a NUL inside a string or key; the document is refused instead.
+TEST(PropertyListTest, ANulByteInTheTextIsRefusedWithAnError) {
+  using namespace std::string_literals;
+  const std::string cases[] = {
+      "<plist version=\"1.0\"><dict><key>a</key><string>x\0y</string></dict></plist>"s,
+      "<plist version=\"1.0\"><dict><key>Res\0olution</key><string>x</string></dict></plist>"s,
+      "<plist version=\"1.0\"><array><string>\0</string></array></plist>"s,
+      "<plist version=\"1.0\"><string>x</string></plist>\0"s,
+      "<plist version=\"1.0\"><string>&#0;</string></plist>"s,
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    OwnedRef<CFDataRef> xml(dataOf(text));
+    OwnedRef<CFStringRef> error;
+    OwnedRef<CFPropertyListRef> parsed(
+        CFPropertyListCreateFromXMLData(nullptr, xml, kCFPropertyListImmutable, error.out()));
+    EXPECT_EQ(parsed.get(), nullptr);
+    ASSERT_NE(error.get(), nullptr);
+    EXPECT_FALSE(WQStringToUTF8(error).empty());
+  }
+  // A string holding a NUL would lose its tail on the way out; it is not written either.
+  OwnedRef<CFStringRef> withNul(CFStringCreateWithBytes(
+      nullptr, reinterpret_cast<const UInt8*>("a\0b"), 3, kCFStringEncodingUTF8, false));
+  ASSERT_NE(withNul.get(), nullptr);
+  OwnedRef<CFMutableDictionaryRef> holder(makeDictionary());
+  CFDictionarySetValue(holder, CFSTR("value"), withNul);
+  EXPECT_EQ(CFPropertyListCreateXMLData(nullptr, holder), nullptr);
+  OwnedRef<CFMutableDictionaryRef> keyed(makeDictionary());
+  CFDictionarySetValue(keyed, withNul, CFSTR("v"));
+  EXPECT_EQ(CFPropertyListCreateXMLData(nullptr, keyed), nullptr);
+}
+
 TEST(PropertyListTest, ValuesThatAreNotPropertyListsAreNotWritten) {
   OwnedRef<CFURLRef> url(
       CFURLCreateWithFileSystemPath(nullptr, CFSTR("/tmp"), kCFURLPOSIXPathStyle, true));

@@ -1,7 +1,8 @@
-// Conversion between the supported text encodings and UTF-8, through iconv.
+// Conversion between the supported text encodings and UTF-8, through iconv (ASCII text as is).
 #include <iconv.h>
 
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,7 @@ const char* iconvName(CFStringEncoding encoding) {
   }
 }
 
-// Owns one iconv conversion descriptor.
+// Owns one iconv conversion descriptor, opened once and reset before each use.
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -47,6 +48,7 @@ class Converter {
   // Converts all of `in`; false on any byte or character that does not convert.
   bool run(std::string_view in, std::string* out) {
     out->clear();
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial shift state
     char* inPtr = const_cast<char*>(in.data());
     size_t inLeft = in.size();
     char buffer[1024];
@@ -79,6 +81,36 @@ class Converter {
   iconv_t cd_;
 };
 
+// The supported encodings other than UTF-8, each an index into the converter tables.
+constexpr CFStringEncoding kConverted[] = {kCFStringEncodingMacRoman, kCFStringEncodingMacJapanese,
+                                           kCFStringEncodingISOLatin1,
+                                           kCFStringEncodingWindowsLatin1, kCFStringEncodingASCII};
+constexpr size_t kConvertedCount = sizeof kConverted / sizeof kConverted[0];
+
+// This thread's converter for `encoding` in one direction, opened on first use; null for an
+// unknown encoding or one iconv cannot open. Opening a descriptor costs far more than a short
+// conversion, and strings are converted one by one.
+Converter* converterFor(CFStringEncoding encoding, bool toUTF8) {
+  const char* name = iconvName(encoding);
+  if (name == nullptr) return nullptr;
+  size_t index = 0;
+  while (index < kConvertedCount && kConverted[index] != encoding) ++index;
+  if (index == kConvertedCount) return nullptr;
+  thread_local std::unique_ptr<Converter> converters[2][kConvertedCount];
+  std::unique_ptr<Converter>& slot = converters[toUTF8 ? 1 : 0][index];
+  if (!slot)
+    slot = toUTF8 ? std::make_unique<Converter>("UTF-8", name)
+                  : std::make_unique<Converter>(name, "UTF-8");
+  return slot->ok() ? slot.get() : nullptr;
+}
+
+// Every supported encoding holds ASCII as itself, so ASCII text needs no conversion.
+bool isASCII(std::string_view text) {
+  for (unsigned char byte : text)
+    if (byte >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
 
 bool convertToUTF8(std::string_view bytes, CFStringEncoding encoding, std::string* utf8) {
@@ -87,10 +119,13 @@ bool convertToUTF8(std::string_view bytes, CFStringEncoding encoding, std::strin
     utf8->assign(bytes);
     return true;
   }
-  const char* name = iconvName(encoding);
-  if (name == nullptr) return false;
-  Converter converter("UTF-8", name);
-  return converter.ok() && converter.run(bytes, utf8);
+  if (iconvName(encoding) == nullptr) return false;
+  if (isASCII(bytes)) {
+    utf8->assign(bytes);
+    return true;
+  }
+  Converter* converter = converterFor(encoding, true);
+  return converter != nullptr && converter->run(bytes, utf8);
 }
 
 bool convertFromUTF8(std::string_view utf8, CFStringEncoding encoding, std::string* bytes) {
@@ -98,10 +133,13 @@ bool convertFromUTF8(std::string_view utf8, CFStringEncoding encoding, std::stri
     bytes->assign(utf8);
     return true;
   }
-  const char* name = iconvName(encoding);
-  if (name == nullptr) return false;
-  Converter converter(name, "UTF-8");
-  return converter.ok() && converter.run(utf8, bytes);
+  if (iconvName(encoding) == nullptr) return false;
+  if (isASCII(utf8)) {
+    bytes->assign(utf8);
+    return true;
+  }
+  Converter* converter = converterFor(encoding, false);
+  return converter != nullptr && converter->run(utf8, bytes);
 }
 
 }  // namespace wq

@@ -100,6 +100,11 @@ TEST(StringEncodingTest, InvalidBytesGiveNull) {
   }
   EXPECT_EQ(CFStringCreateWithCString(nullptr, nullptr, kCFStringEncodingUTF8), nullptr);
   EXPECT_EQ(WQStringCreateWithUTF8("\xff"), nullptr);
+  // Converters are kept per encoding: one that failed mid-character starts clean next time.
+  EXPECT_EQ(fromBytes("\x93", kCFStringEncodingMacJapanese), nullptr);
+  OwnedRef<CFStringRef> after(fromBytes("\x93\xfa\x96\x7b", kCFStringEncodingMacJapanese));
+  ASSERT_NE(after.get(), nullptr);
+  EXPECT_EQ(WQStringToUTF8(after), "\u65e5\u672c");
 }
 
 TEST(StringEncodingTest, ExternalUTF8DropsTheByteOrderMark) {

@@ -45,6 +45,10 @@ size_t decodeOne(std::string_view text, size_t i, char32_t* codePoint) {
 bool isValidUTF8(std::string_view text) {
   char32_t codePoint;
   for (size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {  // ASCII, most text, needs no decoding
+      ++i;
+      continue;
+    }
     const size_t length = decodeOne(text, i, &codePoint);
     if (length == 0) return false;
     i += length;
