@@ -7,11 +7,45 @@
 #include <cstring>
 
 #include "c_numeric_locale.h"
+#include "two_decimals.h"
 
 namespace {
 
-bool Contains(const char* piece, size_t size, const char* word) {
-  return memmem(piece, size, word, strlen(word)) != nullptr;
+// Whether word occurs in the piece. The words are short and the pieces are single lines, where a
+// scan for the first letter beats memmem's set-up.
+template <size_t N>
+bool Contains(const char* piece, size_t size, const char (&word)[N]) {
+  constexpr size_t length = N - 1;
+  if (size < length) return false;
+  const char* p = piece;
+  const char* last = piece + (size - length);
+  while (p <= last) {
+    p = static_cast<const char*>(memchr(p, word[0], static_cast<size_t>(last - p) + 1));
+    if (p == nullptr) return false;
+    if (memcmp(p + 1, word + 1, length - 1) == 0) return true;
+    ++p;
+  }
+  return false;
+}
+
+// "%.2f %.2f %.2f %.2f ESPrs\r\n" of the four numbers; the length, or 0 when it does not fit.
+size_t FormatRectangle(const float (&v)[4], char* out) {
+  char* p = out;
+  for (const float n : v) {
+    const size_t length = FormatTwoDecimals(n, p);
+    if (length == 0) {
+      ScopedCLocale c_locale;
+      const int written =
+          snprintf(out, kRewriteCapacity, "%.2f %.2f %.2f %.2f ESPrs\r\n", v[0], v[1], v[2], v[3]);
+      return written > 0 && static_cast<size_t>(written) < kRewriteCapacity
+                 ? static_cast<size_t>(written)
+                 : 0;
+    }
+    p += length;
+    *p++ = ' ';
+  }
+  memcpy(p, "ESPrs\r\n", 7);
+  return static_cast<size_t>(p + 7 - out);
 }
 
 // Copies a piece into a zero-terminated buffer for the formatted-input patterns. Zero bytes
@@ -127,10 +161,7 @@ size_t RewriteBorderLine(const char* piece, size_t size, const BorderScale& stat
   if (!std::isfinite(nx) || !std::isfinite(ny) || !std::isfinite(nw) || !std::isfinite(nh)) {
     return 0;
   }
-  ScopedCLocale c_locale;
-  const int n = snprintf(out, kRewriteCapacity, "%.2f %.2f %.2f %.2f ESPrs\r\n", nx, ny, nw, nh);
-  if (n <= 0 || static_cast<size_t>(n) >= kRewriteCapacity) return 0;
-  return static_cast<size_t>(n);
+  return FormatRectangle({nx, ny, nw, nh}, out);
 }
 
 size_t ApplyBorderRules(const char* piece, size_t size, BorderScale* state, char* out) {

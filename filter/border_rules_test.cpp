@@ -38,6 +38,8 @@ TEST(BorderRules, RewritesRectangleLinesAndLeavesOthers) {
       // Leading blanks and trailing text go with the rewrite.
       {"   10 20 100 50 ESPrs grestore\r\n", 1.0f, "11.00 21.00 98.00 48.00 ESPrs\r\n"},
       {"-5.5 -5.5 11 11 ESPrs\n", 2.0f, "-5.00 -5.00 10.00 10.00 ESPrs\r\n"},
+      // Too large for the fast number text: the whole line is written by printf.
+      {"1e14 20 100 50 ESPrs\n", 1.0f, "100000000376832.00 21.00 98.00 48.00 ESPrs\r\n"},
       // Zero width or height, too few numbers, a word first: unchanged.
       {"0 0 0 50 ESPrs\n", 1.0f, "0 0 0 50 ESPrs\n"},
       {"0 0 50 0 ESPrs\n", 1.0f, "0 0 50 0 ESPrs\n"},

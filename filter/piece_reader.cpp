@@ -7,12 +7,13 @@
 #include "piece_reader.h"
 
 #include <unistd.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -40,8 +41,58 @@ const char* WordAt(const char* p, const char* from, const char* end) {
   return nullptr;
 }
 
+// Where a candidate's word starts, for the first candidate in mask (bit i: a pair at p + i)
+// that begins a word; null when none does.
+template <typename Mask>
+const char* FirstWordIn(Mask mask, const char* p, const char* from, const char* end) {
+  for (; mask != 0; mask &= mask - 1) {
+    if (const char* word = WordAt(p + __builtin_ctzll(mask), from, end)) return word;
+  }
+  return nullptr;
+}
+
+#if defined(__x86_64__)
+// Bit i set: a candidate pair starts at at + i, for i below 32.
+__attribute__((target("avx2"))) inline uint32_t PairMaskAvx2(const char* at) {
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+  const __m256i hits =
+      _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(a, _mm256_set1_epi8('E')),
+                                       _mm256_cmpeq_epi8(b, _mm256_set1_epi8('S'))),
+                      _mm256_and_si256(_mm256_cmpeq_epi8(a, _mm256_set1_epi8('s')),
+                                       _mm256_cmpeq_epi8(b, _mm256_set1_epi8('l'))));
+  return static_cast<uint32_t>(_mm256_movemask_epi8(hits));
+}
+
+// Scans 64 bytes a step with 256-bit compares from from on; returns the first word, or null
+// with *rest set to where the blocks ended.
+__attribute__((target("avx2"))) const char* ScanBlocksAvx2(const char* from, const char* end,
+                                                           const char** rest) {
+  const char* p = from;
+  while (end - p >= 65) {
+    const uint64_t mask = PairMaskAvx2(p) | static_cast<uint64_t>(PairMaskAvx2(p + 32)) << 32;
+    if (mask != 0) {
+      if (const char* word = FirstWordIn(mask, p, from, end)) return word;
+    }
+    p += 64;
+  }
+  *rest = p;
+  return nullptr;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 const char* ScanForWord(const char* from, const char* end) {
   const char* p = from;
+#if defined(__x86_64__)
+  if (HasAvx2()) {
+    if (const char* word = ScanBlocksAvx2(from, end, &p)) return word;
+  }
+#endif
 #if defined(__SSE2__)
   const __m128i e = _mm_set1_epi8('E'), s_upper = _mm_set1_epi8('S');
   const __m128i s = _mm_set1_epi8('s'), l = _mm_set1_epi8('l');
@@ -51,11 +102,9 @@ const char* ScanForWord(const char* from, const char* end) {
     const __m128i hits =
         _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(a, e), _mm_cmpeq_epi8(b, s_upper)),
                      _mm_and_si128(_mm_cmpeq_epi8(a, s), _mm_cmpeq_epi8(b, l)));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-    while (mask != 0) {
-      const char* candidate = p + __builtin_ctz(mask);
-      if (const char* word = WordAt(candidate, from, end)) return word;
-      mask &= mask - 1;
+    if (const char* word =
+            FirstWordIn(static_cast<unsigned>(_mm_movemask_epi8(hits)), p, from, end)) {
+      return word;
     }
     p += 16;
   }
@@ -82,6 +131,7 @@ PieceReader::PieceReader(int fd, size_t block_size, std::function<bool()> before
     : fd_(fd),
       block_size_(std::max<size_t>(block_size, 1)),
       before_refill_(std::move(before_refill)),
+      gather_(fd),
       buffer_(new char[block_size_ + kMaxPiece + 1]),
       begin_(buffer_.get()),
       end_(buffer_.get()) {}
@@ -112,8 +162,10 @@ bool PieceReader::Refill() {
   end_ = base + kept;
   search_from_ = search_found_ = nullptr;
   const size_t room = block_size_ + kMaxPiece + 1 - kept;
+  gather_.BeforeRead();
   for (;;) {
     const ssize_t got = read(fd_, base + kept, room);
+    gather_.AfterRead(got, room);
     if (got > 0) {
       end_ += got;
       return true;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "border_rules.h"
+#include "pipe_gather.h"
 
 class PieceReader {
  public:
@@ -41,6 +42,7 @@ class PieceReader {
   int fd_;
   size_t block_size_;
   std::function<bool()> before_refill_;
+  PipeGather gather_;
   std::unique_ptr<char[]> buffer_;
   const char* begin_;
   const char* end_;

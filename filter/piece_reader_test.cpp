@@ -120,3 +120,16 @@ TEST(PieceReader, ReportsAReadError) {
   std::string_view piece;
   EXPECT_EQ(reader.Next(&piece), PieceReader::Status::kError);
 }
+
+TEST(PieceReader, SkipStopsAtAWordWhereverItLiesInTheBlock) {
+  // The skip scans in vector blocks; a word must be found at any offset from a block's start,
+  // including one that straddles two blocks.
+  for (const std::string word : {"ESPrs", "translate"}) {
+    for (size_t offset = 0; offset < 160; ++offset) {
+      const std::string input = "%!PS\n" + std::string(200, 'p') + "\n" + std::string(offset, 'q') +
+                                word + std::string(300, 'r') + "\n" + std::string(400, 's') + "\n";
+      EXPECT_EQ(ReadAll(input, 128 * 1024, true), ReferencePieces(input))
+          << word << " at " << offset;
+    }
+  }
+}

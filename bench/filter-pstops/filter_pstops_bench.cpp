@@ -139,6 +139,11 @@ int main(int argc, char** argv) {
 
   std::vector<double> aloneWall, pipeWall, aloneCpu, pipeCpu, filterCpu, cpuRatio, catCpu, catRatio;
   bool ok = true;
+  // One unrecorded round first, so that every recorded one finds the job, the programs and their
+  // libraries in the page cache alike.
+  runOnce(pstops, "", nullptr, job, false);
+  runOnce(pstops, filter, kFilterOptions, job, true);
+  runOnce(pstops, "/bin/cat", nullptr, job, true);
   for (int r = 0; r < rounds; ++r) {
     Run alone = runOnce(pstops, "", nullptr, job, false);
     Run piped = runOnce(pstops, filter, kFilterOptions, job, true);
@@ -164,8 +169,10 @@ int main(int argc, char** argv) {
   std::printf("pstops | filter:   wall %.3f s, CPU pstops %.3f s + filter %.3f s\n",
               median(pipeWall), median(pipeCpu), median(filterCpu));
   std::printf("wall ratio (pstops|filter)/pstops = %.3f\n", wallRatio);
-  std::printf("CPU ratio (pstops+filter)/pstops  = %.3f  (goal < 1.2: %s)\n", median(cpuRatio),
-              median(cpuRatio) < 1.2 ? "met" : "NOT met");
+  std::printf("CPU ratio (pstops+filter)/pstops  = %.3f  (goal < 1.2: %s; rounds %.3f to %.3f)\n",
+              median(cpuRatio), median(cpuRatio) < 1.2 ? "met" : "NOT met",
+              *std::min_element(cpuRatio.begin(), cpuRatio.end()),
+              *std::max_element(cpuRatio.begin(), cpuRatio.end()));
   std::printf(
       "reference, pstops | cat: cat CPU %.3f s, CPU ratio %.3f (the cost of any second "
       "stage on a pipe)\n",
