@@ -77,7 +77,9 @@ SInt32 UpdateUIConstraintsPPDImplementArgument(const UIConstraintRecord* list, S
     cacheCount = &localCount;
   }
   {
-    constraint_engine::EvaluationState state(cache, cacheCount, table, session, ppd);
+    // The corrections' marks are made once per option when the evaluation ends.
+    job_ticket::HeldMarks held(ppd);
+    constraint_engine::EvaluationState state(cache, cacheCount, table, session, ppd, &held);
     for (SInt32 i = 0; list != nullptr && i < count; ++i) {
       const UIConstraintRecord& constraint = list[i];
       std::string_view current;

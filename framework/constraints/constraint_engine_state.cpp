@@ -88,8 +88,13 @@ bool utf8Text(CFStringRef string, std::string* text) {
 
 EvaluationState::EvaluationState(QVStoredValuePair** cache, SInt32* cacheCount,
                                  PDEControlTableRef table, PDESessionRecord* session,
-                                 ppd_file_t* ppd)
-    : cache_(cache), cacheCount_(cacheCount), table_(table), session_(session), ppd_(ppd) {
+                                 ppd_file_t* ppd, job_ticket::HeldMarks* held)
+    : cache_(cache),
+      cacheCount_(cacheCount),
+      table_(table),
+      session_(session),
+      ppd_(ppd),
+      held_(held) {
   // A cache handed in may already hold pairs; the newest (first) pair of a keyword counts.
   std::string keyword, value;
   for (const QVStoredValuePair* pair = *cache_; pair != nullptr; pair = pair->next) {
@@ -141,6 +146,8 @@ void EvaluationState::learnFromPPD(const std::string& option, OptionFacts* facts
     return;
   }
   if (option == kDuplexKeyword) {
+    // The model reads the PPD's own marks.
+    held_->releaseOption(source);
     PPDUIOption model{};
     facts->modelBuilt = SetupPPDUIOption(&model, ppd_, option.c_str());
     facts->usable =
@@ -174,12 +181,12 @@ ppd_option_t* EvaluationState::findOption(const std::string& option) {
 
 // The option model's current index: the marked choice when it is one of the choices, else the
 // last choice whose keyword is a prefix of it; -1 when nothing is marked. The marks are read
-// from the choices' own flags, which libcups keeps with its list of marked choices; an option
-// with several marked choices (PickMany) goes the model's own way.
+// from the choices' own flags, which libcups keeps with its list of marked choices, or from the
+// run's hold; an option with several marked choices (PickMany) goes the model's own way.
 SInt16 EvaluationState::markedIndex(ppd_option_t* source) {
   const SInt16 count = PPDChoiceCount(source);
-  const ppd_choice_t* marked = nullptr;
-  for (SInt16 i = 0; i < count; ++i) {
+  const ppd_choice_t* marked = held_->heldChoice(source);
+  for (SInt16 i = 0; marked == nullptr && i < count; ++i) {
     if (!source->choices[i].marked) continue;
     if (marked != nullptr) return PPDFindChoiceIndices(ppd_, source).curIndex;
     marked = &source->choices[i];
@@ -248,21 +255,25 @@ void EvaluationState::noteStored(const PDEControlData* record) {
     auto found = options_.find(key);
     if (found != options_.end()) found->second.inModelKnown = false;
   }
-  // Options whose mark moved are learnt afresh.
-  std::vector<const ppd_choice_t*> marks = markedChoices();
-  std::vector<const ppd_choice_t*> moved;
-  std::set_symmetric_difference(marks_.begin(), marks_.end(), marks.begin(), marks.end(),
-                                std::back_inserter(moved));
-  if (!moved.empty()) {
-    std::vector<const ppd_option_t*> options;
+  // Options whose mark moved are learnt afresh: those whose held choice was set, and, when
+  // marks were made on the PPD itself, those whose mark there moved.
+  std::vector<const ppd_option_t*> options = held_->takeChanged();
+  if (!held_->holding() || held_->marksMade() != marksMade_) {
+    marksMade_ = held_->marksMade();
+    std::vector<const ppd_choice_t*> marks = markedChoices();
+    std::vector<const ppd_choice_t*> moved;
+    std::set_symmetric_difference(marks_.begin(), marks_.end(), marks.begin(), marks.end(),
+                                  std::back_inserter(moved));
     for (const ppd_choice_t* choice : moved) options.push_back(choice->option);
+    marks_ = std::move(marks);
+  }
+  if (!options.empty()) {
     for (auto& [name, facts] : options_) {
       if (facts.option != nullptr &&
           std::find(options.begin(), options.end(), facts.option) != options.end())
         facts.learnt = false;
     }
   }
-  marks_ = std::move(marks);
 }
 
 CFStringRef EvaluationState::keywordOf(std::string_view option, OptionFacts* facts) {

@@ -11,6 +11,7 @@
 
 #include "constraints/constraint_engine.h"
 #include "constraints/constraint_engine_apply.h"
+#include "ppd/job_ticket_marks.h"
 
 namespace constraint_engine {
 
@@ -33,10 +34,12 @@ using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>
 // during a run only where the run stores a corrected choice; and the control table does not
 // change at all. So after every store the facts of each option whose mark moved are learnt
 // afresh, and the stored keyword is read from the model dictionary again when it was absent.
+// The run's own marks are held (job_ticket::HeldMarks): a held choice counts as the option's
+// mark.
 class EvaluationState {
  public:
   EvaluationState(QVStoredValuePair** cache, SInt32* cacheCount, PDEControlTableRef table,
-                  PDESessionRecord* session, ppd_file_t* ppd);
+                  PDESessionRecord* session, ppd_file_t* ppd, job_ticket::HeldMarks* held);
   ~EvaluationState();
   EvaluationState(const EvaluationState&) = delete;
   EvaluationState& operator=(const EvaluationState&) = delete;
@@ -97,6 +100,8 @@ class EvaluationState {
   PDEControlTableRef table_;
   PDESessionRecord* session_;
   ppd_file_t* ppd_;
+  job_ticket::HeldMarks* held_;
+  unsigned long marksMade_ = 0;  // the hold's count of marks made, as of the last store
   bool optionsIndexed_ = false;
   TextMap<ppd_option_t*> optionIndex_;  // by keyword in ASCII lower case
   bool marksTaken_ = false;

@@ -5,6 +5,7 @@
 #include "controls/control_data.h"
 #include "foundation/typed_lookup.h"
 #include "platform/log.h"
+#include "ppd/job_ticket_marks.h"
 
 namespace {
 
@@ -17,9 +18,10 @@ bool isEditText(PDEControlKind kind) {
   return kind == kPDEControlEditText || kind == kPDEControlUnicodeEditText;
 }
 
-// Marks option=choice in the PPD unless that choice is marked already.
+// Marks option=choice in the PPD unless that choice is marked already (through the hold of a
+// constraint run in progress, when there is one).
 void markUnlessMarked(ppd_file_t* ppd, const char* option, const char* choice) {
-  if (!ppdIsMarked(ppd, option, choice)) ppdMarkOption(ppd, option, choice);
+  job_ticket::HeldMarks::markUnlessMarked(ppd, option, choice);
 }
 
 }  // namespace
@@ -79,7 +81,13 @@ void PDECustomSetJobTicketWithArgument(PDEControlData* record, PDESessionRecord*
 
   PPDUIOption* temporary = nullptr;
   PPDUIOption* option = record->ppdInfo;
-  if (option == nullptr) option = temporary = CreatePPDUIOptionWithCFKey(ppd, record->key);
+  if (option == nullptr) {
+    // The temporary model reads the option's mark in the PPD: a held one is made first.
+    char keyword[kUserMarkBufferSize];
+    if (CFStringGetCString(record->key, keyword, sizeof keyword, kCFStringEncodingUTF8))
+      job_ticket::HeldMarks::releaseFor(ppd, keyword);
+    option = temporary = CreatePPDUIOptionWithCFKey(ppd, record->key);
+  }
 
   const SInt32 index = option != nullptr ? PDEControlDataGetIntValue(record, true) : -1;
   if (option != nullptr && index >= 0 && index < option->numChoices && option->choices != nullptr) {

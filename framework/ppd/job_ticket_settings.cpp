@@ -1,6 +1,7 @@
 // Job ticket, the rest: a pair stored and marked by keyword, and values read from the top level
 // of the print settings and from the page format.
 #include "ppd/job_ticket.h"
+#include "ppd/job_ticket_marks.h"
 
 namespace {
 
@@ -33,9 +34,8 @@ OSStatus PDECustomSetJobTicketPPDDict(PDESessionRecord* session, CFStringRef key
   char optionName[kMarkBufferSize];
   char choiceName[kMarkBufferSize];
   if (CFStringGetCString(keyword, optionName, sizeof optionName, kCFStringEncodingASCII) &&
-      CFStringGetCString(choice, choiceName, sizeof choiceName, kCFStringEncodingASCII) &&
-      !ppdIsMarked(ppd, optionName, choiceName))
-    ppdMarkOption(ppd, optionName, choiceName);
+      CFStringGetCString(choice, choiceName, sizeof choiceName, kCFStringEncodingASCII))
+    job_ticket::HeldMarks::markUnlessMarked(ppd, optionName, choiceName);
   FreePPDReference(ppd);
   return noErr;
 }
