@@ -2,6 +2,8 @@
 // that points the program at a plug-in folder and a private configuration folder.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -24,5 +26,33 @@ ProgramResult runWqprint(const TempDir& config, const std::vector<std::string>& 
 
 // Parses the program's JSON output; a discarded value when it is not JSON.
 nlohmann::json parseJson(const std::string& text);
+
+// Tests of the program on the fake pane: its PPD and a settings file in a private folder.
+class FakePaneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ppd_ = dir_.write("fake.ppd", fakePanePPD());
+    settings_ = dir_.path() + "/settings.plist";
+  }
+  // Runs with the fake pane, the fixture PPD and the explicit settings file.
+  ProgramResult run(std::vector<std::string> args, const std::string& input = "") {
+    std::vector<std::string> all = {"--ppd",      ppd_,     "--plugins", WQ_FAKE_PLUGIN_DIR,
+                                    "--settings", settings_};
+    all.insert(all.end(), args.begin(), args.end());
+    return runWqprint(dir_, all, input);
+  }
+  nlohmann::json runJson(std::vector<std::string> args) {
+    args.push_back("--json");
+    ProgramResult result = run(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    nlohmann::json document = parseJson(result.out);
+    EXPECT_FALSE(document.is_discarded()) << result.out;
+    return document;
+  }
+
+  TempDir dir_;
+  std::string ppd_;
+  std::string settings_;
+};
 
 }  // namespace wqtest

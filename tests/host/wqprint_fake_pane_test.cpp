@@ -12,34 +12,11 @@ namespace {
 
 using nlohmann::json;
 
-class WqprintFakePane : public ::testing::Test {
+class WqprintFakePane : public FakePaneTest {
  protected:
-  void SetUp() override {
-    ppd_ = dir_.write("fake.ppd", fakePanePPD());
-    settings_ = dir_.path() + "/settings.plist";
-  }
-  // Runs with the fake pane, the fixture PPD and an explicit settings file.
-  ProgramResult run(std::vector<std::string> args, const std::string& input = "") {
-    std::vector<std::string> all = {"--ppd",      ppd_,     "--plugins", WQ_FAKE_PLUGIN_DIR,
-                                    "--settings", settings_};
-    all.insert(all.end(), args.begin(), args.end());
-    return runWqprint(dir_, all, input);
-  }
-  json runJson(std::vector<std::string> args) {
-    args.push_back("--json");
-    ProgramResult result = run(args);
-    EXPECT_EQ(result.status, 0) << result.err;
-    json document = parseJson(result.out);
-    EXPECT_FALSE(document.is_discarded()) << result.out;
-    return document;
-  }
   static const json& control(const json& document, const char* outlet) {
     return document["panes"][0]["controls"][outlet];
   }
-
-  TempDir dir_;
-  std::string ppd_;
-  std::string settings_;
 };
 
 TEST_F(WqprintFakePane, JsonDocumentHasTheDocumentedShape) {

@@ -12,28 +12,7 @@ namespace {
 
 using nlohmann::json;
 
-class WqprintSession : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ppd_ = dir_.write("fake.ppd", fakePanePPD());
-    settings_ = dir_.path() + "/settings.plist";
-  }
-  ProgramResult run(std::vector<std::string> args, const std::string& input = "") {
-    std::vector<std::string> all = {"--ppd",      ppd_,     "--plugins", WQ_FAKE_PLUGIN_DIR,
-                                    "--settings", settings_};
-    all.insert(all.end(), args.begin(), args.end());
-    return runWqprint(dir_, all, input);
-  }
-  json runJson(std::vector<std::string> args) {
-    args.push_back("--json");
-    ProgramResult result = run(args);
-    EXPECT_EQ(result.status, 0) << result.err;
-    return parseJson(result.out);
-  }
-  TempDir dir_;
-  std::string ppd_;
-  std::string settings_;
-};
+class WqprintSession : public FakePaneTest {};
 
 TEST_F(WqprintSession, PresetsSaveAndRestoreThroughThePanes) {
   ProgramResult saved = run({"--set", "MediaType=Glossy", "--save-preset", "Glossy jobs"});

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <map>
 
+#include "testing/ppd_fixture.h"
+
 namespace wq::testing {
 
 namespace {
@@ -20,26 +22,6 @@ constexpr uint64_t kMaxChoices = 9;
 const char* const kChoicePool[] = {"None",  "Auto",   "Plain",  "Thick",   "Tray1", "Tray2",
                                    "Left",  "Right",  "Top",    "Off",     "On",    "Upper",
                                    "Lower", "300dpi", "600dpi", "1200dpi", "Z",     "Half"};
-
-const char* const kHeader =
-    "*PPD-Adobe: \"4.3\"\n"
-    "*FormatVersion: \"4.3\"\n"
-    "*FileVersion: \"1.0\"\n"
-    "*LanguageVersion: English\n"
-    "*LanguageEncoding: ISOLatin1\n"
-    "*PCFileName: \"GENERATE.PPD\"\n"
-    "*Manufacturer: \"Generated\"\n"
-    "*Product: \"(Generated)\"\n"
-    "*ModelName: \"Generated Printer\"\n"
-    "*ShortNickName: \"Generated Printer\"\n"
-    "*NickName: \"Generated Printer\"\n"
-    "*PSVersion: \"(3010.000) 0\"\n"
-    "*LanguageLevel: \"3\"\n"
-    "*ColorDevice: False\n"
-    "*DefaultColorSpace: Gray\n"
-    "*FileSystem: False\n"
-    "*Throughput: \"30\"\n"
-    "*TTRasterizer: Type42\n";
 
 struct Option {
   std::string keyword;
@@ -225,7 +207,7 @@ GeneratedPpd generatePpd(uint64_t seed, const PpdGeneratorParams& params) {
     options.push_back(duplex);
   }
 
-  result.text = kHeader;
+  result.text = ppdHeader();
   appendPageSize(result.text);
   result.text += "*OpenGroup: General/General\n";
   for (const Option& option : options) appendOption(result.text, random, option);
