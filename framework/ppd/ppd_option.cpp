@@ -21,18 +21,9 @@ ppd_option_t* FindOptionWithChoices(ppd_file_t* ppd, const char* keyword) {
   return option;
 }
 
-}  // namespace
-
-// Fills an empty record from the PPD option `keyword`.
-//   option   an all-zero record
-//   ppd      the PPD (lent)
-//   keyword  the option's main keyword
-// True when the option exists, has choices and one of them is marked. With false after the
-// option was found, the record is filled and curIndex is defIndex.
-Boolean SetupPPDUIOption(PPDUIOption* option, ppd_file_t* ppd, const char* keyword) {
-  if (option == nullptr) return false;
-  ppd_option_t* source = FindOptionWithChoices(ppd, keyword);
-  if (source == nullptr) return false;
+// Fills an empty record from `source`, an option of `ppd` with choices; as SetupPPDUIOption.
+Boolean SetupFromOption(PPDUIOption* option, ppd_file_t* ppd, ppd_option_t* source,
+                        const char* keyword) {
   SInt16 count = PPDChoiceCount(source);
   auto* choices = static_cast<PPDUIChoice*>(std::calloc(count, sizeof(PPDUIChoice)));
   if (choices == nullptr) return false;
@@ -56,6 +47,21 @@ Boolean SetupPPDUIOption(PPDUIOption* option, ppd_file_t* ppd, const char* keywo
 
   if (std::strcmp(keyword, kPageSizeKeyword) == 0) SetupPPDPageSize(option, ppd);
   return marked;
+}
+
+}  // namespace
+
+// Fills an empty record from the PPD option `keyword`.
+//   option   an all-zero record
+//   ppd      the PPD (lent)
+//   keyword  the option's main keyword
+// True when the option exists, has choices and one of them is marked. With false after the
+// option was found, the record is filled and curIndex is defIndex.
+Boolean SetupPPDUIOption(PPDUIOption* option, ppd_file_t* ppd, const char* keyword) {
+  if (option == nullptr) return false;
+  ppd_option_t* source = FindOptionWithChoices(ppd, keyword);
+  if (source == nullptr) return false;
+  return SetupFromOption(option, ppd, source, keyword);
 }
 
 // Attaches the PPD's page sizes to the choices of a filled "PageSize" record, paired by
@@ -84,10 +90,12 @@ Boolean SetupPPDPageSize(PPDUIOption* option, ppd_file_t* ppd) {
 // A new record for the option `keyword` (the caller deletes it with DeletePPDUIOption), or null
 // when the option is missing, has no choices or none of its choices is marked.
 PPDUIOption* CreatePPDUIOption(ppd_file_t* ppd, const char* keyword) {
-  if (FindOptionWithChoices(ppd, keyword) == nullptr) return nullptr;
+  // One lookup serves both the check and the fill.
+  ppd_option_t* source = FindOptionWithChoices(ppd, keyword);
+  if (source == nullptr) return nullptr;
   auto* option = static_cast<PPDUIOption*>(std::calloc(1, sizeof(PPDUIOption)));
   if (option == nullptr) return nullptr;
-  if (SetupPPDUIOption(option, ppd, keyword)) return option;
+  if (SetupFromOption(option, ppd, source, keyword)) return option;
   DeletePPDUIOption(option);
   return nullptr;
 }

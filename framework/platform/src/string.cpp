@@ -127,8 +127,14 @@ Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize,
   if (buffer == nullptr || bufferSize <= 0) return false;
   buffer[0] = '\0';
   if (string == nullptr) return false;
+  const std::string& utf8 = string->utf8();
+  if (encoding == kCFStringEncodingUTF8) {  // the text as it is held, without a copy
+    if (utf8.size() + 1 > static_cast<size_t>(bufferSize)) return false;
+    std::memcpy(buffer, utf8.data(), utf8.size() + 1);
+    return true;
+  }
   std::string bytes;
-  if (!wq::convertFromUTF8(string->utf8(), encoding, &bytes)) return false;
+  if (!wq::convertFromUTF8(utf8, encoding, &bytes)) return false;
   if (bytes.size() + 1 > static_cast<size_t>(bufferSize)) return false;
   std::memcpy(buffer, bytes.data(), bytes.size());
   buffer[bytes.size()] = '\0';

@@ -2,6 +2,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -106,8 +108,14 @@ Converter* converterFor(CFStringEncoding encoding, bool toUTF8) {
 
 // Every supported encoding holds ASCII as itself, so ASCII text needs no conversion.
 bool isASCII(std::string_view text) {
-  for (unsigned char byte : text)
-    if (byte >= 0x80) return false;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {  // eight bytes at a time
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if ((word & 0x8080808080808080ULL) != 0) return false;
+  }
+  for (; i < text.size(); ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
   return true;
 }
 

@@ -1,4 +1,6 @@
 // UTF-8 validation, decoding and encoding, and simple case folding for string comparison.
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -45,7 +47,16 @@ size_t decodeOne(std::string_view text, size_t i, char32_t* codePoint) {
 bool isValidUTF8(std::string_view text) {
   char32_t codePoint;
   for (size_t i = 0; i < text.size();) {
-    if (static_cast<unsigned char>(text[i]) < 0x80) {  // ASCII, most text, needs no decoding
+    // Runs of ASCII, most text, are skipped eight bytes at a time.
+    if (i + 8 <= text.size()) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + i, sizeof word);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(text[i]) < 0x80) {  // ASCII needs no decoding
       ++i;
       continue;
     }
