@@ -56,14 +56,6 @@ bool decodesAsUTF8(std::string_view bytes) {
   return true;
 }
 
-std::string asciiLower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 }  // namespace
 
 std::string_view fieldText(const char* field) {
@@ -166,17 +158,10 @@ void EvaluationState::learnFromPPD(const std::string& option, OptionFacts* facts
   if (facts->hasChoice) facts->choice.assign(current);
 }
 
-// ppdFindOption through an index made once per run: one pass over the options instead of a
-// search per option. Option keywords are matched ignoring ASCII case, as libcups matches them.
+// The PPD's option of that keyword (libcups matches keywords ignoring case, through its sorted
+// index); each option is looked up once per run, since its facts are kept.
 ppd_option_t* EvaluationState::findOption(const std::string& option) {
-  if (ppd_ == nullptr) return nullptr;
-  if (!optionsIndexed_) {
-    optionsIndexed_ = true;
-    for (ppd_option_t* o = ppdFirstOption(ppd_); o != nullptr; o = ppdNextOption(ppd_))
-      optionIndex_.try_emplace(asciiLower(o->keyword), o);
-  }
-  auto found = optionIndex_.find(asciiLower(option));
-  return found != optionIndex_.end() ? found->second : nullptr;
+  return ppd_ != nullptr ? ppdFindOption(ppd_, option.c_str()) : nullptr;
 }
 
 // The option model's current index: the marked choice when it is one of the choices, else the

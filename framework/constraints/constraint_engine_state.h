@@ -102,8 +102,6 @@ class EvaluationState {
   ppd_file_t* ppd_;
   job_ticket::HeldMarks* held_;
   unsigned long marksMade_ = 0;  // the hold's count of marks made, as of the last store
-  bool optionsIndexed_ = false;
-  TextMap<ppd_option_t*> optionIndex_;  // by keyword in ASCII lower case
   bool marksTaken_ = false;
   std::vector<const ppd_choice_t*> marks_;  // as they stood after the last store
   TextMap<OptionFacts> options_;

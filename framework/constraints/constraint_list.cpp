@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "foundation/trace.h"
@@ -17,13 +18,25 @@ SInt32 CountKeyTableRows(const PPDKeyTableRow* keyTable) {
   return rows;
 }
 
-// True when `option` is one of the key table's keywords, exactly (same bytes, same case).
-bool IsPaneKeyword(const PPDKeyTableRow* keyTable, SInt32 rows, const char* option) {
-  for (SInt32 row = 0; row < rows; ++row) {
-    if (std::strncmp(keyTable[row].szKey, option, kUIConstraintNameSize) == 0) return true;
+// The pane's keywords with their lengths: a constraint's option is matched exactly (same
+// length, same bytes, same case) with one length test and, rarely, one memcmp per keyword.
+class PaneKeywords {
+ public:
+  PaneKeywords(const PPDKeyTableRow* keyTable, SInt32 rows) {
+    for (SInt32 row = 0; row < rows; ++row)
+      keys_.emplace_back(keyTable[row].szKey, strnlen(keyTable[row].szKey, kUIConstraintNameSize));
   }
-  return false;
-}
+  bool contains(const char* option) const {
+    const size_t length = strnlen(option, kUIConstraintNameSize);
+    for (const std::string_view& key : keys_) {
+      if (key.size() == length && std::memcmp(key.data(), option, length) == 0) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::vector<std::string_view> keys_;
+};
 
 // Appends `node` at the end of the list's chain of local lists.
 void LinkLocalNode(UIConstraintsList* list, UIConstraintsListLocalCtrl* node) {
@@ -61,10 +74,12 @@ OSStatus UIConstraintsPPDInitializeArgument(ppd_file_t* ppd, UIConstraintsList* 
   if (ppd->num_consts > 0 && ppd->consts != nullptr) {
     size_t count = static_cast<size_t>(ppd->num_consts);
     // One byte more than the records, so a later reader running past the end meets a zero.
-    auto* copy =
-        static_cast<UIConstraintRecord*>(std::calloc(1, count * sizeof(UIConstraintRecord) + 1));
+    // The records are copied over whole, so only that byte needs clearing.
+    const size_t bytes = count * sizeof(UIConstraintRecord);
+    auto* copy = static_cast<UIConstraintRecord*>(std::malloc(bytes + 1));
     if (copy != nullptr) {
-      std::memcpy(copy, ppd->consts, count * sizeof(UIConstraintRecord));
+      std::memcpy(copy, ppd->consts, bytes);
+      reinterpret_cast<unsigned char*>(copy)[bytes] = 0;
       std::free(list->ppdConstT);  // a repeated initialisation replaces the earlier copy
       list->ppdConstT = copy;
       list->iNumOfUIConstraints = ppd->num_consts;
@@ -91,7 +106,7 @@ UIConstraintRecord* CreateUIConstrainstPPDListForEveryUserPaneArgument(
     _LogEnd(scope);
     return nullptr;
   }
-  SInt32 rows = CountKeyTableRows(keyTable);
+  const PaneKeywords keywords(keyTable, CountKeyTableRows(keyTable));
   SInt32 total = list->ppdConstT == nullptr ? 0 : list->iNumOfUIConstraints;
   if (total < 0) total = 0;
   // One flag per constraint, however many the PPD has: every one of them can be the pane's.
@@ -99,8 +114,7 @@ UIConstraintRecord* CreateUIConstrainstPPDListForEveryUserPaneArgument(
   SInt32 selectedCount = 0;
   for (SInt32 i = 0; i < total; ++i) {
     const UIConstraintRecord& record = list->ppdConstT[i];
-    if (IsPaneKeyword(keyTable, rows, record.option1) ||
-        IsPaneKeyword(keyTable, rows, record.option2)) {
+    if (keywords.contains(record.option1) || keywords.contains(record.option2)) {
       selected[static_cast<size_t>(i)] = true;
       ++selectedCount;
     }
