@@ -3,7 +3,7 @@
 # Usage: bench/filter-pstops/run_pstops_bench.sh [BUILD_DIR] [PAGES] [ROUNDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build-g-release}
+build=${1:-$root/build-release}
 pstops=$(cups-config --serverbin)/filter/pstops
 [ -x "$pstops" ] || { echo "pstops not found at $pstops (package cups-filters / cups)" >&2; exit 1; }
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null

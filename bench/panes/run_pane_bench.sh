@@ -3,7 +3,7 @@
 # Usage: bench/panes/run_pane_bench.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build-g-release}
+build=${1:-$root/build-release}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target pane_bench -j"$(nproc)" >/dev/null
 corpus=$build/bench/panes/ppdc-corpus
