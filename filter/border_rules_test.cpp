@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -111,26 +112,41 @@ TEST(BorderRules, ALineWithBothAScaleAndARectangleUsesItsOwnScale) {
 
 namespace {
 // Switches LC_NUMERIC to a German locale (decimal comma), building it with localedef into a
-// private folder when the machine has none installed. False when that cannot be done.
-bool UseDecimalCommaLocale() {
+// private folder (*madeDir, removed by the caller) when the machine has none installed. False
+// when that cannot be done.
+bool UseDecimalCommaLocale(std::string* madeDir) {
   if (setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr) return true;
   char dir[] = "/tmp/wq-locale-XXXXXX";
   if (mkdtemp(dir) == nullptr) return false;
+  *madeDir = dir;
   const std::string command =
       std::string("localedef -i de_DE -f UTF-8 ") + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
   if (system(command.c_str()) != 0) return false;
   setenv("LOCPATH", dir, 1);
   return setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
 }
+
+// Puts the C locale back and removes a locale folder made for the test.
+void RestoreLocale(const std::string& madeDir) {
+  setlocale(LC_NUMERIC, "C");
+  if (madeDir.empty()) return;
+  unsetenv("LOCPATH");
+  std::filesystem::remove_all(madeDir);
+}
 }  // namespace
 
 TEST(BorderRules, NumbersUseAPeriodWhateverTheLocale) {
-  if (!UseDecimalCommaLocale()) GTEST_SKIP() << "no locale with a decimal comma available";
-  ASSERT_STREQ(localeconv()->decimal_point, ",");
+  std::string madeDir;
+  if (!UseDecimalCommaLocale(&madeDir)) {
+    RestoreLocale(madeDir);
+    GTEST_SKIP() << "no locale with a decimal comma available";
+  }
+  const std::string decimalPoint = localeconv()->decimal_point;
   float after = 0;
   Apply("0 0 translate 0.5 0.5 scale\n", 1.0f, &after);
   const std::string rect = Apply("10.5 20 100 50 ESPrs\n", after);
-  setlocale(LC_NUMERIC, "C");
+  RestoreLocale(madeDir);
+  ASSERT_EQ(decimalPoint, ",");
   EXPECT_EQ(after, 0.5f);
   EXPECT_EQ(rect, "12.50 22.00 96.00 46.00 ESPrs\r\n");
 }

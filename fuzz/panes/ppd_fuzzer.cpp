@@ -20,9 +20,15 @@ const std::string& scratchPath() {
   return path;
 }
 
+void removeScratch() {
+  unlink(scratchPath().c_str());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  scratchPath();
+  std::atexit(removeScratch);
   std::string error;
   if (!wq::testing::loadPaneBundles(wq::testing::defaultBundleDirectory(), &error)) {
     std::fprintf(stderr, "ppd_fuzzer: %s\n", error.c_str());

@@ -15,11 +15,23 @@
 
 namespace {
 
+// The temporary folder of the bundle copy; removed when the run ends.
+std::string& fuzzFolder() {
+  static std::string folder;
+  return folder;
+}
+
+void removeFuzzFolder() {
+  std::filesystem::remove_all(fuzzFolder());
+}
+
 NSBundle* fuzzBundle() {
   static NSBundle* bundle = [] {
     namespace fs = std::filesystem;
     char folder[] = "/tmp/wq-nib-fuzz-XXXXXX";
     if (mkdtemp(folder) == nullptr) std::abort();
+    fuzzFolder() = folder;
+    std::atexit(removeFuzzFolder);
     fs::path target = fs::path(folder) / "NibFuzz.bundle";
     fs::copy(WQ_NIB_FUZZ_BUNDLE, target, fs::copy_options::recursive);
     fs::create_directories(target / "Resources");
