@@ -11,18 +11,7 @@ namespace {
 
 using wq::testing::PaneFixture;
 
-const char* const kOptions =
-    "*OpenUI *Staple/Staple: PickOne\n"
-    "*DefaultStaple: None\n"
-    "*Staple None/Off: \"\"\n"
-    "*Staple TopLeft/Top Left: \"\"\n"
-    "*Staple Dual/Dual: \"\"\n"
-    "*CloseUI: *Staple\n"
-    "*OpenUI *Booklet/Booklet: Boolean\n"
-    "*DefaultBooklet: False\n"
-    "*Booklet False/Off: \"\"\n"
-    "*Booklet True/On: \"\"\n"
-    "*CloseUI: *Booklet\n";
+const char* const kOptions = wq::testing::kStapleAndBookletOptions;
 
 class ControlDataTest : public ::testing::Test {
  protected:

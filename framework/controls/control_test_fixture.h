@@ -165,4 +165,18 @@ class PaneFixture {
   PDEControlTableRef table_ = nullptr;
 };
 
+// A pop-up option (Staple: None, TopLeft, Dual) and a Boolean one (Booklet), the options the
+// control and job-ticket tests work on.
+inline const char* const kStapleAndBookletOptions = "*OpenUI *Staple/Staple: PickOne\n"
+                                                    "*DefaultStaple: None\n"
+                                                    "*Staple None/Off: \"\"\n"
+                                                    "*Staple TopLeft/Top Left: \"\"\n"
+                                                    "*Staple Dual/Dual: \"\"\n"
+                                                    "*CloseUI: *Staple\n"
+                                                    "*OpenUI *Booklet/Booklet: Boolean\n"
+                                                    "*DefaultBooklet: False\n"
+                                                    "*Booklet False/Off: \"\"\n"
+                                                    "*Booklet True/On: \"\"\n"
+                                                    "*CloseUI: *Booklet\n";
+
 }  // namespace wq::testing

@@ -53,6 +53,27 @@ OSStatus PDECustomGetJobTicketPPDDictRoot(PDESessionRecord* session, CFStringRef
   return status;
 }
 
+namespace {
+
+// A number under `key` (UTF-8 bytes) in what `get` hands out for the session, read with `read`;
+// *value is -1 when it cannot be read, and -10 comes back when the key is not a string.
+template <class Source>
+OSStatus readSInt32(PDESessionRecord* session, const char* key, SInt32* value,
+                    OSStatus (*get)(PDESessionRecord*, Source*),
+                    OSStatus (*read)(Source, CFStringRef, SInt32*)) {
+  if (value == nullptr) return paramErr;
+  CFStringRef name = createKey(key);
+  if (name == nullptr) return kKeyNotAString;
+  Source source = nullptr;
+  OSStatus status = get(session, &source);
+  if (status == noErr) status = read(source, name, value);
+  if (status != noErr) *value = kNoNumber;
+  CFRelease(name);
+  return status;
+}
+
+}  // namespace
+
 /*
  * PDECustomGetJobTicketSInt32DictPMPrintSettingsRef: a number stored at the top level of the
  * print settings.
@@ -62,15 +83,8 @@ OSStatus PDECustomGetJobTicketPPDDictRoot(PDESessionRecord* session, CFStringRef
  */
 OSStatus PDECustomGetJobTicketSInt32DictPMPrintSettingsRef(PDESessionRecord* session,
                                                            const char* key, SInt32* value) {
-  if (value == nullptr) return paramErr;
-  CFStringRef name = createKey(key);
-  if (name == nullptr) return kKeyNotAString;
-  PMPrintSettings settings = nullptr;
-  OSStatus status = QVGetPrintSettings(session, &settings);
-  if (status == noErr) status = QVPrintSettingsGetSInt32(settings, name, value);
-  if (status != noErr) *value = kNoNumber;
-  CFRelease(name);
-  return status;
+  return readSInt32<PMPrintSettings>(session, key, value, QVGetPrintSettings,
+                                     QVPrintSettingsGetSInt32);
 }
 
 /*
@@ -79,13 +93,5 @@ OSStatus PDECustomGetJobTicketSInt32DictPMPrintSettingsRef(PDESessionRecord* ses
  */
 OSStatus PDECustomGetJobTicketSInt32DictPMPageFormatRef(PDESessionRecord* session, const char* key,
                                                         SInt32* value) {
-  if (value == nullptr) return paramErr;
-  CFStringRef name = createKey(key);
-  if (name == nullptr) return kKeyNotAString;
-  PMPageFormat format = nullptr;
-  OSStatus status = QVGetPageFormat(session, &format);
-  if (status == noErr) status = QVPageFormatGetSInt32(format, name, value);
-  if (status != noErr) *value = kNoNumber;
-  CFRelease(name);
-  return status;
+  return readSInt32<PMPageFormat>(session, key, value, QVGetPageFormat, QVPageFormatGetSInt32);
 }

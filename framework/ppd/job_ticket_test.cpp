@@ -11,22 +11,11 @@ namespace {
 
 using wq::testing::PaneFixture;
 
-const char* const kOptions =
-    "*OpenUI *Staple/Staple: PickOne\n"
-    "*DefaultStaple: None\n"
-    "*Staple None/Off: \"\"\n"
-    "*Staple TopLeft/Top Left: \"\"\n"
-    "*Staple Dual/Dual: \"\"\n"
-    "*CloseUI: *Staple\n"
-    "*OpenUI *Booklet/Booklet: Boolean\n"
-    "*DefaultBooklet: False\n"
-    "*Booklet False/Off: \"\"\n"
-    "*Booklet True/On: \"\"\n"
-    "*CloseUI: *Booklet\n"
-    "*OpenUI *Fold/Fold: PickOne\n"
-    "*DefaultFold: Half\n"
-    "*Fold None/None: \"\"\n"
-    "*CloseUI: *Fold\n";
+const std::string kOptions = std::string(wq::testing::kStapleAndBookletOptions) +
+                             "*OpenUI *Fold/Fold: PickOne\n"
+                             "*DefaultFold: Half\n"
+                             "*Fold None/None: \"\"\n"
+                             "*CloseUI: *Fold\n";
 
 class JobTicketTest : public ::testing::Test {
  protected:
