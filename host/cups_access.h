@@ -23,6 +23,11 @@ bool checkServer(std::string* error);
 // with *error when there is none or the server cannot be reached.
 bool defaultDestination(std::string* queue, std::string* error);
 
+// The scheduler's destinations (queues and classes, sorted by name) and the user's default among
+// them (*defaultQueue, empty when none). False with *error when the server cannot be reached.
+bool listDestinations(std::vector<std::string>* queues, std::string* defaultQueue,
+                      std::string* error);
+
 // Fetches the queue's PPD into a temporary file (*path, which the caller removes). False with
 // *error saying why: unknown queue, a queue without PPD, an unreachable server.
 bool fetchQueuePPD(const std::string& queue, std::string* path, std::string* error);

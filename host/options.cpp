@@ -77,6 +77,7 @@ const std::map<std::string, bool HostOptions::*>& flagOptions() {
       {"--dry-run", &HostOptions::dryRun},
       {"-i", &HostOptions::interactive},
       {"--interactive", &HostOptions::interactive},
+      {"--gui", &HostOptions::gui},
       {"--help", &HostOptions::help},
   };
   return table;
@@ -191,6 +192,7 @@ std::string hostUsage() {
          "  --print               the job options KEY=VALUE that printing would send\n"
          "  --render DIR          draw each pane as a PNG into DIR\n"
          "  -i, --interactive     a terminal session (type \"help\" for its commands)\n"
+         "  --gui                 the print dialog as a window (needs a display)\n"
          "\n"
          "Printing:\n"
          "  FILE...               print the files on the -d queue\n"

@@ -93,14 +93,9 @@ bool PresetStore::apply(const std::string& name, const std::string& queue, PMPri
       key != nullptr && presets_ != nullptr ? CFDictionaryGetValue(presets_, key) : nullptr;
   if (key != nullptr) CFRelease(key);
   if (preset == nullptr || CFGetTypeID(preset) != CFDictionaryGetTypeID()) {
-    std::string names;
-    const CFIndex count = presets_ != nullptr ? CFDictionaryGetCount(presets_) : 0;
-    std::vector<CFTypeRef> keys(static_cast<size_t>(count));
-    if (count > 0) CFDictionaryGetKeysAndValues(presets_, keys.data(), nullptr);
-    for (CFTypeRef k : keys)
-      if (CFGetTypeID(k) == CFStringGetTypeID())
-        names += (names.empty() ? "" : ", ") + WQStringToUTF8(static_cast<CFStringRef>(k));
-    *error = "no preset named \"" + name + "\" (saved: " + (names.empty() ? "none" : names) + ")";
+    std::string list;
+    for (const std::string& saved : names()) list += (list.empty() ? "" : ", ") + saved;
+    *error = "no preset named \"" + name + "\" (saved: " + (list.empty() ? "none" : list) + ")";
     return false;
   }
   CFPropertyListRef copy = copyPropertyList(preset);
@@ -113,6 +108,17 @@ bool PresetStore::apply(const std::string& name, const std::string& queue, PMPri
   WQPrintSettingsSetDictionary(settings, replacement);
   CFRelease(copy);
   return true;
+}
+
+std::vector<std::string> PresetStore::names() const {
+  std::vector<std::string> names;
+  const CFIndex count = presets_ != nullptr ? CFDictionaryGetCount(presets_) : 0;
+  std::vector<CFTypeRef> keys(static_cast<size_t>(count));
+  if (count > 0) CFDictionaryGetKeysAndValues(presets_, keys.data(), nullptr);
+  for (CFTypeRef k : keys)
+    if (CFGetTypeID(k) == CFStringGetTypeID())
+      names.push_back(WQStringToUTF8(static_cast<CFStringRef>(k)));
+  return names;
 }
 
 bool PresetStore::save(const std::string& name, PMPrintSettings settings, std::string* error) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/printing.h"
 
@@ -24,6 +25,8 @@ class PresetStore {
   // with *error (which lists the saved names) when there is no such preset.
   bool apply(const std::string& name, const std::string& queue, PMPrintSettings settings,
              std::string* error) const;
+  // The saved presets' names, in the store's order.
+  std::vector<std::string> names() const;
   // Stores a copy of the live settings as `name` and writes the file atomically.
   bool save(const std::string& name, PMPrintSettings settings, std::string* error);
 

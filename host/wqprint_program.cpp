@@ -14,6 +14,7 @@
 
 #include "cups_access.h"
 #include "dialog_session.h"
+#include "dialog_steps.h"
 #include "host_events.h"
 #include "interactive_session.h"
 #include "job_options.h"
@@ -22,30 +23,24 @@
 #include "pane_actions.h"
 #include "picture_rendering.h"
 #include "platform/log.h"
-#include "plugin_search.h"
-#include "ppd_loading.h"
 #include "presets.h"
 #include "print_copy.h"
 #include "settings_file.h"
 #include "settings_location.h"
 #include "text_rendering.h"
+#include "window_launch.h"
 
 namespace wqhost {
 
 using wqdialog::changeOption;
 using wqdialog::DialogSession;
 using wqdialog::LoadedPane;
-using wqdialog::openMarkedPPD;
-using wqdialog::OwnedPPD;
 using wqdialog::setDestinationPaper;
 using wqdialog::setDuplexMode;
 using wqdialog::setOption;
 using wqdialog::TopLevelSnapshot;
 
 namespace {
-
-// The queue identifier of an offline PPD when --queue is not given.
-constexpr const char* kDefaultOfflineQueue = "Office";
 
 class Program {
  public:
@@ -86,81 +81,29 @@ class Program {
   // destination), whose name is then the queue identifier.
   bool openPrinter() {
     selectServer(options_.server);
-    std::string path = options_.ppdPath;
-    std::string queue = options_.queue.empty() ? kDefaultOfflineQueue : options_.queue;
-    std::string fetched;
-    if (path.empty()) {
-      if (!checkServer(&error_)) {
-        if (options_.destination.empty()) error_ += " (give --ppd FILE to work offline)";
-        return false;
-      }
-      queue = options_.destination;
-      if (queue.empty() && !defaultDestination(&queue, &error_)) return false;
-      if (!fetchQueuePPD(queue, &fetched, &error_)) return false;
-      path = fetched;
-      onServer_ = true;
-    }
-    OwnedPPD ppd = openMarkedPPD(path, &error_);
-    if (!fetched.empty()) unlink(fetched.c_str());  // parsed whole; the copy is not needed
-    if (!ppd) return false;
-    session_.adoptPPD(std::move(ppd));
-    if (!session_.setQueue(queue, &error_)) return false;
-    session_.setDefaultPaper();
-    return true;
+    return wqhost::openPrinter({options_.ppdPath, options_.queue, options_.destination}, session_,
+                               &onServer_, &error_);
   }
 
   // Reads the settings before any pane exists: panes read the stored values when they are made.
-  // An explicit --settings file that is damaged stops the run; the remembered default file is
-  // set aside instead and replaced by empty settings.
   bool loadSettings() {
-    settingsExplicit_ = !options_.settingsPath.empty();
-    settingsPath_ = settingsExplicit_ ? options_.settingsPath : defaultSettingsPath();
-    if (settingsPath_.empty()) return true;
-    CFMutableDictionaryRef stored = nullptr;
-    std::string reason;
-    switch (loadSettingsFile(settingsPath_, &stored, &reason)) {
-      case SettingsLoad::kMissing:
-        return true;
-      case SettingsLoad::kUnreadable:
-        error_ = reason;
-        return false;
-      case SettingsLoad::kDamaged: {
-        if (settingsExplicit_) {
-          error_ = reason + " (nothing was changed)";
-          return false;
-        }
-        std::string keptAs;
-        if (!setDamagedFileAside(settingsPath_, &keptAs, &error_)) return false;
-        warn(reason + "; kept as \"" + keptAs + "\", starting with empty settings");
-        return true;
-      }
-      case SettingsLoad::kLoaded:
-        session_.setPrintSettings(stored);
-        CFRelease(stored);
-        return true;
-    }
+    const SettingsSource source = settingsSource(options_.settingsPath);
+    settingsPath_ = source.path;
+    settingsExplicit_ = source.explicitFile;
+    wq::OwnedRef<CFMutableDictionaryRef> stored;
+    std::string warning;
+    if (!loadRememberedSettings(source, &stored, &warning, &error_)) return false;
+    if (!warning.empty()) warn(warning);
+    if (stored) session_.setPrintSettings(stored);
     return true;
   }
 
   bool loadPanes() {
-    const std::vector<std::string> dirs =
-        pluginDirectories(options_.pluginDir, std::getenv("WQ_PLUGIN_PATH"), executableDirectory(),
-                          paths_.buildPluginDir);
-    const std::vector<std::string> bundles = findBundles(dirs);
-    if (bundles.empty()) {
-      std::string list;
-      for (const std::string& dir : dirs) list += (list.empty() ? "" : ", ") + dir;
-      error_ = "no pane bundles found in " + list;
-      return false;
-    }
     std::vector<std::string> warnings;
-    session_.loadPanes(bundles, &warnings);
+    const bool loaded =
+        loadPaneBundles(session_, options_.pluginDir, paths_.buildPluginDir, &warnings, &error_);
     for (const std::string& warning : warnings) warn(warning);
-    if (session_.panes().empty()) {
-      error_ = "no pane could be made for this printer";
-      return false;
-    }
-    return true;
+    return loaded;
   }
 
   // The presets file sits beside the settings file; it is read only when a preset is used.
@@ -227,41 +170,21 @@ class Program {
     return options_.savePreset.empty() || savePresetNamed(options_.savePreset, &error_);
   }
 
-  // The options a job would get now: shouldPrint on every pane, the options read, then the
-  // panes' job-time copies taken back out of the settings that are remembered.
-  std::vector<JobOption> jobOptions() {
-    TopLevelSnapshot snapshot(session_.settings());
-    session_.printAll();
-    std::vector<JobOption> options = jobOptionsFor(session_.settings(), options_.jobOptions);
-    snapshot.restore();
-    return options;
-  }
+  std::vector<JobOption> jobOptions() { return currentJobOptions(session_, options_.jobOptions); }
 
   // Prints files on the queue, as lp does; the panes' shouldPrint comes first.
   bool printFiles(const std::vector<std::string>& files, std::string* report, std::string* error) {
-    for (const std::string& file : files) {
-      FILE* probe = std::fopen(file.c_str(), "rb");
-      if (probe == nullptr) {
-        *error = "cannot read \"" + file + "\": " + std::strerror(errno) + " (nothing was printed)";
-        return false;
-      }
-      std::fclose(probe);
-    }
-    const std::vector<JobOption> options = jobOptions();
     if (options_.dryRun) {
-      *report = formatJobOptions(options);
+      if (!filesReadable(files, error)) return false;
+      *report = formatJobOptions(jobOptions());
       return true;
     }
     if (!onServer_) {
+      if (!filesReadable(files, error)) return false;
       *error = "printing needs a CUPS queue: use -d QUEUE (or --dry-run to see the job options)";
       return false;
     }
-    const std::string title = std::filesystem::path(files.front()).filename().string();
-    const int job = submitJob(session_.queue(), files, title, options, error);
-    if (job == 0) return false;
-    *report = "request id is " + session_.queue() + "-" + std::to_string(job) + " (" +
-              std::to_string(files.size()) + " file(s))\n";
-    return true;
+    return submitFiles(session_, files, options_.jobOptions, report, error);
   }
 
   bool renderPictures(std::string* output) {
@@ -348,6 +271,7 @@ int runWqprint(const std::vector<std::string>& args, const ProgramPaths& paths, 
     out << hostUsage();
     return kExitSuccess;
   }
+  if (options.gui) return launchWindow(options, paths, out, err);
   Program program(options, paths, in, out, err, interactivePrompt);
   return program.run();
 }

@@ -1,0 +1,69 @@
+// The steps every front end of wqprint takes to open the print dialog and to print from it:
+// the printer (a PPD file or a scheduler queue's), the remembered settings, the pane bundles,
+// and a job's options and submission. The command line and the window both run them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dialog_session.h"
+#include "job_options.h"
+#include "platform/owned_ref.h"
+
+namespace wqhost {
+
+// The queue identifier of an offline PPD when no queue name is given.
+inline constexpr const char* kDefaultOfflineQueue = "Office";
+
+// Which printer to open: an offline PPD file (with its queue identifier, default
+// kDefaultOfflineQueue), else a scheduler queue, else the default destination.
+struct PrinterRequest {
+  std::string ppdPath;
+  std::string queue;
+  std::string destination;
+};
+
+// Gives the session the printer's PPD (marked), its queue identifier and its default paper.
+// *onServer says whether the queue is the scheduler's (so that jobs can be submitted). False
+// with *error when the server, the queue or the PPD cannot be had.
+bool openPrinter(const PrinterRequest& request, wqdialog::DialogSession& session, bool* onServer,
+                 std::string* error);
+
+// Where the print settings are remembered: --settings FILE (explicit), else the default file.
+struct SettingsSource {
+  std::string path;  // empty: nowhere (no HOME), nothing is read or written
+  bool explicitFile = false;
+};
+SettingsSource settingsSource(const std::string& settingsOption);
+
+// Reads the remembered print settings into *stored (left empty when there are none). A damaged
+// explicit file is an error; a damaged default file is set aside, *warning says where, and the
+// run starts empty. False with *error otherwise.
+bool loadRememberedSettings(const SettingsSource& source,
+                            wq::OwnedRef<CFMutableDictionaryRef>* stored, std::string* warning,
+                            std::string* error);
+
+// Loads the pane bundles found from `pluginDir` (--plugins), WQ_PLUGIN_PATH, the installed
+// tree or `buildPluginDir`. A bundle that cannot be used adds a line to *warnings. False with
+// *error when there is no bundle or no pane.
+bool loadPaneBundles(wqdialog::DialogSession& session, const std::string& pluginDir,
+                     const std::string& buildPluginDir, std::vector<std::string>* warnings,
+                     std::string* error);
+
+// The options a job would get now: shouldPrint on every pane, the options read, then the
+// panes' job-time copies taken back out of the settings that are remembered. `userOptions`
+// are "KEY=VALUE ..." texts as lp takes them, applied last.
+std::vector<JobOption> currentJobOptions(wqdialog::DialogSession& session,
+                                         const std::vector<std::string>& userOptions);
+
+// False with *error naming the first of `files` that cannot be read.
+bool filesReadable(const std::vector<std::string>& files, std::string* error);
+
+// Prints `files` as one job on the session's queue with the current job options, as lp does;
+// *report is lp's line ("request id is QUEUE-N (K file(s))"). False with *error when a file
+// cannot be read (nothing is submitted) or the scheduler refuses.
+bool submitFiles(wqdialog::DialogSession& session, const std::vector<std::string>& files,
+                 const std::vector<std::string>& userOptions, std::string* report,
+                 std::string* error);
+
+}  // namespace wqhost

@@ -1,0 +1,33 @@
+// What wqprint hands to its window module for --gui: the printer to open, where the settings
+// and bundles are, the files to print and the user's job options. Both sides are built from
+// this one header; the module's entry point has C linkage so that dlsym finds it by name.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace wqhost {
+
+struct WindowRequest {
+  std::string ppdPath;       // --ppd FILE (offline: Print is unavailable)
+  std::string queue;         // --queue NAME, the offline PPD's queue identifier
+  std::string destination;   // -d QUEUE (else the default destination)
+  std::string server;        // -h HOST[:PORT]
+  std::string settingsPath;  // --settings FILE (empty: the remembered default file)
+  std::string pluginDir;     // --plugins DIR
+  std::string buildPluginDir;
+  std::vector<std::string> files;       // what Print prints
+  std::vector<std::string> jobOptions;  // -o texts and lp's flags, as lp takes them
+  std::ostream* out = nullptr;          // the request id goes here
+  std::ostream* err = nullptr;          // "wqprint: ..." messages
+};
+
+// The module's entry point: runs the window until the user prints or cancels; answers the
+// exit status (0 printed, 1 cancelled or failed, 2 no display).
+using WindowEntryPoint = int (*)(const WindowRequest* request);
+inline constexpr const char* kWindowEntryPointName = "wqprintWindowMain";
+// The module's file name, beside the installed program in ../lib/wqseries.
+inline constexpr const char* kWindowModuleName = "wqprint-window.so";
+
+}  // namespace wqhost
