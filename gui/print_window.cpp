@@ -53,6 +53,16 @@ void labelWith(GtkWidget* widget, GtkWidget* label) {
                                  nullptr, -1);
 }
 
+// A button with a mnemonic, built around its label so that GTK 4.8 names it by the label's text
+// alone (gtk_button_new_with_mnemonic's accessible name repeats the text, underline included).
+GtkWidget* mnemonicButton(const char* text) {
+  GtkWidget* button = gtk_button_new();
+  GtkWidget* label = gtk_label_new_with_mnemonic(text);
+  gtk_label_set_mnemonic_widget(GTK_LABEL(label), button);
+  gtk_button_set_child(GTK_BUTTON(button), label);
+  return button;
+}
+
 }  // namespace
 
 PrintWindow::PrintWindow(const wqhost::WindowRequest& request) : request_(request) {}
@@ -165,7 +175,7 @@ void PrintWindow::build() {
   gtk_box_append(GTK_BOX(column), buildChoices());
 
   stack_ = gtk_stack_new();
-  gtk_stack_set_vhomogeneous(GTK_STACK(stack_), FALSE);
+  gtk_stack_set_vhomogeneous(GTK_STACK(stack_), TRUE);
   gtk_stack_set_hhomogeneous(GTK_STACK(stack_), TRUE);
   switcher_ = gtk_stack_switcher_new();
   gtk_stack_switcher_set_stack(GTK_STACK_SWITCHER(switcher_), GTK_STACK(stack_));
@@ -239,8 +249,8 @@ GtkWidget* PrintWindow::buildChoices() {
 GtkWidget* PrintWindow::buildButtons() {
   GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
   gtk_widget_set_halign(row, GTK_ALIGN_END);
-  GtkWidget* cancel = gtk_button_new_with_mnemonic("_Cancel");
-  printButton_ = gtk_button_new_with_mnemonic("_Print");
+  GtkWidget* cancel = mnemonicButton("_Cancel");
+  printButton_ = mnemonicButton("_Print");
   gtk_widget_add_css_class(printButton_, "suggested-action");
   g_signal_connect(cancel, "clicked", G_CALLBACK(onCancel), this);
   g_signal_connect(printButton_, "clicked", G_CALLBACK(onPrint), this);
