@@ -41,6 +41,8 @@ ProgramResult runWqprint(const TempDir& config, const std::vector<std::string>& 
   return runProgram(WQPRINT_PATH, args,
                     {{"HOME", config.path()},
                      {"XDG_CONFIG_HOME", config.path() + "/config"},
+                     // lpoptions of root live in the server root: keep the machine's out.
+                     {"CUPS_SERVERROOT", config.path()},
                      {"WQ_PLUGIN_PATH", ""},
                      {"LPDEST", ""},
                      {"PRINTER", ""}},
