@@ -25,11 +25,22 @@
 #include "plugin_search.h"
 #include "ppd_loading.h"
 #include "presets.h"
+#include "print_copy.h"
 #include "settings_file.h"
 #include "settings_location.h"
 #include "text_rendering.h"
 
 namespace wqhost {
+
+using wqdialog::changeOption;
+using wqdialog::DialogSession;
+using wqdialog::LoadedPane;
+using wqdialog::openMarkedPPD;
+using wqdialog::OwnedPPD;
+using wqdialog::setDestinationPaper;
+using wqdialog::setDuplexMode;
+using wqdialog::setOption;
+using wqdialog::TopLevelSnapshot;
 
 namespace {
 
@@ -89,10 +100,10 @@ class Program {
       path = fetched;
       onServer_ = true;
     }
-    ppd_file_t* ppd = openMarkedPPD(path, &error_);
+    OwnedPPD ppd = openMarkedPPD(path, &error_);
     if (!fetched.empty()) unlink(fetched.c_str());  // parsed whole; the copy is not needed
-    if (ppd == nullptr) return false;
-    session_.adoptPPD(ppd);
+    if (!ppd) return false;
+    session_.adoptPPD(std::move(ppd));
     if (!session_.setQueue(queue, &error_)) return false;
     session_.setDefaultPaper();
     return true;
@@ -124,7 +135,7 @@ class Program {
         return true;
       }
       case SettingsLoad::kLoaded:
-        WQPrintSettingsSetDictionary(session_.settings(), stored);
+        session_.setPrintSettings(stored);
         CFRelease(stored);
         return true;
     }
@@ -302,8 +313,8 @@ class Program {
 
   bool saveSettings() {
     if (settingsPath_.empty()) return true;
-    return saveSettingsFile(settingsPath_, WQPrintSettingsGetDictionary(session_.settings()),
-                            !settingsExplicit_, &error_);
+    return saveSettingsFile(settingsPath_, session_.printSettingsDictionary(), !settingsExplicit_,
+                            &error_);
   }
 
   const HostOptions& options_;
