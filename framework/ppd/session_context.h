@@ -5,9 +5,9 @@
 
 #include <cups/ppd.h>
 
-#include "constraints/constraint_list.h"
 #include "foundation/settings_layout.h"
 #include "platform/plugin.h"
+#include "ppd/constraint_records.h"
 #include "ppd/ppd_option.h"
 
 struct PDECoreContext {
