@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "constraints/constraint_engine_state.h"
+#include "constraints/constraint_engine_state_private.h"
 #include "controls/control_data.h"
 
 using constraint_engine::fieldText;
