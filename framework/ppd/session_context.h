@@ -5,8 +5,8 @@
 
 #include <cups/ppd.h>
 
-#include "constraints/constraint_list.h"
 #include "platform/plugin.h"
+#include "ppd/constraint_records.h"
 #include "ppd/ppd_option.h"
 
 // Print-settings key under which the model dictionaries of all print queues live.
