@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "binding/layout_table.h"
-#include "constraints/constraint_list.h"
 #include "controls/control_table.h"
 #include "pane/pane_parameters.h"
 #include "platform/toolkit.h"
+#include "ppd/constraint_records.h"
 
 // A label's identifier is its control's plus 50.
 constexpr SInt16 WQPaneLabelID(SInt16 controlID) {
