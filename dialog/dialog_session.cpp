@@ -89,6 +89,15 @@ size_t DialogSession::loadBundle(const std::string& path, std::vector<std::strin
     warnings->push_back("cannot load the pane bundle \"" + path + "\" (see the log)");
     return 0;
   }
+  return makePanes(bundle, path, warnings);
+}
+
+size_t DialogSession::loadBundle(NSBundle* bundle, std::vector<std::string>* warnings) {
+  return makePanes(bundle, bundle->bundlePath(), warnings);
+}
+
+size_t DialogSession::makePanes(NSBundle* bundle, const std::string& path,
+                                std::vector<std::string>* warnings) {
   OwnedRef<PDEPlugIn*> made = makePlugIn(bundle);
   if (!made) {
     warnings->push_back("the principal class of \"" + path + "\" is not a pane plug-in");

@@ -70,6 +70,8 @@ class DialogSession {
   void loadPanes(const std::vector<std::string>& bundlePaths, std::vector<std::string>* warnings);
   // The same for one bundle; answers the number of panes it added (0 with a warning).
   size_t loadBundle(const std::string& path, std::vector<std::string>* warnings);
+  // The same for a bundle loaded already (many dialogs in a row need not look it up again).
+  size_t loadBundle(NSBundle* bundle, std::vector<std::string>* warnings);
 
   // Brings pane `index` up as the dialog does when the user turns to it: the pane shown before
   // (another one) is asked shouldHide, then this one gets willShow. Every call gives willShow.
@@ -106,6 +108,7 @@ class DialogSession {
 
  private:
   void setPPD(ppd_file_t* ppd, OwnedPPD owned);
+  size_t makePanes(NSBundle* bundle, const std::string& path, std::vector<std::string>* warnings);
 
   wq::OwnedRef<WQHostCallback*> host_;
   OwnedPPD ownedPPD_;          // the adopted PPD; empty when shared

@@ -129,8 +129,10 @@ bool PrintWindow::loadSettingsAndPresets(std::string* error) {
 // session in use stays until the new one is ready, so a printer that fails changes nothing.
 bool PrintWindow::openSession(size_t index, std::string* error) {
   auto session = std::make_unique<wqdialog::DialogSession>();
+  wqhost::Destination dest;
   bool onServer = false;
-  if (!wqhost::openPrinter(printers_[index].request, *session, &onServer, error)) return false;
+  if (!wqhost::openPrinter(printers_[index].request, *session, &dest, &onServer, error))
+    return false;
   if (session_) remembered_ = wq::retained(session_->printSettingsDictionary());
   if (remembered_) session->setPrintSettings(remembered_);
   std::vector<std::string> warnings;
@@ -141,6 +143,7 @@ bool PrintWindow::openSession(size_t index, std::string* error) {
   if (!loaded) return false;
   clearPanes();
   session_ = std::move(session);
+  dest_ = std::move(dest);
   onServer_ = onServer;
   printer_ = index;
   return true;
@@ -221,6 +224,7 @@ GtkWidget* PrintWindow::buildChoices() {
 
   GtkWidget* copiesLabel = rowLabel("Copies:");
   copies_ = gtk_spin_button_new_with_range(1, kMaxCopies, 1);
+  if (request_.copies > 0) gtk_spin_button_set_value(GTK_SPIN_BUTTON(copies_), request_.copies);
   gtk_widget_set_halign(copies_, GTK_ALIGN_START);
   labelWith(copies_, copiesLabel);
   gtk_grid_attach(GTK_GRID(grid), copiesLabel, 0, 2, 1, 1);
@@ -234,7 +238,9 @@ GtkWidget* PrintWindow::buildChoices() {
   gtk_check_button_set_active(GTK_CHECK_BUTTON(allPages_), TRUE);
   pageRange_ = gtk_entry_new();
   gtk_entry_set_placeholder_text(GTK_ENTRY(pageRange_), "1,3-5,16-");
-  gtk_widget_set_sensitive(pageRange_, FALSE);
+  gtk_editable_set_text(GTK_EDITABLE(pageRange_), request_.pages.c_str());
+  gtk_check_button_set_active(GTK_CHECK_BUTTON(rangePages_), !request_.pages.empty());
+  gtk_widget_set_sensitive(pageRange_, !request_.pages.empty());
   labelWith(pageRange_, rangePages_);
   g_signal_connect(rangePages_, "toggled", G_CALLBACK(onPagesChanged), this);
   g_signal_connect(pageRange_, "changed", G_CALLBACK(onPagesChanged), this);
@@ -387,7 +393,8 @@ std::vector<std::string> PrintWindow::jobOptionTexts() const {
   const int copies = gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(copies_));
   if (copies > 1) texts.push_back("copies=" + std::to_string(copies));
   if (gtk_check_button_get_active(GTK_CHECK_BUTTON(rangePages_)))
-    texts.push_back("page-ranges=" + std::string(gtk_editable_get_text(GTK_EDITABLE(pageRange_))));
+    texts.push_back("page-ranges='" + std::string(gtk_editable_get_text(GTK_EDITABLE(pageRange_))) +
+                    "'");
   return texts;
 }
 
@@ -401,8 +408,18 @@ void PrintWindow::print() {
     showStatus(error);
     return;
   }
+  for (const std::string& file : request_.files)
+    if (!wqhost::readableFile(file, &error)) {
+      showStatus(error);
+      return;
+    }
+  const std::string title = !request_.title.empty()
+                                ? request_.title
+                                : std::filesystem::path(request_.files.front()).filename().string();
+  const std::vector<wqhost::JobOption> options =
+      wqhost::currentJobOptions(*session_, jobOptionTexts(), dest_);
   std::string report;
-  if (!wqhost::submitFiles(*session_, request_.files, jobOptionTexts(), &report, &error)) {
+  if (!wqhost::submitFiles(*session_, request_.files, title, options, &report, &error)) {
     showStatus(error);
     return;
   }

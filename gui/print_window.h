@@ -74,6 +74,7 @@ class PrintWindow {
   std::vector<std::string> presetNames_;
 
   std::unique_ptr<wqdialog::DialogSession> session_;
+  wqhost::Destination dest_;  // the scheduler's destination of the session, if any
   bool onServer_ = false;
   // Memory of every queue's choices while the window is open: the print settings handed from
   // one printer's session to the next.

@@ -4,11 +4,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "cups_access.h"
 #include "plugin_search.h"
@@ -19,26 +19,32 @@
 
 namespace wqhost {
 
-bool openPrinter(const PrinterRequest& request, wqdialog::DialogSession& session, bool* onServer,
-                 std::string* error) {
+bool openPrinter(const PrinterRequest& request, wqdialog::DialogSession& session, Destination* dest,
+                 bool* onServer, std::string* error) {
   std::string path = request.ppdPath;
   std::string queue = request.queue.empty() ? kDefaultOfflineQueue : request.queue;
   std::string fetched;
+  *dest = Destination();
   *onServer = false;
   if (path.empty()) {
     if (!checkServer(error)) {
       if (request.destination.empty()) *error += " (give --ppd FILE to work offline)";
       return false;
     }
-    queue = request.destination;
-    if (queue.empty() && !defaultDestination(&queue, error)) return false;
-    if (!fetchQueuePPD(queue, &fetched, error)) return false;
+    std::string named = request.destination;
+    if (named.empty() && !defaultDestination(&named, error)) return false;
+    std::string instance;
+    splitDestination(named, &queue, &instance);
+    if (!lookUpDestination(queue, instance, dest, error)) return false;
+    if (!fetchQueuePPD(dest->name, &fetched, error)) return false;
+    queue = dest->identifier();
     path = fetched;
     *onServer = true;
   }
   wqdialog::OwnedPPD ppd = wqdialog::openMarkedPPD(path, error);
   if (!fetched.empty()) unlink(fetched.c_str());  // parsed whole; the copy is not needed
   if (!ppd) return false;
+  wqdialog::layDefaults(ppd.get(), dest->options);
   session.adoptPPD(std::move(ppd));
   if (!session.setQueue(queue, error)) return false;
   session.setDefaultPaper();
@@ -100,32 +106,34 @@ bool loadPaneBundles(wqdialog::DialogSession& session, const std::string& plugin
 }
 
 std::vector<JobOption> currentJobOptions(wqdialog::DialogSession& session,
-                                         const std::vector<std::string>& userOptions) {
+                                         const std::vector<std::string>& userOptions,
+                                         const Destination& dest) {
   wqdialog::TopLevelSnapshot snapshot(session.settings());
   session.printAll();
   std::vector<JobOption> options = jobOptionsFor(session.settings(), userOptions);
+  for (const JobOption& option : jobDefaults(dest)) {
+    const bool given = std::any_of(options.begin(), options.end(),
+                                   [&](const JobOption& o) { return o.first == option.first; });
+    if (!given) options.push_back(option);
+  }
+  std::sort(options.begin(), options.end());
   snapshot.restore();
   return options;
 }
 
-bool filesReadable(const std::vector<std::string>& files, std::string* error) {
-  for (const std::string& file : files) {
-    FILE* probe = std::fopen(file.c_str(), "rb");
-    if (probe == nullptr) {
-      *error = "cannot read \"" + file + "\": " + std::strerror(errno) + " (nothing was printed)";
-      return false;
-    }
-    std::fclose(probe);
+bool readableFile(const std::string& file, std::string* error) {
+  FILE* probe = std::fopen(file.c_str(), "rb");
+  if (probe == nullptr) {
+    *error = "cannot read \"" + file + "\": " + std::strerror(errno) + " (nothing was printed)";
+    return false;
   }
+  std::fclose(probe);
   return true;
 }
 
 bool submitFiles(wqdialog::DialogSession& session, const std::vector<std::string>& files,
-                 const std::vector<std::string>& userOptions, std::string* report,
-                 std::string* error) {
-  if (!filesReadable(files, error)) return false;
-  const std::vector<JobOption> options = currentJobOptions(session, userOptions);
-  const std::string title = std::filesystem::path(files.front()).filename().string();
+                 const std::string& title, const std::vector<JobOption>& options,
+                 std::string* report, std::string* error) {
   const int job = submitJob(session.queue(), files, title, options, error);
   if (job == 0) return false;
   *report = "request id is " + session.queue() + "-" + std::to_string(job) + " (" +

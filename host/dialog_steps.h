@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cups_access.h"
 #include "dialog_session.h"
 #include "job_options.h"
 #include "platform/owned_ref.h"
@@ -16,18 +17,20 @@ namespace wqhost {
 inline constexpr const char* kDefaultOfflineQueue = "Office";
 
 // Which printer to open: an offline PPD file (with its queue identifier, default
-// kDefaultOfflineQueue), else a scheduler queue, else the default destination.
+// kDefaultOfflineQueue), else a scheduler destination (QUEUE or QUEUE/INSTANCE), else the
+// default destination.
 struct PrinterRequest {
   std::string ppdPath;
   std::string queue;
   std::string destination;
 };
 
-// Gives the session the printer's PPD (marked), its queue identifier and its default paper.
-// *onServer says whether the queue is the scheduler's (so that jobs can be submitted). False
-// with *error when the server, the queue or the PPD cannot be had.
-bool openPrinter(const PrinterRequest& request, wqdialog::DialogSession& session, bool* onServer,
-                 std::string* error);
+// Gives the session the printer's PPD (marked, a destination's lpoptions defaults laid over its
+// own), its queue identifier and its default paper. *dest is the scheduler's destination, and
+// *onServer says whether there is one (so that jobs can be submitted). False with *error when
+// the server, the queue or the PPD cannot be had.
+bool openPrinter(const PrinterRequest& request, wqdialog::DialogSession& session, Destination* dest,
+                 bool* onServer, std::string* error);
 
 // Where the print settings are remembered: --settings FILE (explicit), else the default file.
 struct SettingsSource {
@@ -50,20 +53,21 @@ bool loadPaneBundles(wqdialog::DialogSession& session, const std::string& plugin
                      const std::string& buildPluginDir, std::vector<std::string>* warnings,
                      std::string* error);
 
-// The options a job would get now: shouldPrint on every pane, the options read, then the
-// panes' job-time copies taken back out of the settings that are remembered. `userOptions`
-// are "KEY=VALUE ..." texts as lp takes them, applied last.
+// The options a job would get now, sorted: shouldPrint on every pane, the options read, then the
+// panes' job-time copies taken back out of the settings that are remembered. `userOptions` are
+// "KEY=VALUE ..." texts as lp takes them, applied over the panes'; the destination's own
+// defaults go under every choice made here, as lp sends them.
 std::vector<JobOption> currentJobOptions(wqdialog::DialogSession& session,
-                                         const std::vector<std::string>& userOptions);
+                                         const std::vector<std::string>& userOptions,
+                                         const Destination& dest);
 
-// False with *error naming the first of `files` that cannot be read.
-bool filesReadable(const std::vector<std::string>& files, std::string* error);
+// False with *error when `file` cannot be read.
+bool readableFile(const std::string& file, std::string* error);
 
-// Prints `files` as one job on the session's queue with the current job options, as lp does;
-// *report is lp's line ("request id is QUEUE-N (K file(s))"). False with *error when a file
-// cannot be read (nothing is submitted) or the scheduler refuses.
+// Submits `files` as one job titled `title` on the session's queue, as lp does; *report is lp's
+// line ("request id is QUEUE-N (K file(s))"). False with *error when the scheduler refuses.
 bool submitFiles(wqdialog::DialogSession& session, const std::vector<std::string>& files,
-                 const std::vector<std::string>& userOptions, std::string* report,
-                 std::string* error);
+                 const std::string& title, const std::vector<JobOption>& options,
+                 std::string* report, std::string* error);
 
 }  // namespace wqhost

@@ -25,6 +25,13 @@ const char* conflictingOption(const HostOptions& options) {
   if (!options.preset.empty()) return "--preset";
   if (!options.paper.empty()) return "--paper";
   if (options.duplex != 0) return "--duplex";
+  if (options.forget) return "--forget";
+  if (options.makeDefault) return "--make-default";
+  if (options.listPresets) return "--presets";
+  if (!options.deletePreset.empty()) return "--delete-preset";
+  if (!options.fromQueue.empty()) return "--from-queue";
+  for (const std::string& file : options.files)
+    if (file == kStandardInputFile) return "standard input as the file to print";
   return nullptr;
 }
 
@@ -82,6 +89,11 @@ int launchWindow(const HostOptions& options, const ProgramPaths& paths, std::ost
   request.buildPluginDir = paths.buildPluginDir;
   request.files = options.files;
   request.jobOptions = options.jobOptions;
+  if (options.priority > 0)
+    request.jobOptions.push_back("job-priority=" + std::to_string(options.priority));
+  request.title = options.title;
+  request.copies = options.copies;
+  request.pages = options.pages;
   request.out = &out;
   request.err = &err;
   return entry(&request);

@@ -18,7 +18,10 @@ struct WindowRequest {
   std::string pluginDir;     // --plugins DIR
   std::string buildPluginDir;
   std::vector<std::string> files;       // what Print prints
-  std::vector<std::string> jobOptions;  // -o texts and lp's flags, as lp takes them
+  std::vector<std::string> jobOptions;  // -o texts (and -q), as lp takes them
+  std::string title;                    // -t TITLE, else the first file's name
+  int copies = 0;                       // -n: the copies shown first (0: one)
+  std::string pages;                    // -P: the page range shown first (empty: all)
   std::ostream* out = nullptr;          // the request id goes here
   std::ostream* err = nullptr;          // "wqprint: ..." messages
 };

@@ -18,6 +18,8 @@ inline constexpr int kExitUsage = 2;    // a malformed command line
 struct ProgramPaths {
   std::string buildPluginDir;
   std::string buildWindowModule;  // the window module of the build tree (--gui)
+  // Standard input is a pipe: with no file named, its contents are the job, as for lp.
+  bool inputIsPipe = false;
 };
 
 // `in` feeds the terminal session (-i); `interactivePrompt` shows its prompt (a terminal).
