@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "foundation/settings_layout.h"
 #include "settings_file.h"
 
 namespace wqhost {
@@ -54,13 +55,11 @@ bool PresetStore::load(const std::string& path, bool strict, std::string* warnin
 
 namespace {
 
-constexpr const char* kStoreKey = "WQSeries";
-
 // Copies into the preset's store every queue entry of the live store, except `queue`'s when the
 // preset has its own.
 void keepOtherQueues(CFMutableDictionaryRef preset, CFDictionaryRef live,
                      const std::string& queue) {
-  CFStringRef storeKey = WQMakeConstantString(kStoreKey);
+  CFStringRef storeKey = WQMakeConstantString(kQVSettingsRootKey);
   CFTypeRef liveStore = CFDictionaryGetValue(live, storeKey);
   if (liveStore == nullptr || CFGetTypeID(liveStore) != CFDictionaryGetTypeID()) return;
   CFTypeRef presetStore = CFDictionaryGetValue(preset, storeKey);

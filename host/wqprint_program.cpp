@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,11 +26,22 @@
 #include "plugin_search.h"
 #include "ppd_loading.h"
 #include "presets.h"
+#include "print_copy.h"
 #include "settings_file.h"
 #include "settings_location.h"
 #include "text_rendering.h"
 
 namespace wqhost {
+
+using wqdialog::changeOption;
+using wqdialog::DialogSession;
+using wqdialog::LoadedPane;
+using wqdialog::openMarkedPPD;
+using wqdialog::OwnedPPD;
+using wqdialog::setDestinationPaper;
+using wqdialog::setDuplexMode;
+using wqdialog::setOption;
+using wqdialog::TopLevelSnapshot;
 
 namespace {
 
@@ -41,8 +53,14 @@ class Program {
   Program(const HostOptions& options, const ProgramPaths& paths, std::istream& in,
           std::ostream& out, std::ostream& err, bool prompt)
       : options_(options), paths_(paths), in_(in), out_(out), err_(err), prompt_(prompt) {}
+  ~Program() {
+    if (!spooled_.empty()) unlink(spooled_.c_str());
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
 
   int run() {
+    files_ = options_.files;
     if (!openPrinter() || !loadSettings() || !loadPanes() || !applyPreset() || !applyHostEvents() ||
         !applyActions() || !savePreset())
       return failed();
@@ -54,7 +72,8 @@ class Program {
     }
     // A job is submitted only once the settings are safely written: a run never prints and
     // then reports failure.
-    const bool submits = !options_.files.empty() && !options_.dryRun;
+    if (files_.empty() && readsPipedInput()) files_.push_back(kStandardInputFile);
+    const bool submits = !files_.empty() && !options_.dryRun;
     if (submits && !saveSettings()) return failed();
     if (!produceOutput(&output)) return failed();
     if (!submits && !saveSettings()) return failed();
@@ -89,10 +108,10 @@ class Program {
       path = fetched;
       onServer_ = true;
     }
-    ppd_file_t* ppd = openMarkedPPD(path, &error_);
+    OwnedPPD ppd = openMarkedPPD(path, &error_);
     if (!fetched.empty()) unlink(fetched.c_str());  // parsed whole; the copy is not needed
-    if (ppd == nullptr) return false;
-    session_.adoptPPD(ppd);
+    if (!ppd) return false;
+    session_.adoptPPD(std::move(ppd));
     if (!session_.setQueue(queue, &error_)) return false;
     session_.setDefaultPaper();
     return true;
@@ -124,7 +143,7 @@ class Program {
         return true;
       }
       case SettingsLoad::kLoaded:
-        WQPrintSettingsSetDictionary(session_.settings(), stored);
+        session_.setPrintSettings(stored);
         CFRelease(stored);
         return true;
     }
@@ -221,14 +240,72 @@ class Program {
   std::vector<JobOption> jobOptions() {
     TopLevelSnapshot snapshot(session_.settings());
     session_.printAll();
-    std::vector<JobOption> options = jobOptionsFor(session_.settings(), options_.jobOptions);
+    std::vector<JobOption> options = jobOptionsFor(session_.settings(), userJobOptions());
     snapshot.restore();
     return options;
   }
 
+  // lp prints standard input when no file is named and something is piped in; a run that asks
+  // for something else to be shown or a terminal session reads no job from it.
+  bool readsPipedInput() const {
+    return paths_.inputIsPipe && onServer_ && !options_.interactive && !options_.json &&
+           !options_.print && options_.renderDir.empty();
+  }
+
+  // The job options that lp's own flags (-n, -P, -q) give, after and over the -o texts.
+  std::vector<std::string> userJobOptions() const {
+    std::vector<std::string> texts = options_.jobOptions;
+    if (options_.copies > 0) texts.push_back("copies=" + std::to_string(options_.copies));
+    if (!options_.pages.empty()) texts.push_back("page-ranges='" + options_.pages + "'");
+    if (options_.priority > 0) texts.push_back("job-priority=" + std::to_string(options_.priority));
+    return texts;
+  }
+
+  // Standard input, spooled whole into a temporary file that the job is printed from.
+  bool spoolStandardInput(std::string* path, std::string* error) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string name =
+        std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/wqprint-stdin.XXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0) {
+      *error = "cannot spool standard input: " + std::string(std::strerror(errno));
+      return false;
+    }
+    spooled_ = name;
+    FILE* file = fdopen(fd, "wb");
+    char buffer[65536];
+    size_t total = 0;
+    while (in_.read(buffer, sizeof buffer) || in_.gcount() > 0) {
+      const size_t n = static_cast<size_t>(in_.gcount());
+      total += n;
+      if (file == nullptr || std::fwrite(buffer, 1, n, file) != n) break;
+    }
+    const bool written = file != nullptr && !in_.bad() && std::fflush(file) == 0 &&
+                         !std::ferror(file) && (in_.eof() || in_.good());
+    if (file != nullptr)
+      std::fclose(file);
+    else
+      close(fd);
+    if (!written) {
+      *error = "cannot spool standard input to \"" + name + "\" (nothing was printed)";
+      return false;
+    }
+    if (total == 0) {
+      *error = "standard input is empty (nothing was printed)";
+      return false;
+    }
+    *path = name;
+    return true;
+  }
+
   // Prints files on the queue, as lp does; the panes' shouldPrint comes first.
-  bool printFiles(const std::vector<std::string>& files, std::string* report, std::string* error) {
-    for (const std::string& file : files) {
+  bool printFiles(const std::vector<std::string>& named, std::string* report, std::string* error) {
+    std::vector<std::string> files = named;
+    for (std::string& file : files) {
+      if (file == kStandardInputFile && !options_.dryRun && onServer_ &&
+          !spoolStandardInput(&file, error))
+        return false;
+      if (file == kStandardInputFile) continue;
       FILE* probe = std::fopen(file.c_str(), "rb");
       if (probe == nullptr) {
         *error = "cannot read \"" + file + "\": " + std::strerror(errno) + " (nothing was printed)";
@@ -245,7 +322,11 @@ class Program {
       *error = "printing needs a CUPS queue: use -d QUEUE (or --dry-run to see the job options)";
       return false;
     }
-    const std::string title = std::filesystem::path(files.front()).filename().string();
+    std::string title = options_.title;
+    if (title.empty())
+      title = named.front() == kStandardInputFile
+                  ? "(stdin)"
+                  : std::filesystem::path(named.front()).filename().string();
     const int job = submitJob(session_.queue(), files, title, options, error);
     if (job == 0) return false;
     *report = "request id is " + session_.queue() + "-" + std::to_string(job) + " (" +
@@ -274,7 +355,7 @@ class Program {
   }
 
   bool produceOutput(std::string* output) {
-    if (!options_.files.empty()) return printFiles(options_.files, output, &error_);
+    if (!files_.empty()) return printFiles(files_, output, &error_);
     if (!options_.renderDir.empty()) return renderPictures(output);
     if (options_.json) {
       TopLevelSnapshot snapshot(session_.settings());
@@ -292,7 +373,13 @@ class Program {
   void interactive() {
     SessionHooks hooks;
     hooks.print = [this](const std::vector<std::string>& files, std::string* report,
-                         std::string* error) { return printFiles(files, report, error); };
+                         std::string* error) {
+      if (std::find(files.begin(), files.end(), kStandardInputFile) != files.end()) {
+        *error = "standard input carries this session's commands; name a file to print";
+        return false;
+      }
+      return printFiles(files, report, error);
+    };
     hooks.savePreset = [this](const std::string& name, std::string* error) {
       return savePresetNamed(name, error);
     };
@@ -302,8 +389,8 @@ class Program {
 
   bool saveSettings() {
     if (settingsPath_.empty()) return true;
-    return saveSettingsFile(settingsPath_, WQPrintSettingsGetDictionary(session_.settings()),
-                            !settingsExplicit_, &error_);
+    return saveSettingsFile(settingsPath_, session_.printSettingsDictionary(), !settingsExplicit_,
+                            &error_);
   }
 
   const HostOptions& options_;
@@ -318,6 +405,8 @@ class Program {
   PresetStore presets_;
   bool presetsOpen_ = false;
   bool onServer_ = false;
+  std::vector<std::string> files_;  // the named files, or standard input when piped
+  std::string spooled_;             // standard input spooled for a job; removed when the run ends
   std::string settingsPath_;
   bool settingsExplicit_ = false;
   std::string error_;
@@ -335,6 +424,10 @@ int runWqprint(const std::vector<std::string>& args, const ProgramPaths& paths, 
   }
   if (options.help) {
     out << hostUsage();
+    return kExitSuccess;
+  }
+  if (options.version) {
+    out << hostVersion();
     return kExitSuccess;
   }
   Program program(options, paths, in, out, err, interactivePrompt);

@@ -4,9 +4,9 @@
 
 #include <cups/ppd.h>
 
-#include "constraints/constraint_list.h"
 #include "controls/control_kind.h"
 #include "platform/toolkit.h"
+#include "ppd/constraint_records.h"
 #include "ppd/ppd_option.h"
 
 // One entry of a pane's list (input to CTblCreate).

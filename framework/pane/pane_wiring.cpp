@@ -4,9 +4,9 @@
 #include "constraints/constraint_engine.h"
 #include "controls/control_data.h"
 #include "controls/control_table.h"
+#include "controls/control_ticket.h"
 #include "pane/pane_template.h"
 #include "platform/dispatch.h"
-#include "ppd/job_ticket.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "ppd/ppd_option.h"
-#include "ppd/ppd_text.h"
+#include "ppd/ppd_text_private.h"
 
 namespace {
 

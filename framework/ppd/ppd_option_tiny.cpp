@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "ppd/ppd_option.h"
-#include "ppd/ppd_text.h"
+#include "ppd/ppd_option_index.h"
+#include "ppd/ppd_text_private.h"
 
 namespace {
 

@@ -5,17 +5,15 @@
 
 #include <cups/ppd.h>
 
-#include "constraints/constraint_list.h"
+#include "foundation/settings_layout.h"
 #include "platform/plugin.h"
+#include "ppd/constraint_records.h"
 #include "ppd/ppd_option.h"
-
-// Print-settings key under which the model dictionaries of all print queues live.
-#define kQVSettingsRootKey "WQSeries"
 
 struct PDECoreContext {
   CFStringRef pluginName;      // never assigned
   CFStringRef title;           // never assigned
-  CFStringRef ppdProductName;  // the constant "WQSeries" (not owned)
+  CFStringRef ppdProductName;  // the constant kQVSettingsRootKey (not owned)
   CFStringRef printQueueName;  // owned; the queue current at initialisation, or null
   PPDUIOption ppdPapers;       // the PPD's "PageSize" option with paper geometry
   UIConstraintsList CstList;   // the pane's constraint lists

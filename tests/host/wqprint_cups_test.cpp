@@ -155,6 +155,46 @@ TEST_F(WqprintCups, PrintsWithThePanesChoicesAsJobOptions) {
   EXPECT_NE(result.out.find("MediaType=Thick\n"), std::string::npos) << result.out;
 }
 
+static int integerAttribute(ipp_t* attributes, const char* name) {
+  ipp_attribute_t* a = ippFindAttribute(attributes, name, IPP_TAG_INTEGER);
+  return a != nullptr ? ippGetInteger(a, 0) : 0;
+}
+
+// lp's own flags reach the job as lp sends them, and standard input is printed when it is
+// named "-" or piped in with no file named.
+TEST_F(WqprintCups, TakesLpsFlagsAndPrintsStandardInput) {
+  const std::string document = readFile(document_);
+  ProgramResult result = runWqprint(
+      dir_,
+      {"-h", cupsd_->server(), "--plugins", WQ_REAL_PLUGIN_DIR, "-d" + std::string(kQueue), "-n",
+       "2", "-t", "Quarterly report", "-P", "1", "-q", "70", "-o", "landscape", "-"},
+      document);
+  ASSERT_EQ(result.status, 0) << result.err;
+  int job = parseJobId(result.out);
+  ASSERT_GT(job, 0) << result.out;
+  EXPECT_EQ(waitForJob(job), IPP_JSTATE_COMPLETED);
+  ipp_t* attributes = jobAttributes(job);
+  EXPECT_EQ(attributeText(attributes, "job-name"), "Quarterly report");
+  EXPECT_EQ(integerAttribute(attributes, "copies"), 2);
+  EXPECT_EQ(integerAttribute(attributes, "job-priority"), 70);
+  EXPECT_NE(ippFindAttribute(attributes, "page-ranges", IPP_TAG_RANGE), nullptr);
+  ippDelete(attributes);
+
+  // Piped in, with no file named; the job is titled as lp titles it.
+  const std::string script = "cat \"$1\" | \"$2\" -h \"$3\" --plugins \"$4\" -d \"$5\"";
+  result = runProgram(
+      "/bin/sh",
+      {"-c", script, "-", document_, WQPRINT_PATH, cupsd_->server(), WQ_REAL_PLUGIN_DIR, kQueue},
+      {{"XDG_CONFIG_HOME", dir_.path()}, {"HOME", dir_.path()}});
+  ASSERT_EQ(result.status, 0) << result.err;
+  job = parseJobId(result.out);
+  ASSERT_GT(job, 0) << result.out;
+  EXPECT_EQ(waitForJob(job), IPP_JSTATE_COMPLETED);
+  attributes = jobAttributes(job);
+  EXPECT_EQ(attributeText(attributes, "job-name"), "(stdin)");
+  ippDelete(attributes);
+}
+
 TEST_F(WqprintCups, TheTerminalSessionPrintsOnTheQueue) {
   std::vector<std::string> args = {"-h", cupsd_->server(), "--plugins", WQ_REAL_PLUGIN_DIR,
                                    "-d", kQueue,           "-i"};

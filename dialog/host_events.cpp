@@ -1,13 +1,14 @@
 // Duplex and paper changes with their notifications.
 #include "host_events.h"
 
-namespace wqhost {
+namespace wqdialog {
+
+using wq::OwnedRef;
 
 void setDuplexMode(DialogSession& session, int mode) {
   const SInt32 value = mode;
-  CFNumberRef number = CFNumberCreate(nullptr, kCFNumberSInt32Type, &value);
+  OwnedRef<CFNumberRef> number(CFNumberCreate(nullptr, kCFNumberSInt32Type, &value));
   PMPrintSettingsSetValue(session.settings(), CFSTR(kPMDuplexingKey), number, false);
-  CFRelease(number);
   session.post(kNSPrintInfoDidChangeNotification);
 }
 
@@ -24,16 +25,13 @@ bool setDestinationPaper(DialogSession& session, const std::string& paper, std::
              "\" (sizes: " + (sizes.empty() ? "none" : sizes) + ")";
     return false;
   }
-  CFStringRef name = WQStringCreateWithUTF8(size->name);
+  OwnedRef<CFStringRef> name(WQStringCreateWithUTF8(size->name));
   PMPrintSettingsSetValue(session.settings(), CFSTR(kPMDestinationPaperNameKey), name, false);
-  PMPaper made = nullptr;
-  if (PMPaperCreate(name, size->width, size->length, &made) == kPMNoError && made != nullptr) {
+  OwnedRef<PMPaper> made;
+  if (PMPaperCreate(name, size->width, size->length, made.out()) == kPMNoError && made)
     WQPageFormatSetPaper(session.host()->pageFormat(), made);
-    PMRelease(made);
-  }
-  CFRelease(name);
   session.post(kPMPrintDestinationPaperDidChangeNotification);
   return true;
 }
 
-}  // namespace wqhost
+}  // namespace wqdialog

@@ -7,7 +7,7 @@
 
 #include "platform/toolkit.h"
 
-namespace wqhost {
+namespace wqdialog {
 
 struct WalkedView {
   NSView* view = nullptr;
@@ -27,4 +27,4 @@ const char* controlClassName(ControlClass kind);
 // The view's "ppdKey" user attribute, or empty.
 std::string ppdKeyOf(const NSView* view);
 
-}  // namespace wqhost
+}  // namespace wqdialog

@@ -6,7 +6,7 @@
 
 #include "dialog_session.h"
 
-namespace wqhost {
+namespace wqdialog {
 
 // Stores the duplex mode (1 simplex, 2 long edge, 3 short edge) as a number under
 // "com.apple.print.PrintSettings.PMDuplexing" and posts "NSPrintInfoDidChange".
@@ -17,4 +17,4 @@ void setDuplexMode(DialogSession& session, int mode);
 // with *error (listing the PPD's sizes) when the PPD has no such size.
 bool setDestinationPaper(DialogSession& session, const std::string& paper, std::string* error);
 
-}  // namespace wqhost
+}  // namespace wqdialog

@@ -6,7 +6,7 @@
 
 #include "platform/dispatch.h"
 
-namespace wqhost {
+namespace wqdialog {
 namespace {
 
 // A target that counts the actions it gets.
@@ -123,4 +123,4 @@ TEST_F(UserActions, RefusalsLeaveTheControlAlone) {
 }
 
 }  // namespace
-}  // namespace wqhost
+}  // namespace wqdialog

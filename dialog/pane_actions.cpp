@@ -3,7 +3,7 @@
 
 #include "user_actions.h"
 
-namespace wqhost {
+namespace wqdialog {
 
 namespace {
 
@@ -42,4 +42,4 @@ bool changeOption(DialogSession& session, const std::string& key, const std::str
   return false;
 }
 
-}  // namespace wqhost
+}  // namespace wqdialog

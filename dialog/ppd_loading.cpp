@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <cstring>
 
-namespace wqhost {
+namespace wqdialog {
 
-ppd_file_t* openMarkedPPD(const std::string& path, std::string* error) {
+OwnedPPD openMarkedPPD(const std::string& path, std::string* error) {
   // libcups reports a missing file only as a generic open failure; ask the system first so that
   // the message says what is wrong.
   FILE* probe = std::fopen(path.c_str(), "r");
   if (probe == nullptr) {
     *error = "cannot open PPD file \"" + path + "\": " + std::strerror(errno);
-    return nullptr;
+    return {};
   }
   std::fclose(probe);
   ppd_file_t* ppd = ppdOpenFile(path.c_str());
@@ -22,10 +22,10 @@ ppd_file_t* openMarkedPPD(const std::string& path, std::string* error) {
     const ppd_status_t status = ppdLastError(&line);
     *error = "\"" + path + "\" is not a valid PPD file: " + ppdErrorString(status) + " (line " +
              std::to_string(line) + ")";
-    return nullptr;
+    return {};
   }
   ppdMarkDefaults(ppd);
-  return ppd;
+  return OwnedPPD(ppd);
 }
 
-}  // namespace wqhost
+}  // namespace wqdialog

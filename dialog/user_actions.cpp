@@ -3,9 +3,10 @@
 
 #include <strings.h>
 
+#include "platform/owned_ref.h"
 #include "view_walk.h"
 
-namespace wqhost {
+namespace wqdialog {
 
 namespace {
 
@@ -26,9 +27,8 @@ std::string offeredChoices(const NSPopUpButton* popUp) {
 
 bool pickInPopUp(NSPopUpButton* popUp, const std::string& key, const std::string& choice,
                  std::string* error) {
-  CFStringRef wanted = WQStringCreateWithUTF8(choice);
+  wq::OwnedRef<CFStringRef> wanted(WQStringCreateWithUTF8(choice));
   const NSInteger index = wanted != nullptr ? popUp->indexOfItemWithRepresentedObject(wanted) : -1;
-  if (wanted != nullptr) CFRelease(wanted);
   if (index < 0) {
     *error = key + " has no choice \"" + choice + "\" (offered: " + offeredChoices(popUp) + ")";
     return false;
@@ -108,4 +108,4 @@ std::string representedText(const NSMenuItem* item) {
   return object->description();
 }
 
-}  // namespace wqhost
+}  // namespace wqdialog

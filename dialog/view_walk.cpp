@@ -1,7 +1,7 @@
 // View tree walking and control classification shared by the renderings and the user actions.
 #include "view_walk.h"
 
-namespace wqhost {
+namespace wqdialog {
 
 namespace {
 
@@ -67,4 +67,4 @@ std::string ppdKeyOf(const NSView* view) {
   return it == view->userAttributes().end() ? std::string() : it->second;
 }
 
-}  // namespace wqhost
+}  // namespace wqdialog

@@ -7,7 +7,7 @@
 
 #include "platform/toolkit.h"
 
-namespace wqhost {
+namespace wqdialog {
 
 // Where a keyword's control was looked for.
 struct BoundControl {
@@ -31,4 +31,4 @@ bool pickChoice(NSControl* control, const std::string& key, const std::string& c
 // description, none as empty.
 std::string representedText(const NSMenuItem* item);
 
-}  // namespace wqhost
+}  // namespace wqdialog

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "constraints/constraint_engine.h"
-#include "constraints/constraint_engine_apply.h"
+#include "constraints/constraint_engine_apply_private.h"
 #include "ppd/job_ticket_marks.h"
 
 namespace constraint_engine {

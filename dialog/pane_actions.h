@@ -6,7 +6,7 @@
 
 #include "dialog_session.h"
 
-namespace wqhost {
+namespace wqdialog {
 
 // Finds the shown control bound to `key` in any pane, brings its pane up (willShow), and picks
 // `choice` in it (see pickChoice). False with the reason in *error; nothing is changed then.
@@ -18,4 +18,4 @@ bool setOption(DialogSession& session, const std::string& key, const std::string
 bool changeOption(DialogSession& session, const std::string& key, const std::string& choice,
                   std::string* note);
 
-}  // namespace wqhost
+}  // namespace wqdialog
