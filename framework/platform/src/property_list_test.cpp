@@ -215,7 +215,7 @@ TEST_F(PropertyListFileTest, WritesAndReadsBack) {
 // refused where only XML is (bundles, nibs). Writing stays XML.
 TEST_F(PropertyListFileTest, BinaryFilesAreReadWhereAllowed) {
   const std::string xmlPath = dir_ + "/settings.plist";
-  OwnedRef<CFMutableDictionaryRef> sample(makeSample());
+  wq::OwnedRef<CFMutableDictionaryRef> sample(makeSample());
   std::string error;
   ASSERT_TRUE(WQPropertyListWriteToFile(sample, xmlPath, &error)) << error;
   const std::string xml = readFile(xmlPath);
@@ -230,11 +230,11 @@ TEST_F(PropertyListFileTest, BinaryFilesAreReadWhereAllowed) {
   std::ofstream(binaryPath, std::ios::binary).write(raw, length);
   plist_to_bin_free(raw);
 
-  OwnedRef<CFPropertyListRef> fromBinary(WQPropertyListCreateFromFileXMLOrBinary(
+  wq::OwnedRef<CFPropertyListRef> fromBinary(WQPropertyListCreateFromFileXMLOrBinary(
       binaryPath, kCFPropertyListMutableContainersAndLeaves, &error));
   ASSERT_NE(fromBinary.get(), nullptr) << error;
   EXPECT_TRUE(CFEqual(fromBinary, sample));
-  OwnedRef<CFPropertyListRef> fromXML(
+  wq::OwnedRef<CFPropertyListRef> fromXML(
       WQPropertyListCreateFromFileXMLOrBinary(xmlPath, kCFPropertyListImmutable, &error));
   EXPECT_TRUE(CFEqual(fromXML, sample));
 
