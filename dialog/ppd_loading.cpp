@@ -28,4 +28,21 @@ OwnedPPD openMarkedPPD(const std::string& path, std::string* error) {
   return OwnedPPD(ppd);
 }
 
+std::vector<std::string> layDefaults(
+    ppd_file_t* ppd, const std::vector<std::pair<std::string, std::string>>& defaults) {
+  std::vector<std::string> applied;
+  if (ppd == nullptr) return applied;
+  for (const auto& [name, value] : defaults) {
+    ppd_option_t* option = ppdFindOption(ppd, name.c_str());
+    if (option == nullptr) continue;
+    ppd_choice_t* choice = ppdFindChoice(option, value.c_str());
+    if (choice == nullptr) continue;
+    // The PPD's own spelling, so that the case-sensitive constraint rules see it as stored.
+    std::snprintf(option->defchoice, sizeof option->defchoice, "%s", choice->choice);
+    ppdMarkOption(ppd, option->keyword, choice->choice);
+    applied.push_back(option->keyword);
+  }
+  return applied;
+}
+
 }  // namespace wqdialog

@@ -35,6 +35,7 @@ namespace wqhost {
 
 using wqdialog::changeOption;
 using wqdialog::DialogSession;
+using wqdialog::layDefaults;
 using wqdialog::LoadedPane;
 using wqdialog::openMarkedPPD;
 using wqdialog::OwnedPPD;
@@ -62,7 +63,7 @@ class Program {
   int run() {
     files_ = options_.files;
     if (!openPrinter() || !loadSettings() || !loadPanes() || !applyPreset() || !applyHostEvents() ||
-        !applyActions() || !savePreset())
+        !applyActions() || !savePreset() || !makeDefault())
       return failed();
     std::string output;
     if (options_.interactive) {
@@ -91,7 +92,8 @@ class Program {
   void warn(const std::string& message) { err_ << "wqprint: warning: " << message << "\n"; }
 
   // An offline PPD file (--ppd), or the PPD of a queue of the CUPS server (-d, else the default
-  // destination), whose name is then the queue identifier.
+  // destination), whose name is then the queue identifier. A queue's lpoptions defaults are laid
+  // over its PPD's before any pane is made.
   bool openPrinter() {
     selectServer(options_.server);
     std::string path = options_.ppdPath;
@@ -102,15 +104,20 @@ class Program {
         if (options_.destination.empty()) error_ += " (give --ppd FILE to work offline)";
         return false;
       }
-      queue = options_.destination;
-      if (queue.empty() && !defaultDestination(&queue, &error_)) return false;
-      if (!fetchQueuePPD(queue, &fetched, &error_)) return false;
+      std::string named = options_.destination;
+      if (named.empty() && !defaultDestination(&named, &error_)) return false;
+      std::string instance;
+      splitDestination(named, &queue, &instance);
+      if (!lookUpDestination(queue, instance, &dest_, &error_)) return false;
+      if (!fetchQueuePPD(dest_.name, &fetched, &error_)) return false;
+      queue = dest_.identifier();
       path = fetched;
       onServer_ = true;
     }
     OwnedPPD ppd = openMarkedPPD(path, &error_);
     if (!fetched.empty()) unlink(fetched.c_str());  // parsed whole; the copy is not needed
     if (!ppd) return false;
+    layDefaults(ppd.get(), dest_.options);
     session_.adoptPPD(std::move(ppd));
     if (!session_.setQueue(queue, &error_)) return false;
     session_.setDefaultPaper();
@@ -235,12 +242,40 @@ class Program {
     return options_.savePreset.empty() || savePresetNamed(options_.savePreset, &error_);
   }
 
+  // --make-default: the queue's current choices become the user's lpoptions defaults for it, so
+  // that lp and every other application print with them.
+  bool makeDefault() {
+    if (!options_.makeDefault) return true;
+    if (!onServer_) {
+      error_ = "--make-default stores lpoptions defaults of a CUPS queue: use -d QUEUE";
+      return false;
+    }
+    std::vector<JobOption> choices;
+    TopLevelSnapshot snapshot(session_.settings());
+    session_.printAll();
+    for (const JobOption& option : topLevelStringEntries(session_.settings()))
+      if (ppdFindOption(session_.ppd(), option.first.c_str()) != nullptr) choices.push_back(option);
+    snapshot.restore();
+    if (!storeUserDefaults(dest_, choices, &error_)) return false;
+    err_ << "wqprint: " << choices.size() << " choice(s) stored as the lpoptions defaults of \""
+         << dest_.identifier() << "\"\n";
+    return true;
+  }
+
   // The options a job would get now: shouldPrint on every pane, the options read, then the
   // panes' job-time copies taken back out of the settings that are remembered.
   std::vector<JobOption> jobOptions() {
     TopLevelSnapshot snapshot(session_.settings());
     session_.printAll();
     std::vector<JobOption> options = jobOptionsFor(session_.settings(), userJobOptions());
+    // The destination's own defaults go with the job as lp sends them, under every choice made
+    // here.
+    for (const JobOption& option : jobDefaults(dest_)) {
+      const bool given = std::any_of(options.begin(), options.end(),
+                                     [&](const JobOption& o) { return o.first == option.first; });
+      if (!given) options.push_back(option);
+    }
+    std::sort(options.begin(), options.end());
     snapshot.restore();
     return options;
   }
@@ -405,6 +440,7 @@ class Program {
   PresetStore presets_;
   bool presetsOpen_ = false;
   bool onServer_ = false;
+  Destination dest_;                // the scheduler's queue, when printing on one
   std::vector<std::string> files_;  // the named files, or standard input when piped
   std::string spooled_;             // standard input spooled for a job; removed when the run ends
   std::string settingsPath_;

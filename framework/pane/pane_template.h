@@ -54,6 +54,9 @@ class WQPaneTemplate : public PDEPanel {
   void mEnableALL();
   // The action of every pop-up and check box: stores the sender's choice, then refreshes.
   void paneAction(NSObject* sender);
+  // The dialog's causes question (kWQConstraintCausesSelector); `argument` is the mutable
+  // dictionary it describes. Reads what the last refresh left; changes nothing.
+  void constraintCauses(NSObject* argument);
 
   bool respondsToSelector(std::string_view selector) const override;
   bool performSelector(std::string_view selector, NSObject* argument) override;

@@ -1,6 +1,7 @@
 // The pane's control and constraint wiring: the constraint pass that begins every refresh, the
 // action through which a user's change is stored, and the selector and outlet tables through
 // which the nib and the notification centre reach the pane.
+#include "constraints/constraint_causes.h"
 #include "constraints/constraint_engine.h"
 #include "controls/control_data.h"
 #include "controls/control_table.h"
@@ -13,6 +14,7 @@ namespace {
 constexpr wq::SelectorEntry<WQPaneTemplate> kNotificationSelectors[] = {
     {"updatePaperSize:", &WQPaneTemplate::updatePaperSize},
     {"DuplexUpdate:", &WQPaneTemplate::DuplexUpdate},
+    {kWQConstraintCausesSelector, &WQPaneTemplate::constraintCauses},
 };
 
 }  // namespace
@@ -49,6 +51,42 @@ void WQPaneTemplate::paneAction(NSObject* sender) {
   PDEControlData* record = PDEControlDataGetByID(mCTLtableRef, id);
   if (record != nullptr) UpdateTicketWithPDEControl(record, mQVSession);
   updateUI();
+}
+
+void WQPaneTemplate::constraintCauses(NSObject* argument) {
+  if (argument == nullptr || CFGetTypeID(argument) != CFDictionaryGetTypeID()) return;
+  auto* question = reinterpret_cast<CFMutableDictionaryRef>(argument);
+  const auto textOf = [&](CFStringRef name, std::string* text) {
+    CFTypeRef value = CFDictionaryGetValue(question, name);
+    if (value == nullptr || CFGetTypeID(value) != CFStringGetTypeID()) return false;
+    *text = WQStringToUTF8(static_cast<CFStringRef>(value));
+    return true;
+  };
+  std::string key, choice;
+  if (!textOf(CFSTR(kWQCausesKey), &key)) return;
+  const bool forItem = textOf(CFSTR(kWQCausesChoice), &choice);
+  const std::string_view choiceView = choice;
+  std::vector<UIConstraintCause> causes;
+  if (!UIConstraintsPPDCollectCauses(mPPDCstTable, mPPDCstTableCount, mCTLtableRef, mQVSession, key,
+                                     forItem ? &choiceView : nullptr, &causes))
+    return;
+  CFMutableArrayRef result = CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks);
+  for (const UIConstraintCause& cause : causes) {
+    CFMutableDictionaryRef entry = CFDictionaryCreateMutable(
+        kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    CFStringRef option = WQStringCreateWithUTF8(cause.option);
+    CFStringRef value = WQStringCreateWithUTF8(cause.choice);
+    if (entry != nullptr && option != nullptr && value != nullptr) {
+      CFDictionarySetValue(entry, CFSTR(kWQCausesKey), option);
+      CFDictionarySetValue(entry, CFSTR(kWQCausesChoice), value);
+      CFArrayAppendValue(result, entry);
+    }
+    if (entry != nullptr) CFRelease(entry);
+    if (option != nullptr) CFRelease(option);
+    if (value != nullptr) CFRelease(value);
+  }
+  CFDictionarySetValue(question, CFSTR(kWQCausesResult), result);
+  CFRelease(result);
 }
 
 bool WQPaneTemplate::respondsToSelector(std::string_view selector) const {

@@ -41,6 +41,8 @@ ProgramResult runWqprint(const TempDir& config, const std::vector<std::string>& 
                          const std::map<std::string, std::string>& language) {
   std::map<std::string, std::string> env = {{"HOME", config.path()},
                                             {"XDG_CONFIG_HOME", config.path() + "/config"},
+                                            // root's lpoptions live in the server root
+                                            {"CUPS_SERVERROOT", config.path()},
                                             {"WQ_PLUGIN_PATH", ""},
                                             {"LPDEST", ""},
                                             {"PRINTER", ""},
