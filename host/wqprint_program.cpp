@@ -131,9 +131,9 @@ class Program {
     settingsExplicit_ = !options_.settingsPath.empty();
     settingsPath_ = settingsExplicit_ ? options_.settingsPath : defaultSettingsPath();
     if (settingsPath_.empty()) return true;
-    CFMutableDictionaryRef stored = nullptr;
+    wq::OwnedRef<CFMutableDictionaryRef> stored;
     std::string reason;
-    switch (loadSettingsFile(settingsPath_, &stored, &reason)) {
+    switch (loadSettingsFile(settingsPath_, stored.out(), &reason)) {
       case SettingsLoad::kMissing:
         return true;
       case SettingsLoad::kUnreadable:
@@ -151,7 +151,6 @@ class Program {
       }
       case SettingsLoad::kLoaded:
         session_.setPrintSettings(stored);
-        CFRelease(stored);
         return true;
     }
     return true;

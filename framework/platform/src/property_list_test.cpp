@@ -13,6 +13,7 @@
 
 #include "platform/collections.h"
 #include "platform/owned_ref.h"
+#include "testing/temp_dir.h"
 
 namespace {
 
@@ -177,13 +178,6 @@ TEST(PropertyListTest, ValuesThatAreNotPropertyListsAreNotWritten) {
 
 class PropertyListFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/wq-plist-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
   int entriesInDir() const {
     int count = 0;
     DIR* d = opendir(dir_.c_str());
@@ -194,7 +188,8 @@ class PropertyListFileTest : public ::testing::Test {
     return count;
   }
 
-  std::string dir_;
+  wq::testing::TempDir temp_;
+  std::string dir_{temp_.path()};
 };
 
 TEST_F(PropertyListFileTest, WritesAndReadsBack) {
