@@ -9,13 +9,3 @@ void UpdateTicketWithPPDOption(PDESessionRecord* session, PPDUIOption* option, S
 // 0 with the stored choice (lent) in *value; -1 when there is none (then *value is untouched).
 OSStatus PDECustomGetJobTicketPPDDict(PDESessionRecord* session, CFStringRef keyword,
                                       CFStringRef* value);
-
-// Also offered.
-OSStatus PDECustomSetJobTicketPPDDict(PDESessionRecord* session, CFStringRef keyword,
-                                      CFStringRef choice);
-OSStatus PDECustomGetJobTicketPPDDictRoot(PDESessionRecord* session, CFStringRef key,
-                                          CFStringRef* value);
-OSStatus PDECustomGetJobTicketSInt32DictPMPrintSettingsRef(PDESessionRecord* session,
-                                                           const char* key, SInt32* value);
-OSStatus PDECustomGetJobTicketSInt32DictPMPageFormatRef(PDESessionRecord* session, const char* key,
-                                                        SInt32* value);

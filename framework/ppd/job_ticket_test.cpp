@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/log.h"
+#include "ppd/ppd_compat.h"
 #include "ppd/session_test_fixture.h"
 
 namespace {
