@@ -62,8 +62,8 @@ SettingsLoad loadSettingsFile(const std::string& path, CFMutableDictionaryRef* s
     return SettingsLoad::kUnreadable;
   }
   std::string reason;
-  wq::OwnedRef<CFPropertyListRef> list(
-      WQPropertyListCreateFromFile(path, kCFPropertyListMutableContainersAndLeaves, &reason));
+  wq::OwnedRef<CFPropertyListRef> list(WQPropertyListCreateFromFileXMLOrBinary(
+      path, kCFPropertyListMutableContainersAndLeaves, &reason));
   if (list == nullptr) {
     *error = "settings file \"" + path + "\" is damaged: " + reason;
     return SettingsLoad::kDamaged;

@@ -1,5 +1,5 @@
-// libFuzzer target: the property-list reader behind saved print settings and presets, in both
-// entry points (data and file), and the writer on whatever the reader accepted.
+// libFuzzer target: the property-list reader behind saved print settings and presets, in every
+// entry point (data, XML file, XML or binary file), and the writer on whatever the reader accepted.
 #include <unistd.h>
 
 #include <cstddef>
@@ -24,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string message;
     wq::OwnedRef<CFPropertyListRef> fromFile(
         WQPropertyListCreateFromFile(path, kCFPropertyListImmutable, &message));
+    fromFile.reset(
+        WQPropertyListCreateFromFileXMLOrBinary(path, kCFPropertyListImmutable, &message));
   }
   return 0;
 }
