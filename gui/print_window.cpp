@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "checked_output.h"
 #include "cups_access.h"
 #include "disabled_causes.h"
 #include "page_ranges.h"
@@ -270,7 +271,7 @@ GtkWidget* PrintWindow::buildButtons() {
       gtk_shortcut_new(gtk_keyval_trigger_new(GDK_KEY_Escape, GdkModifierType(0)),
                        gtk_callback_action_new(
                            [](GtkWidget*, GVariant*, gpointer self) -> gboolean {
-                             static_cast<PrintWindow*>(self)->finish(1);
+                             static_cast<PrintWindow*>(self)->cancel();
                              return TRUE;
                            },
                            this, nullptr)));
@@ -423,13 +424,26 @@ void PrintWindow::print() {
     showStatus(error);
     return;
   }
-  *request_.out << report << std::flush;
-  finish(0);
+  *request_.out << report;
+  std::string reason;
+  if (!wqhost::flushOutput(*request_.out, &reason)) {
+    // The job is out; the user must still learn its request id.
+    *request_.err << "wqprint: cannot write standard output: " << reason
+                  << "\nwqprint: the job was submitted all the same: "
+                  << report.substr(0, report.find('\n')) << "\n";
+    close(1);
+    return;
+  }
+  close(0);
 }
 
-void PrintWindow::finish(int status) {
+void PrintWindow::cancel() {
+  *request_.err << "wqprint: cancelled: nothing was printed or saved\n";
+  close(1);
+}
+
+void PrintWindow::close(int status) {
   exitStatus_ = status;
-  if (status != 0) *request_.err << "wqprint: cancelled: nothing was printed or saved\n";
   gtk_widget_set_visible(window_, FALSE);
   g_main_loop_quit(loop_);
 }
@@ -441,10 +455,10 @@ void PrintWindow::onPrint(GtkButton*, gpointer self) {
   static_cast<PrintWindow*>(self)->print();
 }
 void PrintWindow::onCancel(GtkButton*, gpointer self) {
-  static_cast<PrintWindow*>(self)->finish(1);
+  static_cast<PrintWindow*>(self)->cancel();
 }
 gboolean PrintWindow::onCloseRequest(GtkWindow*, gpointer self) {
-  static_cast<PrintWindow*>(self)->finish(1);
+  static_cast<PrintWindow*>(self)->cancel();
   return TRUE;
 }
 void PrintWindow::onPagesChanged(GtkWidget*, gpointer self) {

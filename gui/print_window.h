@@ -56,7 +56,10 @@ class PrintWindow {
   void pick(const std::string& key, const std::string& choice);
   void pageShown();
   void print();
-  void finish(int status);
+  // Cancel: says so, closes with status 1, prints and saves nothing.
+  void cancel();
+  // Closes the window and ends the run with `status`.
+  void close(int status);
   std::vector<std::string> jobOptionTexts() const;
 
   static void onPageShown(GObject*, GParamSpec*, gpointer self);

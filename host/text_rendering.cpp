@@ -175,7 +175,7 @@ std::string boxed(const std::string& title, const std::vector<std::string>& line
 
 std::vector<std::pair<std::string, std::string>> summaryEntries(const LoadedPane& pane) {
   std::vector<std::pair<std::string, std::string>> entries;
-  CFDictionaryRef summary = pane.panel->summaryInfo();
+  wq::OwnedRef<CFDictionaryRef> summary(pane.panel->summaryInfo());
   if (summary == nullptr) return entries;
   CFTypeRef order = CFDictionaryGetValue(summary, WQMakeConstantString(kSummaryOrderKey));
   if (order != nullptr && CFGetTypeID(order) == CFArrayGetTypeID()) {
@@ -190,7 +190,6 @@ std::vector<std::pair<std::string, std::string>> summaryEntries(const LoadedPane
                            WQStringToUTF8(static_cast<CFStringRef>(value)));
     }
   }
-  CFRelease(summary);
   return entries;
 }
 
