@@ -83,6 +83,64 @@ bool defaultDestination(std::string* queue, std::string* error) {
   return true;
 }
 
+void splitDestination(const std::string& text, std::string* queue, std::string* instance) {
+  const size_t slash = text.find('/');
+  *queue = text.substr(0, slash);
+  *instance = slash == std::string::npos ? "" : text.substr(slash + 1);
+}
+
+bool lookUpDestination(const std::string& queue, const std::string& instance, Destination* dest,
+                       std::string* error) {
+  cups_dest_t* found = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(),
+                                        instance.empty() ? nullptr : instance.c_str());
+  if (found == nullptr) {
+    *error = "cannot get the PPD of queue \"" + queue + (instance.empty() ? "" : "/" + instance) +
+             "\" from " + serverName() + ": the queue does not exist";
+    return false;
+  }
+  dest->name = found->name;
+  dest->instance = found->instance != nullptr ? found->instance : "";
+  dest->options.clear();
+  for (int i = 0; i < found->num_options; ++i)
+    dest->options.emplace_back(found->options[i].name, found->options[i].value);
+  cupsFreeDests(1, found);
+  return true;
+}
+
+std::vector<JobOption> jobDefaults(const Destination& dest) {
+  static const char* const kPrinterDescriptions[] = {"printer-", "marker-", "device-uri",
+                                                     "auth-info-required"};
+  std::vector<JobOption> defaults;
+  for (const JobOption& option : dest.options) {
+    bool describesPrinter = false;
+    for (const char* prefix : kPrinterDescriptions)
+      describesPrinter = describesPrinter || option.first.rfind(prefix, 0) == 0;
+    if (!describesPrinter) defaults.push_back(option);
+  }
+  return defaults;
+}
+
+bool storeUserDefaults(const Destination& dest, const std::vector<JobOption>& options,
+                       std::string* error) {
+  cups_dest_t* dests = nullptr;
+  int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  const char* instance = dest.instance.empty() ? nullptr : dest.instance.c_str();
+  if (cupsGetDest(dest.name.c_str(), instance, count, dests) == nullptr)
+    count = cupsAddDest(dest.name.c_str(), instance, count, &dests);
+  cups_dest_t* entry = cupsGetDest(dest.name.c_str(), instance, count, dests);
+  for (const JobOption& option : options)
+    entry->num_options = cupsAddOption(option.first.c_str(), option.second.c_str(),
+                                       entry->num_options, &entry->options);
+  const int stored = cupsSetDests2(CUPS_HTTP_DEFAULT, count, dests);
+  cupsFreeDests(count, dests);
+  if (stored != 0) {
+    *error = "cannot store the lpoptions defaults of \"" + dest.identifier() +
+             "\": " + cupsLastErrorString();
+    return false;
+  }
+  return true;
+}
+
 bool fetchQueuePPD(const std::string& queue, std::string* path, std::string* error) {
   char buffer[1024] = "";
   time_t modified = 0;
@@ -91,7 +149,9 @@ bool fetchQueuePPD(const std::string& queue, std::string* path, std::string* err
   if (status != HTTP_STATUS_OK) {
     if (buffer[0] != '\0') unlink(buffer);
     std::string why = cupsLastErrorString();
-    if (status == HTTP_STATUS_NOT_FOUND) why = "the queue does not exist or has no PPD";
+    // Asked after the queue was found: a queue without a PPD prints raw or driverless.
+    if (status == HTTP_STATUS_NOT_FOUND)
+      why = "the queue has no PPD (a raw or driverless queue; give --ppd FILE to use one offline)";
     *error = "cannot get the PPD of queue \"" + queue + "\" from " + serverName() + ": " + why;
     return false;
   }

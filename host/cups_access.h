@@ -23,8 +23,36 @@ bool checkServer(std::string* error);
 // with *error when there is none or the server cannot be reached.
 bool defaultDestination(std::string* queue, std::string* error);
 
+// A destination as lp sees it: a queue of the scheduler, or an instance of one (QUEUE/INSTANCE),
+// with the options cupsGetNamedDest gives it: the user's lpoptions over the server's defaults.
+struct Destination {
+  std::string name;      // the queue, as the scheduler names it
+  std::string instance;  // empty for the queue itself
+  std::vector<JobOption> options;
+  // The print queue identifier the panes remember choices under: QUEUE or QUEUE/INSTANCE.
+  std::string identifier() const { return instance.empty() ? name : name + "/" + instance; }
+};
+
+// Splits "QUEUE/INSTANCE" as lp does.
+void splitDestination(const std::string& text, std::string* queue, std::string* instance);
+
+// Looks the destination up. False with *error when the server does not know it (or cannot be
+// reached).
+bool lookUpDestination(const std::string& queue, const std::string& instance, Destination* dest,
+                       std::string* error);
+
+// The destination's options that are job defaults (copies, number-up, finishings, a PPD
+// option...), leaving out what describes the printer (printer-*, marker-*, device-uri...).
+std::vector<JobOption> jobDefaults(const Destination& dest);
+
+// Stores `options` as the user's lpoptions defaults of the destination (cupsSetDests), over the
+// ones it has; every other destination's stay as they are. False with *error.
+bool storeUserDefaults(const Destination& dest, const std::vector<JobOption>& options,
+                       std::string* error);
+
 // Fetches the queue's PPD into a temporary file (*path, which the caller removes). False with
-// *error saying why: unknown queue, a queue without PPD, an unreachable server.
+// *error saying why: a queue without PPD (raw or driverless), an unreachable server.
+// REQUIRES: the queue exists (lookUpDestination), so that "not found" means "no PPD".
 bool fetchQueuePPD(const std::string& queue, std::string* path, std::string* error);
 
 // Submits `files` to `queue` as one job with `options`. Returns the job id, or 0 with *error

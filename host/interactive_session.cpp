@@ -9,6 +9,11 @@
 
 namespace wqhost {
 
+using wqdialog::changeOption;
+using wqdialog::setDestinationPaper;
+using wqdialog::setDuplexMode;
+using wqdialog::setOption;
+
 namespace {
 
 constexpr const char* kPrompt = "wqprint> ";

@@ -13,6 +13,8 @@
 
 namespace wqhost {
 
+using wqdialog::DialogSession;
+
 // What the session asks of the program for the commands that reach beyond the panes.
 struct SessionHooks {
   // Prints files; *report is the scheduler's answer ("request id is ...").

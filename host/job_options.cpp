@@ -59,33 +59,6 @@ std::vector<JobOption> jobOptionsFor(PMPrintSettings settings,
   return {options.begin(), options.end()};
 }
 
-TopLevelSnapshot::TopLevelSnapshot(PMPrintSettings settings)
-    : settings_(settings),
-      entries_(CFDictionaryCreateMutableCopy(nullptr, 0, WQPrintSettingsGetDictionary(settings))) {
-  PMRetain(settings_);
-}
-
-TopLevelSnapshot::~TopLevelSnapshot() {
-  if (entries_ != nullptr) CFRelease(entries_);
-  PMRelease(settings_);
-}
-
-void TopLevelSnapshot::restore() {
-  CFMutableDictionaryRef live = WQPrintSettingsGetDictionary(settings_);
-  if (live == nullptr || entries_ == nullptr) return;
-  const CFIndex count = CFDictionaryGetCount(live);
-  std::vector<CFTypeRef> keys(static_cast<size_t>(count));
-  CFDictionaryGetKeysAndValues(live, keys.data(), nullptr);
-  for (CFTypeRef key : keys) {
-    CFTypeRef before = CFDictionaryGetValue(entries_, key);
-    if (before == nullptr) {
-      PMPrintSettingsSetValue(settings_, static_cast<CFStringRef>(key), nullptr, false);
-    } else if (CFDictionaryGetValue(live, key) != before) {
-      PMPrintSettingsSetValue(settings_, static_cast<CFStringRef>(key), before, false);
-    }
-  }
-}
-
 std::string formatJobOptions(const std::vector<JobOption>& options) {
   std::string out;
   for (const JobOption& option : options) out += option.first + "=" + option.second + "\n";

@@ -22,24 +22,6 @@ std::vector<JobOption> topLevelStringEntries(PMPrintSettings settings);
 std::vector<JobOption> jobOptionsFor(PMPrintSettings settings,
                                      const std::vector<std::string>& userOptions);
 
-// The top-level entries of the print settings at one moment, put back by restore(): the panes'
-// shouldPrint copies their queue's choices to the top level for the job, and those copies must
-// not be remembered, or a later job on another queue would carry them.
-class TopLevelSnapshot {
- public:
-  explicit TopLevelSnapshot(PMPrintSettings settings);
-  ~TopLevelSnapshot();
-  TopLevelSnapshot(const TopLevelSnapshot&) = delete;
-  TopLevelSnapshot& operator=(const TopLevelSnapshot&) = delete;
-  // Removes the entries added since, and puts back the values of those replaced. Entries below
-  // the top level (the panes' store) are left as they are now.
-  void restore();
-
- private:
-  PMPrintSettings settings_;
-  CFMutableDictionaryRef entries_;  // a shallow copy: the same values, retained
-};
-
 // "KEY=VALUE\n" lines.
 std::string formatJobOptions(const std::vector<JobOption>& options);
 

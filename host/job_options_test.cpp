@@ -26,26 +26,5 @@ TEST(JobOptions, OnlyTopLevelStringsSortedByKey) {
   PMRelease(settings);
 }
 
-TEST(JobOptions, SnapshotsUndoTheJobTimeCopiesOnly) {
-  PMPrintSettings settings = nullptr;
-  ASSERT_EQ(PMCreatePrintSettings(&settings), kPMNoError);
-  PMPrintSettingsSetValue(settings, CFSTR("Kept"), CFSTR("1"), false);
-  PMPrintSettingsSetValue(settings, CFSTR("Replaced"), CFSTR("old"), false);
-  CFMutableDictionaryRef store = CFDictionaryCreateMutable(
-      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
-  PMPrintSettingsSetValue(settings, CFSTR("WQSeries"), store, false);
-  {
-    TopLevelSnapshot snapshot(settings);
-    PMPrintSettingsSetValue(settings, CFSTR("Replaced"), CFSTR("new"), false);
-    PMPrintSettingsSetValue(settings, CFSTR("Added"), CFSTR("x"), false);
-    CFDictionarySetValue(store, CFSTR("MediaType"), CFSTR("Plain"));  // the panes' own store
-    snapshot.restore();
-  }
-  EXPECT_EQ(formatJobOptions(topLevelStringEntries(settings)), "Kept=1\nReplaced=old\n");
-  EXPECT_EQ(CFDictionaryGetCount(store), 1);
-  CFRelease(store);
-  PMRelease(settings);
-}
-
 }  // namespace
 }  // namespace wqhost

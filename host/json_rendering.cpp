@@ -7,6 +7,15 @@
 
 namespace wqhost {
 
+using wqdialog::classify;
+using wqdialog::ControlClass;
+using wqdialog::controlClassName;
+using wqdialog::ppdKeyOf;
+using wqdialog::representedText;
+using wqdialog::supportedKeys;
+using wqdialog::WalkedView;
+using wqdialog::walkViewTree;
+
 namespace {
 
 using Json = nlohmann::ordered_json;

@@ -11,6 +11,9 @@
 
 namespace wqhost {
 
+using wqdialog::DialogSession;
+using wqdialog::LoadedPane;
+
 // A property-list value as JSON: dictionaries as objects, arrays as arrays, strings, numbers
 // and booleans as themselves, data as base64 text, anything else by its description.
 nlohmann::ordered_json propertyListToJson(CFTypeRef value);

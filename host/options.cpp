@@ -1,37 +1,68 @@
-// Command-line parsing for wqprint: long options (--name VALUE or --name=VALUE), lp-style short
-// options (-d QUEUE, -dQUEUE, -h HOST, -o KEY=VALUE), and the files to print.
+// Command-line parsing for wqprint. CLI11 splits the words as lp and GNU tools do: long options
+// (--name VALUE or --name=VALUE), short options with the value attached or apart (-dQUEUE,
+// -d QUEUE), repeated -o, "--" before file names and "-" for standard input. What each value
+// means is checked here afterwards, so that every refusal is one plain line of our own.
 #include "options.h"
 
-#include <cstdlib>
-#include <functional>
+#include <CLI/CLI.hpp>
+#include <charconv>
 #include <map>
 
 namespace wqhost {
 
 namespace {
 
-// Options that take a value, and where the value goes.
-using ValueSetter = std::function<bool(HostOptions*, const std::string&, std::string*)>;
+// Every option that takes a value, by the name the user types, and the words it was given in
+// command-line order. Flags are bound to their fields directly.
+struct RawValues {
+  std::map<std::string, std::vector<std::string>> byName;
+};
 
-bool setString(std::string HostOptions::*field, HostOptions* options, const std::string& value,
-               std::string*) {
-  options->*field = value;
-  return true;
+// Options whose value is kept as it is, and where it goes.
+const std::map<std::string, std::string HostOptions::*>& stringOptions() {
+  static const std::map<std::string, std::string HostOptions::*> table = {
+      {"--ppd", &HostOptions::ppdPath},
+      {"--queue", &HostOptions::queue},
+      {"--settings", &HostOptions::settingsPath},
+      {"--plugins", &HostOptions::pluginDir},
+      {"--render", &HostOptions::renderDir},
+      {"--save-preset", &HostOptions::savePreset},
+      {"--preset", &HostOptions::preset},
+      {"--delete-preset", &HostOptions::deletePreset},
+      {"--from-queue", &HostOptions::fromQueue},
+      {"--paper", &HostOptions::paper},
+      {"-d", &HostOptions::destination},
+      {"-h", &HostOptions::server},
+      {"-t", &HostOptions::title},
+      {"-P", &HostOptions::pages},
+  };
+  return table;
 }
 
-bool addAction(HostAction::Kind kind, const char* name, HostOptions* options,
-               const std::string& value, std::string* error) {
-  HostAction action;
-  action.kind = kind;
-  if (!parseKeyChoice(value, &action.option)) {
-    *error = std::string(name) + " expects KEY=CHOICE, got \"" + value + "\"";
+const std::map<std::string, bool HostOptions::*>& flagOptions() {
+  static const std::map<std::string, bool HostOptions::*> table = {
+      {"--print", &HostOptions::print},         {"--json", &HostOptions::json},
+      {"--dry-run", &HostOptions::dryRun},      {"-i,--interactive", &HostOptions::interactive},
+      {"--help", &HostOptions::help},           {"--version", &HostOptions::version},
+      {"--forget", &HostOptions::forget},       {"--make-default", &HostOptions::makeDefault},
+      {"--presets", &HostOptions::listPresets},
+  };
+  return table;
+}
+
+// Options checked one by one below, and the actions, which keep their command-line order.
+constexpr const char* kCheckedOptions[] = {"--duplex", "-n", "-q", "-o", "--set", "--changed"};
+
+bool parseInteger(const std::string& text, int low, int high, int* result) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
     return false;
-  }
-  options->actions.push_back(action);
+  *result = value;
   return true;
 }
 
-bool setDuplex(HostOptions* options, const std::string& value, std::string* error) {
+bool checkDuplex(const std::string& value, HostOptions* options, std::string* error) {
   if (value != "1" && value != "2" && value != "3") {
     *error = "--duplex expects 1 (simplex), 2 (long edge) or 3 (short edge), got \"" + value + "\"";
     return false;
@@ -40,46 +71,57 @@ bool setDuplex(HostOptions* options, const std::string& value, std::string* erro
   return true;
 }
 
-bool addJobOption(HostOptions* options, const std::string& value, std::string* error) {
-  if (value.find('=') == std::string::npos || value.front() == '=') {
-    *error = "-o expects KEY=VALUE, got \"" + value + "\"";
+// The most copies and the priority range that lp accepts.
+constexpr int kMaxCopies = 9999;
+constexpr int kMinPriority = 1;
+constexpr int kMaxPriority = 100;
+
+bool checkAction(HostAction::Kind kind, const std::string& name, const std::string& value,
+                 HostOptions* options, std::string* error) {
+  HostAction action;
+  action.kind = kind;
+  if (!parseKeyChoice(value, &action.option)) {
+    *error = name + " expects KEY=CHOICE, got \"" + value + "\"";
     return false;
   }
-  options->jobOptions.push_back(value);
+  options->actions.push_back(action);
   return true;
 }
 
-const std::map<std::string, ValueSetter>& valueOptions() {
-  using namespace std::placeholders;
-  static const std::map<std::string, ValueSetter> table = {
-      {"--ppd", std::bind(setString, &HostOptions::ppdPath, _1, _2, _3)},
-      {"--queue", std::bind(setString, &HostOptions::queue, _1, _2, _3)},
-      {"--settings", std::bind(setString, &HostOptions::settingsPath, _1, _2, _3)},
-      {"--plugins", std::bind(setString, &HostOptions::pluginDir, _1, _2, _3)},
-      {"--render", std::bind(setString, &HostOptions::renderDir, _1, _2, _3)},
-      {"--save-preset", std::bind(setString, &HostOptions::savePreset, _1, _2, _3)},
-      {"--preset", std::bind(setString, &HostOptions::preset, _1, _2, _3)},
-      {"--paper", std::bind(setString, &HostOptions::paper, _1, _2, _3)},
-      {"--duplex", setDuplex},
-      {"--set", std::bind(addAction, HostAction::Kind::kSet, "--set", _1, _2, _3)},
-      {"--changed", std::bind(addAction, HostAction::Kind::kChanged, "--changed", _1, _2, _3)},
-      {"-d", std::bind(setString, &HostOptions::destination, _1, _2, _3)},
-      {"-h", std::bind(setString, &HostOptions::server, _1, _2, _3)},
-      {"-o", addJobOption},
-  };
-  return table;
+// The value given for one occurrence of a checked option.
+bool checkValue(const std::string& name, const std::string& value, HostOptions* options,
+                std::string* error) {
+  if (name == "--duplex") return checkDuplex(value, options, error);
+  if (name == "-n") {
+    if (!parseInteger(value, 1, kMaxCopies, &options->copies)) {
+      *error = "-n expects a number of copies from 1 to " + std::to_string(kMaxCopies) +
+               ", got \"" + value + "\"";
+      return false;
+    }
+    return true;
+  }
+  if (name == "-q") {
+    if (!parseInteger(value, kMinPriority, kMaxPriority, &options->priority)) {
+      *error = "-q expects a priority from 1 to 100, got \"" + value + "\"";
+      return false;
+    }
+    return true;
+  }
+  // -o texts are read later exactly as lp reads them (cupsParseOptions), where the PPD and the
+  // scheduler can judge them; "-o landscape" without a value is valid.
+  if (name == "-o") {
+    options->jobOptions.push_back(value);
+    return true;
+  }
+  return checkAction(name == "--set" ? HostAction::Kind::kSet : HostAction::Kind::kChanged, name,
+                     value, options, error);
 }
 
-const std::map<std::string, bool HostOptions::*>& flagOptions() {
-  static const std::map<std::string, bool HostOptions::*> table = {
-      {"--print", &HostOptions::print},
-      {"--json", &HostOptions::json},
-      {"--dry-run", &HostOptions::dryRun},
-      {"-i", &HostOptions::interactive},
-      {"--interactive", &HostOptions::interactive},
-      {"--help", &HostOptions::help},
-  };
-  return table;
+// CLI11's word for an option missing its value, turned into the option's name.
+std::string missingValueName(const CLI::ParseError& failure) {
+  const std::string text = failure.what();
+  const size_t colon = text.find(':');
+  return colon == std::string::npos ? text : text.substr(0, colon);
 }
 
 }  // namespace
@@ -96,64 +138,74 @@ bool parseKeyChoice(const std::string& text, KeyChoice* result) {
 
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions* options,
                       std::string* error) {
-  bool onlyFiles = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (onlyFiles || arg == "-" || arg.empty() || arg[0] != '-') {
-      if (arg.empty()) {
-        *error = "an empty argument is not a file name";
-        return false;
-      }
-      options->files.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      onlyFiles = true;
-      continue;
-    }
-    if (auto flag = flagOptions().find(arg); flag != flagOptions().end()) {
-      options->*(flag->second) = true;
-      continue;
-    }
-    // "--name=value", "--name value", "-dQUEUE", "-d QUEUE".
-    std::string name = arg;
-    std::string value;
-    bool haveValue = false;
-    if (arg.rfind("--", 0) == 0) {
-      if (size_t equals = arg.find('='); equals != std::string::npos) {
-        name = arg.substr(0, equals);
-        value = arg.substr(equals + 1);
-        haveValue = true;
-      }
-    } else if (arg.size() > 2) {
-      name = arg.substr(0, 2);
-      value = arg.substr(2);
-      haveValue = true;
-    }
-    auto option = valueOptions().find(name);
-    if (option == valueOptions().end()) {
-      *error = "unknown option \"" + arg + "\" (see --help)";
+  CLI::App app;
+  app.set_help_flag();  // -h is lp's server option; --help is a flag of ours
+  app.allow_extras();   // unknown options are refused below, in our words
+  RawValues raw;
+  std::map<std::string, CLI::Option*> valueOptions;
+  for (const auto& [name, field] : stringOptions())
+    valueOptions[name] = app.add_option(name, raw.byName[name])->allow_extra_args(false);
+  for (const char* name : kCheckedOptions)
+    valueOptions[name] = app.add_option(name, raw.byName[name])->allow_extra_args(false);
+  for (const auto& [names, field] : flagOptions()) app.add_flag(names, options->*field);
+  app.add_option("files", options->files);
+
+  // CLI11 takes the words last to first.
+  std::vector<std::string> words(args.rbegin(), args.rend());
+  try {
+    app.parse(words);
+  } catch (const CLI::ArgumentMismatch& failure) {
+    *error = missingValueName(failure) + " needs a value";
+    return false;
+  } catch (const CLI::ParseError& failure) {
+    *error = failure.what();
+    return false;
+  }
+  for (const std::string& extra : app.remaining()) {
+    if (extra == "--") continue;  // CLI11 hands the separator back once it has used it
+    *error = "unknown option \"" + extra + "\" (see --help)";
+    return false;
+  }
+  for (const std::string& file : options->files) {
+    if (file.empty()) {
+      *error = "an empty argument is not a file name";
       return false;
     }
-    if (!haveValue) {
-      if (i + 1 >= args.size()) {
-        *error = name + " needs a value";
-        return false;
-      }
-      value = args[++i];
-    }
-    if (value.empty()) {
+  }
+
+  // The last occurrence of a plain value wins, as lp's does.
+  for (const auto& [name, field] : stringOptions()) {
+    const std::vector<std::string>& values = raw.byName[name];
+    if (values.empty()) continue;
+    if (values.back().empty()) {
       *error = name + " needs a non-empty value";
       return false;
     }
-    if (!option->second(options, value, error)) return false;
+    options->*field = values.back();
   }
+  // Checked options in command-line order: actions act in the order the user gave them.
+  std::map<std::string, size_t> next;
+  for (const CLI::Option* option : app.parse_order()) {
+    auto found = raw.byName.find(option->get_name());
+    if (found == raw.byName.end() || stringOptions().count(found->first) != 0) continue;
+    const std::string& value = found->second.at(next[found->first]++);
+    if (value.empty() && found->first != "-o") {
+      *error = found->first + " needs a non-empty value";
+      return false;
+    }
+    if (!checkValue(found->first, value, options, error)) return false;
+  }
+
   if (!options->ppdPath.empty() && !options->destination.empty()) {
     *error = "--ppd and -d exclude each other: a PPD file is for offline use, -d asks the server";
     return false;
   }
   if (!options->queue.empty() && !options->destination.empty()) {
     *error = "--queue names the queue of an offline PPD; with -d the queue is the destination";
+    return false;
+  }
+  if (!options->fromQueue.empty() && options->preset.empty()) {
+    *error = "--from-queue names the queue a --preset was saved on; give --preset NAME";
     return false;
   }
   return true;
@@ -168,7 +220,7 @@ std::string hostUsage() {
          "Printer:\n"
          "  --ppd FILE            use this PPD offline (the queue is --queue, default \"Office\")\n"
          "  --queue NAME          queue identifier for an offline PPD\n"
-         "  -d QUEUE              a queue of the CUPS server (default: its default destination)\n"
+         "  -d QUEUE[/INSTANCE]   a queue of the CUPS server (default: its default destination)\n"
          "  -h HOST[:PORT]        the CUPS server to ask (default: cupsServer())\n"
          "  --plugins DIR         load the pane bundles from DIR (also WQ_PLUGIN_PATH=DIR:DIR)\n"
          "\n"
@@ -176,7 +228,12 @@ std::string hostUsage() {
          "  --settings FILE       print settings property list, read at start, written at the end\n"
          "                        (default: $XDG_CONFIG_HOME/wqseries/settings.plist)\n"
          "  --preset NAME         restore a saved preset\n"
+         "  --from-queue QUEUE    with --preset: the preset was saved on QUEUE\n"
          "  --save-preset NAME    save the resulting settings as a preset\n"
+         "  --delete-preset NAME  remove a saved preset\n"
+         "  --presets             list the saved presets\n"
+         "  --forget              drop the queue's remembered choices (the defaults apply again)\n"
+         "  --make-default        store the queue's choices as its lpoptions defaults\n"
          "\n"
          "Acting on the panes:\n"
          "  --set KEY=CHOICE      pick CHOICE in the control bound to PPD keyword KEY\n"
@@ -192,11 +249,21 @@ std::string hostUsage() {
          "  --render DIR          draw each pane as a PNG into DIR\n"
          "  -i, --interactive     a terminal session (type \"help\" for its commands)\n"
          "\n"
-         "Printing:\n"
-         "  FILE...               print the files on the -d queue\n"
-         "  -o KEY=VALUE          an extra job option, as lp takes it; repeatable\n"
+         "Printing (as lp takes it):\n"
+         "  FILE...               print the files on the -d queue (\"-\": standard input, also\n"
+         "                        read when no file is given and the input is a pipe)\n"
+         "  -o KEY[=VALUE]        a job option for this job only; repeatable\n"
+         "  -n COPIES             the number of copies\n"
+         "  -t TITLE              the job's title\n"
+         "  -P PAGES              the pages to print, e.g. 1,3-5,16-\n"
+         "  -q PRIORITY           the job's priority, 1 to 100 (50 by default)\n"
          "  --dry-run             show the job options instead of submitting\n"
+         "  --version             the program's version\n"
          "  --help                this text\n";
+}
+
+std::string hostVersion() {
+  return std::string("wqprint ") + WQ_VERSION + "\n";
 }
 
 }  // namespace wqhost

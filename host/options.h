@@ -41,6 +41,17 @@ struct HostOptions {
   bool dryRun = false;                  // --dry-run
   bool interactive = false;             // -i
   bool help = false;                    // --help
+  bool version = false;                 // --version
+  // As lp takes them; 0 or empty: not given.
+  int copies = 0;            // -n COPIES
+  std::string title;         // -t TITLE
+  std::string pages;         // -P PAGES (page-ranges)
+  int priority = 0;          // -q PRIORITY, 1 to 100
+  bool forget = false;       // --forget: drop the queue's remembered choices
+  bool makeDefault = false;  // --make-default: store the choices as lpoptions defaults
+  bool listPresets = false;  // --presets
+  std::string deletePreset;  // --delete-preset NAME
+  std::string fromQueue;     // --from-queue QUEUE: the queue a --preset was saved on
 };
 
 // Parses the arguments after the program name. False with a one-line reason in *error when an
@@ -48,10 +59,16 @@ struct HostOptions {
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions* options,
                       std::string* error);
 
+// The name that stands for standard input among the files to print, as lp takes it.
+inline constexpr const char* kStandardInputFile = "-";
+
 // Splits "KEY=CHOICE". False when either side is empty or the key holds white space.
 bool parseKeyChoice(const std::string& text, KeyChoice* result);
 
 // The usage text printed by --help.
 std::string hostUsage();
+
+// The line printed by --version.
+std::string hostVersion();
 
 }  // namespace wqhost

@@ -43,7 +43,11 @@ TEST(HostOptions, RefusesMalformedArguments) {
       {"--set"},
       {"--bogus"},
       {"--duplex", "0"},
-      {"-o", "novalue"},
+      {"-n", "0"},
+      {"-n", "two"},
+      {"-q", "101"},
+      {"-q", "5x"},
+      {"--from-queue", "A"},
       {"--ppd", ""},
       {"--ppd", "a", "-d", "Q"},
       {"--queue", "A", "-d", "B"},
@@ -55,6 +59,34 @@ TEST(HostOptions, RefusesMalformedArguments) {
     EXPECT_FALSE(parseHostOptions(args, &options, &error)) << args[0];
     EXPECT_FALSE(error.empty());
   }
+}
+
+TEST(HostOptions, TakesLpsJobOptionsAndStandardInput) {
+  HostOptions options;
+  std::string error;
+  ASSERT_TRUE(parseHostOptions({"-n", "3", "-tReport", "-P", "1,3-5", "-q100", "-o", "landscape",
+                                "-o", "sides=two-sided-long-edge media=A4", "-", "--version"},
+                               &options, &error))
+      << error;
+  EXPECT_EQ(options.copies, 3);
+  EXPECT_EQ(options.title, "Report");
+  EXPECT_EQ(options.pages, "1,3-5");
+  EXPECT_EQ(options.priority, 100);
+  EXPECT_EQ(options.jobOptions,
+            (std::vector<std::string>{"landscape", "sides=two-sided-long-edge media=A4"}));
+  EXPECT_EQ(options.files, std::vector<std::string>{kStandardInputFile});
+  EXPECT_TRUE(options.version);
+}
+
+TEST(HostOptions, ActionsKeepTheirOrderAcrossKinds) {
+  HostOptions options;
+  std::string error;
+  ASSERT_TRUE(parseHostOptions(
+      {"--changed", "A=1", "--set", "B=2", "--changed=C=3", "--set", "D=4"}, &options, &error))
+      << error;
+  std::string order;
+  for (const HostAction& action : options.actions) order += action.option.key;
+  EXPECT_EQ(order, "ABCD");
 }
 
 TEST(HostOptions, KeyChoiceKeepsEqualsSignsInTheChoice) {

@@ -11,6 +11,11 @@
 
 namespace wqhost {
 
+using wqdialog::classify;
+using wqdialog::ControlClass;
+using wqdialog::WalkedView;
+using wqdialog::walkViewTree;
+
 namespace {
 
 constexpr double kFontSize = 12;

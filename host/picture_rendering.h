@@ -10,6 +10,8 @@
 
 namespace wqhost {
 
+using wqdialog::LoadedPane;
+
 // Draws `pane` into the PNG file `path`. False with *error when the view is empty or the file
 // cannot be written.
 bool renderPanePNG(const LoadedPane& pane, const std::string& path, std::string* error);

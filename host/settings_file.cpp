@@ -11,20 +11,19 @@
 #include <filesystem>
 #include <vector>
 
+#include "foundation/settings_layout.h"
+
 namespace wqhost {
 
 namespace {
 
-// The panes' own entry in the print settings.
-constexpr const char* kStoreKey = "WQSeries";
-
 // The panes' store must be a dictionary of queue dictionaries; anything else would make them
 // drop every choice without a word.
 bool hasSoundStore(CFDictionaryRef settings, std::string* reason) {
-  CFTypeRef store = CFDictionaryGetValue(settings, WQMakeConstantString(kStoreKey));
+  CFTypeRef store = CFDictionaryGetValue(settings, WQMakeConstantString(kQVSettingsRootKey));
   if (store == nullptr) return true;
   if (CFGetTypeID(store) != CFDictionaryGetTypeID()) {
-    *reason = std::string("its \"") + kStoreKey + "\" entry is not a dictionary";
+    *reason = std::string("its \"") + kQVSettingsRootKey + "\" entry is not a dictionary";
     return false;
   }
   auto queues = static_cast<CFDictionaryRef>(store);
@@ -34,7 +33,8 @@ bool hasSoundStore(CFDictionaryRef settings, std::string* reason) {
   for (size_t i = 0; i < keys.size(); ++i) {
     if (CFGetTypeID(keys[i]) != CFStringGetTypeID() ||
         CFGetTypeID(values[i]) != CFDictionaryGetTypeID()) {
-      *reason = std::string("an entry of \"") + kStoreKey + "\" is not a queue's dictionary";
+      *reason =
+          std::string("an entry of \"") + kQVSettingsRootKey + "\" is not a queue's dictionary";
       return false;
     }
   }

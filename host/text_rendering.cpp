@@ -9,6 +9,13 @@
 
 namespace wqhost {
 
+using wqdialog::classify;
+using wqdialog::ControlClass;
+using wqdialog::ppdKeyOf;
+using wqdialog::representedText;
+using wqdialog::WalkedView;
+using wqdialog::walkViewTree;
+
 namespace {
 
 constexpr const char* kSummaryOrderKey = "Summary Display Order";

@@ -9,6 +9,9 @@
 
 namespace wqhost {
 
+using wqdialog::DialogSession;
+using wqdialog::LoadedPane;
+
 // Marker appended to disabled controls, greyed labels and disabled pop-up items.
 inline constexpr const char* kDisabledMark = "(disabled)";
 

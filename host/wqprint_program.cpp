@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 
 #include "cups_access.h"
 #include "dialog_session.h"
+#include "foundation/settings_layout.h"
 #include "host_events.h"
 #include "interactive_session.h"
 #include "job_options.h"
@@ -25,11 +27,23 @@
 #include "plugin_search.h"
 #include "ppd_loading.h"
 #include "presets.h"
+#include "print_copy.h"
 #include "settings_file.h"
 #include "settings_location.h"
 #include "text_rendering.h"
 
 namespace wqhost {
+
+using wqdialog::changeOption;
+using wqdialog::DialogSession;
+using wqdialog::layDefaults;
+using wqdialog::LoadedPane;
+using wqdialog::openMarkedPPD;
+using wqdialog::OwnedPPD;
+using wqdialog::setDestinationPaper;
+using wqdialog::setDuplexMode;
+using wqdialog::setOption;
+using wqdialog::TopLevelSnapshot;
 
 namespace {
 
@@ -41,10 +55,17 @@ class Program {
   Program(const HostOptions& options, const ProgramPaths& paths, std::istream& in,
           std::ostream& out, std::ostream& err, bool prompt)
       : options_(options), paths_(paths), in_(in), out_(out), err_(err), prompt_(prompt) {}
+  ~Program() {
+    if (!spooled_.empty()) unlink(spooled_.c_str());
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
 
   int run() {
-    if (!openPrinter() || !loadSettings() || !loadPanes() || !applyPreset() || !applyHostEvents() ||
-        !applyActions() || !savePreset())
+    files_ = options_.files;
+    if (options_.listPresets || !options_.deletePreset.empty()) return managePresets();
+    if (!openPrinter() || !loadSettings() || !forgetQueue() || !loadPanes() || !applyPreset() ||
+        !applyHostEvents() || !applyActions() || !savePreset() || !makeDefault())
       return failed();
     std::string output;
     if (options_.interactive) {
@@ -54,7 +75,8 @@ class Program {
     }
     // A job is submitted only once the settings are safely written: a run never prints and
     // then reports failure.
-    const bool submits = !options_.files.empty() && !options_.dryRun;
+    if (files_.empty() && readsPipedInput()) files_.push_back(kStandardInputFile);
+    const bool submits = !files_.empty() && !options_.dryRun;
     if (submits && !saveSettings()) return failed();
     if (!produceOutput(&output)) return failed();
     if (!submits && !saveSettings()) return failed();
@@ -72,7 +94,8 @@ class Program {
   void warn(const std::string& message) { err_ << "wqprint: warning: " << message << "\n"; }
 
   // An offline PPD file (--ppd), or the PPD of a queue of the CUPS server (-d, else the default
-  // destination), whose name is then the queue identifier.
+  // destination), whose name is then the queue identifier. A queue's lpoptions defaults are laid
+  // over its PPD's before any pane is made.
   bool openPrinter() {
     selectServer(options_.server);
     std::string path = options_.ppdPath;
@@ -83,16 +106,21 @@ class Program {
         if (options_.destination.empty()) error_ += " (give --ppd FILE to work offline)";
         return false;
       }
-      queue = options_.destination;
-      if (queue.empty() && !defaultDestination(&queue, &error_)) return false;
-      if (!fetchQueuePPD(queue, &fetched, &error_)) return false;
+      std::string named = options_.destination;
+      if (named.empty() && !defaultDestination(&named, &error_)) return false;
+      std::string instance;
+      splitDestination(named, &queue, &instance);
+      if (!lookUpDestination(queue, instance, &dest_, &error_)) return false;
+      if (!fetchQueuePPD(dest_.name, &fetched, &error_)) return false;
+      queue = dest_.identifier();
       path = fetched;
       onServer_ = true;
     }
-    ppd_file_t* ppd = openMarkedPPD(path, &error_);
+    OwnedPPD ppd = openMarkedPPD(path, &error_);
     if (!fetched.empty()) unlink(fetched.c_str());  // parsed whole; the copy is not needed
-    if (ppd == nullptr) return false;
-    session_.adoptPPD(ppd);
+    if (!ppd) return false;
+    layDefaults(ppd.get(), dest_.options);
+    session_.adoptPPD(std::move(ppd));
     if (!session_.setQueue(queue, &error_)) return false;
     session_.setDefaultPaper();
     return true;
@@ -101,9 +129,13 @@ class Program {
   // Reads the settings before any pane exists: panes read the stored values when they are made.
   // An explicit --settings file that is damaged stops the run; the remembered default file is
   // set aside instead and replaced by empty settings.
-  bool loadSettings() {
+  void locateSettings() {
     settingsExplicit_ = !options_.settingsPath.empty();
     settingsPath_ = settingsExplicit_ ? options_.settingsPath : defaultSettingsPath();
+  }
+
+  bool loadSettings() {
+    locateSettings();
     if (settingsPath_.empty()) return true;
     CFMutableDictionaryRef stored = nullptr;
     std::string reason;
@@ -124,7 +156,7 @@ class Program {
         return true;
       }
       case SettingsLoad::kLoaded:
-        WQPrintSettingsSetDictionary(session_.settings(), stored);
+        session_.setPrintSettings(stored);
         CFRelease(stored);
         return true;
     }
@@ -169,11 +201,56 @@ class Program {
 
   // A preset replaces the print settings, and the panes restore from them, as a print dialog
   // does when the user picks a preset.
+  // --forget: the queue's remembered choices go before the panes are made, so that they start
+  // from the defaults (the PPD's, under the queue's lpoptions).
+  bool forgetQueue() {
+    if (!options_.forget) return true;
+    CFTypeRef store = nullptr;
+    if (PMPrintSettingsGetValue(session_.settings(), WQMakeConstantString(kQVSettingsRootKey),
+                                &store) != kPMNoError ||
+        CFGetTypeID(store) != CFDictionaryGetTypeID())
+      return true;
+    wq::OwnedRef<CFStringRef> queue(WQStringCreateWithUTF8(session_.queue()));
+    auto* queues = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(store));
+    if (queue) CFDictionaryRemoveValue(queues, queue.get());
+    return true;
+  }
+
+  // --presets and --delete-preset act on the presets file alone: no printer is opened.
+  int managePresets() {
+    locateSettings();
+    if (!openPresets()) return failed();
+    if (!options_.deletePreset.empty()) {
+      if (!presets_.remove(options_.deletePreset, &error_)) return failed();
+      err_ << "wqprint: preset \"" << options_.deletePreset << "\" deleted\n";
+    }
+    if (options_.listPresets)
+      for (const std::string& name : presets_.names()) out_ << name << "\n";
+    return kExitSuccess;
+  }
+
+  // Whether the current PPD offers exactly this choice of this option.
+  bool offers(const std::string& key, const std::string& choice) const {
+    ppd_option_t* option = ppdFindOption(session_.ppd(), key.c_str());
+    if (option == nullptr) return false;
+    for (int i = 0; i < option->num_choices; ++i)
+      if (choice == option->choices[i].choice) return true;
+    return false;
+  }
+
   bool applyPreset() {
     if (options_.preset.empty()) return true;
-    if (!openPresets() ||
-        !presets_.apply(options_.preset, session_.queue(), session_.settings(), &error_))
+    PresetFromQueue from;
+    from.fromQueue = options_.fromQueue;
+    from.offered = [this](const std::string& key, const std::string& choice) {
+      return offers(key, choice);
+    };
+    if (!openPresets() || !presets_.apply(options_.preset, session_.queue(), session_.settings(),
+                                          &error_, options_.fromQueue.empty() ? nullptr : &from))
       return false;
+    for (const std::string& skipped : from.skipped)
+      warn("preset \"" + options_.preset + "\" from queue \"" + from.fromQueue + "\": " + skipped +
+           " is not offered by this printer; skipped");
     session_.restoreAll();
     return true;
   }
@@ -216,19 +293,105 @@ class Program {
     return options_.savePreset.empty() || savePresetNamed(options_.savePreset, &error_);
   }
 
+  // --make-default: the queue's current choices become the user's lpoptions defaults for it, so
+  // that lp and every other application print with them.
+  bool makeDefault() {
+    if (!options_.makeDefault) return true;
+    if (!onServer_) {
+      error_ = "--make-default stores lpoptions defaults of a CUPS queue: use -d QUEUE";
+      return false;
+    }
+    std::vector<JobOption> choices;
+    TopLevelSnapshot snapshot(session_.settings());
+    session_.printAll();
+    for (const JobOption& option : topLevelStringEntries(session_.settings()))
+      if (ppdFindOption(session_.ppd(), option.first.c_str()) != nullptr) choices.push_back(option);
+    snapshot.restore();
+    if (!storeUserDefaults(dest_, choices, &error_)) return false;
+    err_ << "wqprint: " << choices.size() << " choice(s) stored as the lpoptions defaults of \""
+         << dest_.identifier() << "\"\n";
+    return true;
+  }
+
   // The options a job would get now: shouldPrint on every pane, the options read, then the
   // panes' job-time copies taken back out of the settings that are remembered.
   std::vector<JobOption> jobOptions() {
     TopLevelSnapshot snapshot(session_.settings());
     session_.printAll();
-    std::vector<JobOption> options = jobOptionsFor(session_.settings(), options_.jobOptions);
+    std::vector<JobOption> options = jobOptionsFor(session_.settings(), userJobOptions());
+    // The destination's own defaults go with the job as lp sends them, under every choice made
+    // here.
+    for (const JobOption& option : jobDefaults(dest_)) {
+      const bool given = std::any_of(options.begin(), options.end(),
+                                     [&](const JobOption& o) { return o.first == option.first; });
+      if (!given) options.push_back(option);
+    }
+    std::sort(options.begin(), options.end());
     snapshot.restore();
     return options;
   }
 
+  // lp prints standard input when no file is named and something is piped in; a run that asks
+  // for something else to be shown or a terminal session reads no job from it.
+  bool readsPipedInput() const {
+    return paths_.inputIsPipe && onServer_ && !options_.interactive && !options_.json &&
+           !options_.print && options_.renderDir.empty();
+  }
+
+  // The job options that lp's own flags (-n, -P, -q) give, after and over the -o texts.
+  std::vector<std::string> userJobOptions() const {
+    std::vector<std::string> texts = options_.jobOptions;
+    if (options_.copies > 0) texts.push_back("copies=" + std::to_string(options_.copies));
+    if (!options_.pages.empty()) texts.push_back("page-ranges='" + options_.pages + "'");
+    if (options_.priority > 0) texts.push_back("job-priority=" + std::to_string(options_.priority));
+    return texts;
+  }
+
+  // Standard input, spooled whole into a temporary file that the job is printed from.
+  bool spoolStandardInput(std::string* path, std::string* error) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string name =
+        std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/wqprint-stdin.XXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0) {
+      *error = "cannot spool standard input: " + std::string(std::strerror(errno));
+      return false;
+    }
+    spooled_ = name;
+    FILE* file = fdopen(fd, "wb");
+    char buffer[65536];
+    size_t total = 0;
+    while (in_.read(buffer, sizeof buffer) || in_.gcount() > 0) {
+      const size_t n = static_cast<size_t>(in_.gcount());
+      total += n;
+      if (file == nullptr || std::fwrite(buffer, 1, n, file) != n) break;
+    }
+    const bool written = file != nullptr && !in_.bad() && std::fflush(file) == 0 &&
+                         !std::ferror(file) && (in_.eof() || in_.good());
+    if (file != nullptr)
+      std::fclose(file);
+    else
+      close(fd);
+    if (!written) {
+      *error = "cannot spool standard input to \"" + name + "\" (nothing was printed)";
+      return false;
+    }
+    if (total == 0) {
+      *error = "standard input is empty (nothing was printed)";
+      return false;
+    }
+    *path = name;
+    return true;
+  }
+
   // Prints files on the queue, as lp does; the panes' shouldPrint comes first.
-  bool printFiles(const std::vector<std::string>& files, std::string* report, std::string* error) {
-    for (const std::string& file : files) {
+  bool printFiles(const std::vector<std::string>& named, std::string* report, std::string* error) {
+    std::vector<std::string> files = named;
+    for (std::string& file : files) {
+      if (file == kStandardInputFile && !options_.dryRun && onServer_ &&
+          !spoolStandardInput(&file, error))
+        return false;
+      if (file == kStandardInputFile) continue;
       FILE* probe = std::fopen(file.c_str(), "rb");
       if (probe == nullptr) {
         *error = "cannot read \"" + file + "\": " + std::strerror(errno) + " (nothing was printed)";
@@ -245,7 +408,11 @@ class Program {
       *error = "printing needs a CUPS queue: use -d QUEUE (or --dry-run to see the job options)";
       return false;
     }
-    const std::string title = std::filesystem::path(files.front()).filename().string();
+    std::string title = options_.title;
+    if (title.empty())
+      title = named.front() == kStandardInputFile
+                  ? "(stdin)"
+                  : std::filesystem::path(named.front()).filename().string();
     const int job = submitJob(session_.queue(), files, title, options, error);
     if (job == 0) return false;
     *report = "request id is " + session_.queue() + "-" + std::to_string(job) + " (" +
@@ -274,7 +441,7 @@ class Program {
   }
 
   bool produceOutput(std::string* output) {
-    if (!options_.files.empty()) return printFiles(options_.files, output, &error_);
+    if (!files_.empty()) return printFiles(files_, output, &error_);
     if (!options_.renderDir.empty()) return renderPictures(output);
     if (options_.json) {
       TopLevelSnapshot snapshot(session_.settings());
@@ -292,9 +459,15 @@ class Program {
   void interactive() {
     SessionHooks hooks;
     hooks.print = [this](const std::vector<std::string>& files, std::string* report,
-                         std::string* error) { return printFiles(files, report, error); };
+                         std::string* error) {
+      if (std::find(files.begin(), files.end(), kStandardInputFile) != files.end()) {
+        *error = "standard input carries this session's commands; name a file to print";
+        return false;
+      }
+      return printFiles(files, report, error);
+    };
     hooks.savePreset = [this](const std::string& name, std::string* error) {
-      return savePresetNamed(name, error);
+      return validPresetName(name, error) && savePresetNamed(name, error);
     };
     hooks.jobOptions = [this] { return formatJobOptions(jobOptions()); };
     runInteractiveSession(session_, hooks, log_.messages(), in_, out_, prompt_);
@@ -302,8 +475,8 @@ class Program {
 
   bool saveSettings() {
     if (settingsPath_.empty()) return true;
-    return saveSettingsFile(settingsPath_, WQPrintSettingsGetDictionary(session_.settings()),
-                            !settingsExplicit_, &error_);
+    return saveSettingsFile(settingsPath_, session_.printSettingsDictionary(), !settingsExplicit_,
+                            &error_);
   }
 
   const HostOptions& options_;
@@ -318,6 +491,9 @@ class Program {
   PresetStore presets_;
   bool presetsOpen_ = false;
   bool onServer_ = false;
+  Destination dest_;                // the scheduler's queue, when printing on one
+  std::vector<std::string> files_;  // the named files, or standard input when piped
+  std::string spooled_;             // standard input spooled for a job; removed when the run ends
   std::string settingsPath_;
   bool settingsExplicit_ = false;
   std::string error_;
@@ -335,6 +511,10 @@ int runWqprint(const std::vector<std::string>& args, const ProgramPaths& paths, 
   }
   if (options.help) {
     out << hostUsage();
+    return kExitSuccess;
+  }
+  if (options.version) {
+    out << hostVersion();
     return kExitSuccess;
   }
   Program program(options, paths, in, out, err, interactivePrompt);

@@ -17,6 +17,8 @@ inline constexpr int kExitUsage = 2;    // a malformed command line
 // Where the build tree's bundles are (a compile definition of the program).
 struct ProgramPaths {
   std::string buildPluginDir;
+  // Standard input is a pipe: with no file named, its contents are the job, as for lp.
+  bool inputIsPipe = false;
 };
 
 // `in` feeds the terminal session (-i); `interactivePrompt` shows its prompt (a terminal).

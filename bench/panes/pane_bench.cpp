@@ -7,20 +7,22 @@
 //   pane_bench [--family PPD] [--bundles DIR] [CORPUS_FOLDER...]
 #include <cups/file.h>
 #include <cups/ppd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "driver/dialog_driver.h"
 #include "driver/ppd_generator.h"
+#include "pane_run.h"
 #include "platform/collections.h"
 #include "platform/log.h"
+#include "testing/ppd_fixture.h"
 
 namespace {
 
@@ -47,14 +49,6 @@ double timePerCall(const std::function<void()>& work) {
     best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count() / calls);
   }
   return best;
-}
-
-ppd_file_t* openAny(const std::string& path) {
-  cups_file_t* file = cupsFileOpen(path.c_str(), "r");
-  if (file == nullptr) return nullptr;
-  ppd_file_t* ppd = ppdOpen2(file);
-  cupsFileClose(file);
-  return ppd;
 }
 
 // Bytes of a PPD once decompressed (cupsFile reads .ppd.gz transparently).
@@ -94,47 +88,33 @@ std::string largestPpd(const std::vector<std::string>& folders) {
   return best;
 }
 
-// A host with the PPD and a current queue; the panes' settings start empty each time.
-WQHostCallback* newHost(ppd_file_t* ppd) {
-  auto* host = new WQHostCallback();
-  host->setPPD(ppd);
-  host->setCurrentPrinter(CFSTR("Office"));
-  return host;
-}
-
 void creationAgainstOpen(const char* label, const std::string& path) {
-  double open = timePerCall([&] {
-    ppd_file_t* ppd = ppdOpenFile(path.c_str());
-    if (ppd) ppdClose(ppd);
-  });
-  ppd_file_t* ppd = openAny(path);
-  if (ppd == nullptr) {
+  double open = timePerCall([&] { wqdialog::OwnedPPD ppd(ppdOpenFile(path.c_str())); });
+  wqdialog::OwnedPPD ppd = wq::testing::openPpdFile(path);
+  if (!ppd) {
     std::printf("%s: %s does not open\n", label, path.c_str());
     return;
   }
   ppdMarkDefaults(ppd);
   size_t paneCount = 0;
   // Creation and first refresh only: a cycle needs a teardown, which is timed apart and taken
-  // out.
+  // out. Each dialog's settings start empty.
   double createAndTeardown = timePerCall([&] {
-    WQHostCallback* host = newHost(ppd);
-    auto* panes = new wq::testing::DialogPanes(host);
-    panes->willShowAll();
-    paneCount = panes->count();
-    delete panes;
-    host->release();
+    wq::testing::DialogPanes panes(ppd);
+    panes.open();
+    panes.willShowAll();
+    paneCount = panes.count();
   });
   double teardownOnly = 0;
   {
     int n = 0;
     auto until = Clock::now() + std::chrono::milliseconds(200);
     while (Clock::now() < until) {
-      WQHostCallback* host = newHost(ppd);
-      auto* panes = new wq::testing::DialogPanes(host);
+      std::optional<wq::testing::DialogPanes> panes(std::in_place, ppd);
+      panes->open();
       panes->willShowAll();
       auto start = Clock::now();
-      delete panes;
-      host->release();
+      panes.reset();
       teardownOnly += std::chrono::duration<double>(Clock::now() - start).count();
       ++n;
     }
@@ -146,19 +126,6 @@ void creationAgainstOpen(const char* label, const std::string& path) {
       "(teardown %.1f us)\n  ratio panes / open = %.3f  (goal < 1: %s)\n",
       label, path.c_str(), open * 1e6, paneCount, create * 1e6, teardownOnly * 1e6, create / open,
       create / open < 1 ? "met" : "NOT met");
-  ppdClose(ppd);
-}
-
-std::string writeTemp(const std::string& text) {
-  char name[] = "/tmp/wq-bench-XXXXXX";
-  int fd = mkstemp(name);
-  if (fd < 0) return "";
-  if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-    close(fd);
-    return "";
-  }
-  close(fd);
-  return name;
 }
 
 void refreshScaling() {
@@ -169,24 +136,16 @@ void refreshScaling() {
     wq::testing::PpdGeneratorParams params;
     params.allKeywords = true;
     params.constraintCount = count;
-    std::string path = writeTemp(wq::testing::generatePpd(5, params).text);
-    ppd_file_t* ppd = ppdOpenFile(path.c_str());
-    unlink(path.c_str());
-    if (ppd == nullptr) continue;
-    ppdMarkDefaults(ppd);
-    WQHostCallback* host = newHost(ppd);
-    {
-      auto* panes = new wq::testing::DialogPanes(host);
-      double refresh = timePerCall([&] { panes->willShowAll(); });
-      if (base == 0) base = refresh;
-      std::printf(
-          "  %6d constraints: %9.1f us per refresh; x%.1f the 10-constraint time for "
-          "x%d the constraints\n",
-          count, refresh * 1e6, refresh / base, count / counts[0]);
-      delete panes;
-    }
-    host->release();
-    ppdClose(ppd);
+    wq::testing::PpdFixture ppd(wq::testing::generatePpd(5, params).text);
+    if (ppd.ppd() == nullptr) continue;
+    wq::testing::DialogPanes panes(ppd.ppd());
+    panes.open();
+    double refresh = timePerCall([&] { panes.willShowAll(); });
+    if (base == 0) base = refresh;
+    std::printf(
+        "  %6d constraints: %9.1f us per refresh; x%.1f the 10-constraint time for "
+        "x%d the constraints\n",
+        count, refresh * 1e6, refresh / base, count / counts[0]);
   }
 }
 

@@ -2,6 +2,7 @@
 // items from the PPD option's choices, and hiding of every control whose option the PPD lacks.
 #include <cstring>
 
+#include "binding/binding_compat.h"
 #include "binding/binding_internal.h"
 #include "binding/layout_table.h"
 #include "platform/bundle.h"

@@ -4,9 +4,9 @@
 // as absent everywhere.
 #pragma once
 
-#include <cstdint>
-
 #include <cups/ppd.h>
+
+#include <cstdint>
 
 #include "platform/toolkit.h"
 
@@ -45,10 +45,5 @@ CFMutableArrayRef CustomSupportedPPDOptionKeys(LayoutTableRow* table);
 // Frees every row's value and the table itself (allocated with new[]); nothing for null.
 void freeLayoutTable(LayoutTableRow* table);
 
-// Also offered.
-SInt32 searchTableIndex(LayoutTableRow* table, const NSObject* control);
+// An edit text row starts empty (the first argument is not used).
 void initializeEditText(void* ignored, LayoutTableRow* row);
-void initializeRadioButton();
-// Caller releases.
-CFStringRef getPPDValueFromControl(LayoutTableRow* row);
-void checkPPDModelName();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "binding/binding_compat.h"
 #include "platform/log.h"
 #include "testing/ppd_fixture.h"
 

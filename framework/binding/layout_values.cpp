@@ -2,6 +2,7 @@
 // shows back as text for the summary and as a value, the keys a pane supports, and freeing.
 #include <cstring>
 
+#include "binding/binding_compat.h"
 #include "binding/binding_internal.h"
 #include "binding/layout_table.h"
 #include "platform/log.h"

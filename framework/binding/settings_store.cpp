@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "binding/binding_internal.h"
+#include "foundation/settings_layout.h"
 #include "platform/log.h"
 
 namespace {
 
 // Print-settings key of the root dictionary that holds every queue's model dictionary.
-const CFStringRef kSettingsRootKey = CFSTR("WQSeries");
+const CFStringRef kSettingsRootKey = CFSTR(kQVSettingsRootKey);
 
 bool isDictionary(CFTypeRef value) {
   return value != nullptr && CFGetTypeID(value) == CFDictionaryGetTypeID();

@@ -2,8 +2,8 @@
 // choices, then disables lone-choice controls and the related controls of disabled ones.
 #include "constraints/constraint_engine.h"
 
-#include "constraints/constraint_engine_apply.h"
-#include "constraints/constraint_engine_state.h"
+#include "constraints/constraint_engine_apply_private.h"
+#include "constraints/constraint_engine_state_private.h"
 #include "controls/control_data.h"
 #include "foundation/trace.h"
 

@@ -21,9 +21,6 @@ SInt32 UpdateUIConstraintsPPDImplementArgument(const UIConstraintRecord* list, S
                                                const PPDKeyTableRow* keyTable, SInt32 keyRows,
                                                PDEControlTableRef table, QVStoredValuePair** cache,
                                                SInt32* cacheCount, PDESessionRecord* session);
-void UIConstraintsPPDDisableSingleControlOrItemArgument(PDEControlData* record, ppd_file_t* ppd,
-                                                        const UIConstraintRecord* constraint,
-                                                        PDESessionRecord* session);
 void vModifySelectionArgument(PDEControlData* record, void* ignored, PDESessionRecord* session);
 void vDisableBody(PDEControlData* record);
 void UIConstraintsPPDDisableRelatedControl(PDEControlTableRef table, PDEControlData* record,

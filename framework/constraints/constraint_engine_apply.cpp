@@ -1,8 +1,9 @@
 // Applying a constraint in force: disables the ruled-out item or the whole control, moves a
 // control off a stored choice that became impossible and stores the new one.
-#include "constraints/constraint_engine_apply.h"
-
+#include "constraints/constraint_engine_apply_private.h"
+#include "constraints/constraints_compat.h"
 #include "controls/control_data.h"
+#include "controls/control_ticket.h"
 #include "foundation/string_compare.h"
 #include "foundation/trace.h"
 #include "ppd/job_ticket.h"

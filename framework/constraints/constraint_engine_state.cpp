@@ -1,15 +1,14 @@
 // The constraint run's evaluation state: current choices of constraining options (stored value
 // first, read once per run, else the PPD's), and the constrained control of a keyword.
-#include "constraints/constraint_engine_state.h"
-
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 
+#include "constraints/constraint_engine_state_private.h"
 #include "foundation/typed_lookup.h"
 #include "platform/log.h"
 #include "ppd/job_ticket.h"
-#include "ppd/ppd_text.h"
+#include "ppd/ppd_option_index.h"
 
 namespace constraint_engine {
 

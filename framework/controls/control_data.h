@@ -12,29 +12,5 @@ SInt32 PDEControlDataItemGetCount(const PDEControlData* record);
 Boolean PDEControlDataItemIsEnabled(const PDEControlData* record, SInt32 item);
 void PDEControlDataItemSetEnabled(PDEControlData* record, SInt32 item, Boolean enabled);
 
-// Also offered.
-Boolean PDEControlDataInitEnable(const PDEControlData* record);
-SInt32 PDEControlDataMinValue(const PDEControlData* record);
-SInt32 PDEControlDataMaxValue(const PDEControlData* record);
-SInt32 PDEControlDataDefValue(const PDEControlData* record);
-SInt32 PDEControlDataValue(const PDEControlData* record);
-CFStringRef PDEControlDataDefString(const PDEControlData* record);
-CFStringRef PDEControlDataString(const PDEControlData* record);
-void* PDEControlDataData(const PDEControlData* record);
-CFStringRef PDEControlDataGetEditTextString(const PDEControlData* record);
-void PDEControlDataDefSetString(PDEControlData* record, CFStringRef string);
-void PDEControlDataSetEditTextString(PDEControlData* record, CFStringRef string);
-void PDEControlDataSetStringValue(PDEControlData* record, CFStringRef string);
-void PDEControlDataSetHidden(PDEControlData* record, Boolean hidden);
+// Whether the record's control is hidden.
 Boolean PDEControlDataIsHidden(const PDEControlData* record);
-// Lent (a choice keyword of the option model, the control's text, or a constant).
-CFStringRef PDEControlDataGetPPDValueString(const PDEControlData* record);
-void PDEControlDataSetPPDValueString(PDEControlData* record, CFStringRef choice);
-void PDEControlDataSetDefaultSetting(PDEControlData* record);
-void PDEControlDataSetDefault(PDEControlData* record);
-void PDEControlDataSetIconByURL(PDEControlData* record, CFURLRef url);
-SInt32 CCRebuildPopupMenuWithPPDOption(NSPopUpButton* popup, const PPDUIOption* option);
-SInt32 CCGetPopupButtonItemState(NSPopUpButton* popup, void* ignored, UInt8* states);
-void CCControlSetIconWithPath(NSControl* control, CFURLRef url);
-void CCControlSetHidden(NSControl* control, Boolean hidden);
-void CCControlSetStaticText(NSControl* control, CFStringRef text);

@@ -1,6 +1,7 @@
 // Control data fields and texts: the record's own fields, its edit texts, hiding, and the
 // control's value as a PPD choice keyword, set and read, with the option's defaults.
 #include "controls/control_data.h"
+#include "controls/controls_compat.h"
 #include "foundation/string_compare.h"
 #include "platform/log.h"
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "controls/controls_compat.h"
 #include "ppd/ppd_option.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cups/ppd.h>
 
-#include "constraints/constraint_list.h"
 #include "controls/control_kind.h"
 #include "platform/toolkit.h"
+#include "ppd/constraint_records.h"
 #include "ppd/ppd_option.h"
 
 // One entry of a pane's list (input to CTblCreate).
@@ -48,16 +48,10 @@ SInt32 CTblGetID(PDEControlTableRef table, const NSObject* control);
 PDEControlData* PDEControlDataGetByID(PDEControlTableRef table, SInt32 id);
 SInt16 PDEControlDataTblGetCount(PDEControlTableRef table);
 PDEControlData* PDEControlDataGetByIndex(PDEControlTableRef table, SInt32 index);
-SInt32 PDEControlDataID(const PDEControlData* record);
-CFStringRef PDEControlDataKey(const PDEControlData* record);
-PPDUIOption* PDEControlDataPPDInfo(const PDEControlData* record);
 PDEControlKind PDEControlDataKind(const PDEControlData* record);
-NSObject* PDEControlDataControl(const PDEControlData* record);
 // Columns and rows of a radio group; both 0 for a matrix that is neither one row nor one column.
 void mGetRadioItemNum(NSMatrix* matrix, NSInteger* columns, NSInteger* rows);
 
-// Also offered.
-void mInitControlDetailInfo(PDEControlData* record, Boolean keepDefaults);
+// Fill one control from the PPD (the steps of CTblUISetByPPD).
 SInt32 initPopupByPPD(ppd_file_t* ppd, NSPopUpButton* popup, const char* keyword);
 void initTxtTitleByPPD(ppd_file_t* ppd, NSControl* control, const char* keyword, Boolean isLabel);
-void CTblUISetByPPD(PDEControlTableRef table, ppd_file_t* ppd, const PPDKeyTableRow* keyTable);

@@ -1,6 +1,7 @@
 // Setting up controls from the PPD through the control table: default values of a record,
 // pop-up items and titles from a PPD option, and hiding controls the pane does not start with.
 #include "controls/control_table.h"
+#include "controls/controls_compat.h"
 
 namespace {
 

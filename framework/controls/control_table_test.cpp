@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/control_test_fixture.h"
+#include "controls/controls_compat.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // A printable two-characters-per-byte codec: each nibble is written as '0' plus its value.
-#include "foundation/utilities.h"
+#include "foundation/foundation_compat.h"
 
 // Writes each of `count` bytes as two characters, then a zero byte.
 //   bytes  the input

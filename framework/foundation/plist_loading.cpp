@@ -1,4 +1,5 @@
 // Property lists read from XML files named by a POSIX path.
+#include "foundation/foundation_compat.h"
 #include "foundation/utilities.h"
 
 // The property list in the file at `path` (caller releases), or null when the path is null,

@@ -1,6 +1,8 @@
 // String comparison with a case switch, the emptiness test and integer-to-string formatting.
 #include "foundation/string_compare.h"
 
+#include "foundation/foundation_compat.h"
+
 // Compares two strings.
 //   first, second  the strings; a null string equals nothing
 //   caseSensitive  true for an exact comparison, false to ignore letter case

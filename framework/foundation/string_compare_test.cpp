@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/foundation_compat.h"
 #include "platform/collections.h"
 
 TEST(StringCompare, NullEqualsNothingAndTheFlagDecidesLetterCase) {

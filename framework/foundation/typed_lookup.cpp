@@ -1,6 +1,8 @@
 // Dictionary and array lookups that accept a value only when it is of the requested kind.
 #include "foundation/typed_lookup.h"
 
+#include "foundation/foundation_compat.h"
+
 namespace {
 
 // The type identifier a type code asks for; 0 when the code accepts any value.

@@ -17,14 +17,8 @@ enum : UInt32 {
 // The value under `key` when it is of the requested kind; null otherwise (also for a null or
 // non-dictionary `dictionary`, a null key, an empty dictionary, an absent key). Lent.
 CFTypeRef CFDictionaryGetValueWithType(CFDictionaryRef dictionary, CFTypeRef key, UInt32 typeCode);
-// False when `value` is null; otherwise stores the typed lookup's result there and answers
-// whether it is non-null.
-Boolean CFDictionaryGetValueIfPresentWithType(CFDictionaryRef dictionary, CFTypeRef key,
-                                              CFTypeRef* value, UInt32 typeCode);
 // The element at `index` when `array` is an array, the index is in range and the element is of
 // the requested kind; otherwise null. Lent.
 CFTypeRef CFArrayGetValueAtIndexWithType(CFArrayRef array, CFIndex index, UInt32 typeCode);
 // True when the object is present and of type `typeID`.
 Boolean CFTypeIsValid(CFTypeRef object, CFTypeID typeID);
-// Appends `object` to the mutable array `array`.
-void CoArrayAddObject(NSObject* array, NSObject* object);

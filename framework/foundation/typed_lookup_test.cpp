@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/foundation_compat.h"
+
 namespace {
 
 struct Values {

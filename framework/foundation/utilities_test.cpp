@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "foundation/foundation_compat.h"
 #include "platform/system.h"
 
 TEST(Str2Num, LeadingIntegerAndSaturation) {

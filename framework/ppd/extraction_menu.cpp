@@ -4,6 +4,7 @@
 #include "foundation/string_compare.h"
 #include "foundation/typed_lookup.h"
 #include "ppd/extraction.h"
+#include "ppd/ppd_compat.h"
 
 namespace {
 

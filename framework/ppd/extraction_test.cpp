@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "ppd/ppd_compat.h"
 #include "ppd/ppd_test_support.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // of the print settings and from the page format.
 #include "ppd/job_ticket.h"
 #include "ppd/job_ticket_marks.h"
+#include "ppd/ppd_compat.h"
 
 namespace {
 

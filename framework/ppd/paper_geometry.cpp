@@ -7,6 +7,7 @@
 #include "foundation/string_compare.h"
 #include "foundation/utilities.h"
 #include "ppd/paper_geometry_private.h"
+#include "ppd/ppd_compat.h"
 
 namespace {
 

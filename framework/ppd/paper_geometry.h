@@ -17,6 +17,3 @@ OSStatus GetDocumentPaperRect(PDESessionRecord* session, PMRect* rect);
 OSStatus GetDocumentOrientation(PDESessionRecord* session, SInt32* orientation);
 Boolean PPDPaperSizeFindAdjustedPMRect(const PPDUIOption* pageSize, const PMRect* rect,
                                        SInt32 orientation, CFStringRef* keyword);
-// The "PageSize" choice keyword for the document, or null; owned by the caller only when
-// *owned is 1 afterwards.
-CFStringRef GetPaperNameByStandardTicketArgument(UInt8* owned, PDESessionRecord* session);

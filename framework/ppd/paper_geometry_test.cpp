@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/system.h"
+#include "ppd/ppd_compat.h"
 #include "ppd/ppd_test_support.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // The PPD's text encoding, and the conversion of PPD keywords and texts to strings.
 #include <cstring>
 
+#include "ppd/ppd_compat.h"
 #include "ppd/ppd_option.h"
-#include "ppd/ppd_text.h"
+#include "ppd/ppd_text_private.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ppd/ppd_compat.h"
 #include "ppd/ppd_option.h"
 #include "ppd/ppd_test_support.h"
 

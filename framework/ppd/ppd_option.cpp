@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "foundation/string_compare.h"
-#include "ppd/ppd_text.h"
+#include "ppd/ppd_option_index.h"
+#include "ppd/ppd_text_private.h"
 
 namespace {
 

@@ -36,8 +36,6 @@ struct PPDUIOption {
   PPDUIChoice* choices;  // owned array of numChoices records, PPD order
 };
 
-// The string encoding named by the PPD's LanguageEncoding (Mac Roman when none or no PPD).
-void GetCFStringEncodingFromPPD(ppd_file_t* ppd, CFStringEncoding* encoding);
 // Fills an empty record. True when the option exists, has choices and one is marked; with false
 // the record may still have been filled (curIndex = defIndex).
 Boolean SetupPPDUIOption(PPDUIOption* option, ppd_file_t* ppd, const char* keyword);
@@ -56,42 +54,12 @@ void DeletePPDUIOption(PPDUIOption* option);
 // keyword is null, longer than 41 bytes, or the option is missing.
 CFStringRef PDECustomGetPPDDefaultItem(ppd_file_t* ppd, CFStringRef keyword);
 CFStringRef PDECustomGetPPDDefaultItemByCStringKey(ppd_file_t* ppd, const char* keyword);
-// A copy (caller releases) of the alias of the first choice whose keyword equals `choice`
-// ignoring case; null when there is none.
-CFStringRef PDECustomGetPPDAliasItem(CFStringRef keyword, CFStringRef choice, ppd_file_t* ppd);
 
 // Accessors; null or 0 for a null option. Strings are lent.
-CFStringRef PPDUIOptionGetSelfKey(const PPDUIOption* option);
-CFStringRef PPDUIOptionGetSelfAlias(const PPDUIOption* option);
-SInt16 PPDUIOptionGetItemCount(const PPDUIOption* option);
 SInt16 PPDUIOptionGetDefaultIndex(const PPDUIOption* option);
 CFStringRef PPDUIOptionGetDefaultKey(const PPDUIOption* option);
 CFStringRef PPDUIOptionGetDefaultAlias(const PPDUIOption* option);
 // Index of the last choice whose keyword equals `key` ignoring case; -1 when none.
 SInt32 PPDUIOptionKeyToIndex(const PPDUIOption* option, CFStringRef key);
-CFStringRef PPDUIOptionKeyToAlias(const PPDUIOption* option, CFStringRef key);
 CFStringRef PPDUIOptionIndexToKey(const PPDUIOption* option, SInt32 index);
-CFStringRef PPDUIOptionIndexToAlias(const PPDUIOption* option, SInt32 index);
 CFStringRef PPDUIOptionAliasToKey(const PPDUIOption* option, CFStringRef alias);
-
-// Fixed-size variant: texts held as characters.
-inline constexpr int kPPDUITinyKeywordSize = 42;  // up to 41 bytes and the terminator
-inline constexpr int kPPDUITinyAliasSize = 124;   // up to 123 bytes and the terminator
-struct PPDUIOptionTiny;
-struct PPDUIChoiceTiny {
-  char keyword[kPPDUITinyKeywordSize];
-  char alias[kPPDUITinyAliasSize];
-  PPDUIOptionTiny* parent;
-};
-struct PPDUIOptionTiny {
-  char keyword[kPPDUITinyKeywordSize];
-  char alias[kPPDUITinyAliasSize];
-  SInt16 defIndex;
-  SInt16 curIndex;
-  SInt16 numChoices;
-  PPDUIChoiceTiny* choices;
-};
-// 1 when filled (also when nothing is marked); 0 when the option is missing, has no choices,
-// or has an empty keyword or translation text.
-SInt32 SetupPPDUIOptionTiny(PPDUIOptionTiny* option, ppd_file_t* ppd, const char* keyword);
-void ClearPPDUIOptionTiny(PPDUIOptionTiny* option);

@@ -1,5 +1,6 @@
 // Read-only accessors of PPDUIOption records; each accepts a null record.
 #include "foundation/string_compare.h"
+#include "ppd/ppd_compat.h"
 #include "ppd/ppd_option.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The PPD's default choice of an option, and a choice's translation text, looked up by keyword.
 #include "foundation/string_compare.h"
+#include "ppd/ppd_compat.h"
 #include "ppd/ppd_option.h"
 
 namespace {

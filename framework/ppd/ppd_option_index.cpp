@@ -1,8 +1,8 @@
 // The rule that picks an option's default and current choice indices.
+#include "ppd/ppd_option_index.h"
+
 #include <cstdint>
 #include <cstring>
-
-#include "ppd/ppd_text.h"
 
 SInt16 PPDChoiceCount(const ppd_option_t* option) {
   if (option == nullptr || option->num_choices <= 0) return 0;

@@ -2,8 +2,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ppd/ppd_compat.h"
 #include "ppd/ppd_option.h"
-#include "ppd/ppd_text.h"
+#include "ppd/ppd_option_index.h"
+#include "ppd/ppd_text_private.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/trace.h"
+#include "ppd/ppd_compat.h"
 
 namespace {
 

@@ -5,17 +5,15 @@
 
 #include <cups/ppd.h>
 
-#include "constraints/constraint_list.h"
+#include "foundation/settings_layout.h"
 #include "platform/plugin.h"
+#include "ppd/constraint_records.h"
 #include "ppd/ppd_option.h"
-
-// Print-settings key under which the model dictionaries of all print queues live.
-#define kQVSettingsRootKey "WQSeries"
 
 struct PDECoreContext {
   CFStringRef pluginName;      // never assigned
   CFStringRef title;           // never assigned
-  CFStringRef ppdProductName;  // the constant "WQSeries" (not owned)
+  CFStringRef ppdProductName;  // the constant kQVSettingsRootKey (not owned)
   CFStringRef printQueueName;  // owned; the queue current at initialisation, or null
   PPDUIOption ppdPapers;       // the PPD's "PageSize" option with paper geometry
   UIConstraintsList CstList;   // the pane's constraint lists
@@ -33,7 +31,6 @@ OSStatus PDECoreOnInitialize(PDESessionRecord* session);
 // The pane queue's model dictionary, made on demand (lent: the print settings own it); null
 // after logging when it cannot be had.
 CFMutableDictionaryRef PDECoreGetModelDictionary(PDESessionRecord* session);
-PDECoreContext* QVPDECoreGetContextArgument(PDESessionRecord* session);
 PMPrintSession QVGetPMPrintSession(PDESessionRecord* session);
 OSStatus QVGetPrintSettings(PDESessionRecord* session, PMPrintSettings* settings);
 Boolean QVIsPrintSettingsItem(PMPrintSettings settings, CFStringRef key);
@@ -49,15 +46,9 @@ void FreePPDReference(ppd_file_t* ppd);
 Boolean SetupPPDUIOption_Duplex(PPDUIOption* option, ppd_file_t* ppd, const char* keyword,
                                 PDESessionRecord* session);
 
-// Also offered.
 PDECoreContext* PDECoreGetContextArgument(PDESessionRecord* session);
-CFStringRef PDECoreGetPPDProductNameArgument(PDESessionRecord* session);
-CFStringRef PDECoreGetPluginNameArgument(PDESessionRecord* session);
-CFStringRef PDECoreGetPrintQueueNameArgument(PDESessionRecord* session);
 PPDUIOption* PDECoreGetPPDPapers(PDESessionRecord* session);
 OSStatus QVPrintSettingsGetString(PMPrintSettings settings, CFStringRef key, CFStringRef* value);
-OSStatus QVPrintSettingsGetBoolean(PMPrintSettings settings, CFStringRef key, UInt8* value);
-OSStatus QVPrintSettingsGetCFNumber(PMPrintSettings settings, CFStringRef key, CFTypeRef* value);
 OSStatus QVPrintSettingsGetSInt32(PMPrintSettings settings, CFStringRef key, SInt32* value);
 // The destination paper's name in *name, which the caller releases (it comes from a page
 // format made and dropped inside the call); null when a step yields nothing.
@@ -67,7 +58,4 @@ OSStatus QVGetPageFormat(PDESessionRecord* session, PMPageFormat* format);
 OSStatus QVPageFormatGetSInt32(PMPageFormat format, CFStringRef key, SInt32* value);
 OSStatus QVPageFormatGetPaperName(PMPageFormat format, CFStringRef* name);
 OSStatus QVPageFormatGetOrientation(PMPageFormat format, PMOrientation* orientation);
-// Caller releases.
-CFStringRef QVCopyLocalizedStringFromTableInBundle(PDESessionRecord* session, CFStringRef key,
-                                                   CFStringRef table);
 OSStatus QVGetDocumentPaperRect(PDESessionRecord* session, PMRect* rect);

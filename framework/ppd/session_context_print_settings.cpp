@@ -1,4 +1,5 @@
 // Access to the host's print settings through the session record, and typed reads of them.
+#include "ppd/ppd_compat.h"
 #include "ppd/session_context.h"
 
 // The host's current print settings (lent) in *settings; -1 when an argument is null or the

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/log.h"
+#include "ppd/ppd_compat.h"
 #include "ppd/ppd_test_support.h"
 
 namespace {

@@ -42,30 +42,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (file == nullptr) std::abort();
   std::fwrite(data, 1, size, file);
   std::fclose(file);
-  ppd_file_t* ppd = ppdOpenFile(scratchPath().c_str());
-  if (ppd == nullptr) return 0;
+  wqdialog::OwnedPPD ppd(ppdOpenFile(scratchPath().c_str()));
+  if (!ppd) return 0;
   ppdMarkDefaults(ppd);
 
   wq::LogCapture quiet;
-  auto* host = new WQHostCallback();
-  host->setPPD(ppd);
-  host->setCurrentPrinter(CFSTR("Office"));
-  {
-    wq::testing::DialogPanes panes(host);
-    panes.willShowAll();
-    // The picks follow from the input, so a crash reproduces from the input alone.
-    uint64_t seed = size;
-    for (size_t i = 0; i < size && i < 64; ++i) seed = seed * 131 + data[i];
-    wq::testing::SeededRandom random(seed);
-    for (int i = 0; i < 8; ++i) wq::testing::performRandomAction(panes, random);
-    panes.saveAll();
-    panes.restoreAll();
-    panes.printAll();
-    for (size_t p = 0; p < panes.count(); ++p) {
-      if (CFDictionaryRef summary = panes.pane(p)->summaryInfo()) CFRelease(summary);
-    }
-  }
-  host->release();
-  ppdClose(ppd);
+  wq::testing::DialogPanes panes(ppd);
+  panes.open();
+  panes.willShowAll();
+  // The picks follow from the input, so a crash reproduces from the input alone.
+  uint64_t seed = size;
+  for (size_t i = 0; i < size && i < 64; ++i) seed = seed * 131 + data[i];
+  wq::testing::SeededRandom random(seed);
+  for (int i = 0; i < 8; ++i) wq::testing::performRandomAction(panes, random);
+  panes.saveAll();
+  panes.restoreAll();
+  panes.printAll();
+  for (size_t p = 0; p < panes.count(); ++p)
+    wq::OwnedRef<CFDictionaryRef> summary(panes.pane(p)->summaryInfo());
   return 0;
 }

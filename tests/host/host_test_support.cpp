@@ -37,14 +37,21 @@ std::string fakePanePPD() {
 }
 
 ProgramResult runWqprint(const TempDir& config, const std::vector<std::string>& args,
-                         const std::string& input) {
-  return runProgram(WQPRINT_PATH, args,
-                    {{"HOME", config.path()},
-                     {"XDG_CONFIG_HOME", config.path() + "/config"},
-                     {"WQ_PLUGIN_PATH", ""},
-                     {"LPDEST", ""},
-                     {"PRINTER", ""}},
-                    input);
+                         const std::string& input,
+                         const std::map<std::string, std::string>& language) {
+  std::map<std::string, std::string> env = {{"HOME", config.path()},
+                                            {"XDG_CONFIG_HOME", config.path() + "/config"},
+                                            // root's lpoptions live in the server root
+                                            {"CUPS_SERVERROOT", config.path()},
+                                            {"WQ_PLUGIN_PATH", ""},
+                                            {"LPDEST", ""},
+                                            {"PRINTER", ""},
+                                            {"LANGUAGE", ""},
+                                            {"LC_ALL", ""},
+                                            {"LC_MESSAGES", ""},
+                                            {"LANG", "C"}};
+  for (const auto& [name, value] : language) env[name] = value;
+  return runProgram(WQPRINT_PATH, args, env, input);
 }
 
 nlohmann::json parseJson(const std::string& text) {

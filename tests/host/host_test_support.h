@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -20,9 +21,11 @@ std::string fixturePPD(const std::string& options);
 std::string fakePanePPD();
 
 // Runs wqprint with HOME and XDG_CONFIG_HOME inside `config` (so no real configuration is
-// touched) and WQ_PLUGIN_PATH, LPDEST and PRINTER unset.
+// touched), WQ_PLUGIN_PATH, LPDEST and PRINTER unset, and in English (LANG=C, LANGUAGE and LC_*
+// unset) unless `language` sets any of LANGUAGE, LC_ALL, LC_MESSAGES and LANG.
 ProgramResult runWqprint(const TempDir& config, const std::vector<std::string>& args,
-                         const std::string& input = "");
+                         const std::string& input = "",
+                         const std::map<std::string, std::string>& language = {});
 
 // Parses the program's JSON output; a discarded value when it is not JSON.
 nlohmann::json parseJson(const std::string& text);

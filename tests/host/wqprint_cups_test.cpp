@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -155,6 +156,106 @@ TEST_F(WqprintCups, PrintsWithThePanesChoicesAsJobOptions) {
   EXPECT_NE(result.out.find("MediaType=Thick\n"), std::string::npos) << result.out;
 }
 
+static int integerAttribute(ipp_t* attributes, const char* name) {
+  ipp_attribute_t* a = ippFindAttribute(attributes, name, IPP_TAG_INTEGER);
+  return a != nullptr ? ippGetInteger(a, 0) : 0;
+}
+
+// lp's own flags reach the job as lp sends them, and standard input is printed when it is
+// named "-" or piped in with no file named.
+TEST_F(WqprintCups, TakesLpsFlagsAndPrintsStandardInput) {
+  const std::string document = readFile(document_);
+  ProgramResult result = runWqprint(
+      dir_,
+      {"-h", cupsd_->server(), "--plugins", WQ_REAL_PLUGIN_DIR, "-d" + std::string(kQueue), "-n",
+       "2", "-t", "Quarterly report", "-P", "1", "-q", "70", "-o", "landscape", "-"},
+      document);
+  ASSERT_EQ(result.status, 0) << result.err;
+  int job = parseJobId(result.out);
+  ASSERT_GT(job, 0) << result.out;
+  EXPECT_EQ(waitForJob(job), IPP_JSTATE_COMPLETED);
+  ipp_t* attributes = jobAttributes(job);
+  EXPECT_EQ(attributeText(attributes, "job-name"), "Quarterly report");
+  EXPECT_EQ(integerAttribute(attributes, "copies"), 2);
+  EXPECT_EQ(integerAttribute(attributes, "job-priority"), 70);
+  EXPECT_NE(ippFindAttribute(attributes, "page-ranges", IPP_TAG_RANGE), nullptr);
+  ippDelete(attributes);
+
+  // Piped in, with no file named; the job is titled as lp titles it.
+  const std::string script = "cat \"$1\" | \"$2\" -h \"$3\" --plugins \"$4\" -d \"$5\"";
+  result = runProgram(
+      "/bin/sh",
+      {"-c", script, "-", document_, WQPRINT_PATH, cupsd_->server(), WQ_REAL_PLUGIN_DIR, kQueue},
+      {{"XDG_CONFIG_HOME", dir_.path()}, {"HOME", dir_.path()}});
+  ASSERT_EQ(result.status, 0) << result.err;
+  job = parseJobId(result.out);
+  ASSERT_GT(job, 0) << result.out;
+  EXPECT_EQ(waitForJob(job), IPP_JSTATE_COMPLETED);
+  attributes = jobAttributes(job);
+  EXPECT_EQ(attributeText(attributes, "job-name"), "(stdin)");
+  ippDelete(attributes);
+}
+
+// A CUPS client tool (lp, lpoptions) run as the user the tests stand for.
+ProgramResult runClient(const TempDir& home, const std::string& tool,
+                        const std::vector<std::string>& args) {
+  return runProgram(tool, args, {{"HOME", home.path()}, {"CUPS_SERVERROOT", home.path()}});
+}
+
+// The defaults users keep with lpoptions come before the PPD's, remembered choices before them,
+// and --make-default hands the panes' choices back to lp.
+TEST_F(WqprintCups, LivesWithLpoptions) {
+  const std::string server = cupsd_->server();
+  ASSERT_EQ(runClient(dir_, "/usr/bin/lpoptions",
+                      {"-h", server, "-p", kQueue, "-o", "ZRTonerSave=On", "-o", "copies=2"})
+                .status,
+            0);
+  ProgramResult result = run({"-d", kQueue, "--json"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  json document = parseJson(result.out);
+  EXPECT_EQ(document["printSettings"]["WQSeries"][kQueue]["ZRTonerSave"], "On");
+
+  // The job carries the destination's other defaults, under its own options.
+  result = run({"-d", kQueue, "--dry-run", "-o", "copies=3", document_});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("ZRTonerSave=On\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("copies=3\n"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("printer-"), std::string::npos) << result.out;
+  result = run({"-d", kQueue, "--dry-run", document_});
+  EXPECT_NE(result.out.find("copies=2\n"), std::string::npos) << result.out;
+
+  // An instance has its own defaults and its own remembered set.
+  ASSERT_EQ(runClient(dir_, "/usr/bin/lpoptions",
+                      {"-h", server, "-p", std::string(kQueue) + "/draft", "-o", "ZRTonerSave=Off",
+                       "-o", "MediaType=Recycled"})
+                .status,
+            0);
+  result = run({"-d", std::string(kQueue) + "/draft", "--json"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  document = parseJson(result.out);
+  const std::string instance = std::string(kQueue) + "/draft";
+  EXPECT_EQ(document["queue"], instance);
+  EXPECT_EQ(document["printSettings"]["WQSeries"][instance]["MediaType"], "Recycled");
+
+  // --make-default: plain lp then prints with the panes' choices.
+  result = run({"-d", kQueue, "--set", "MediaType=Thick", "--make-default"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string lpoptions =
+      runClient(dir_, "/usr/bin/lpoptions", {"-h", server, "-p", kQueue}).out;
+  EXPECT_NE(lpoptions.find("MediaType=Thick"), std::string::npos) << lpoptions;
+  result = runClient(dir_, "/usr/bin/lp", {"-h", server, "-d", kQueue, document_});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const size_t at = result.out.find(std::string("request id is ") + kQueue + "-");
+  ASSERT_NE(at, std::string::npos) << result.out;
+  const int job =
+      std::atoi(result.out.c_str() + at + std::strlen("request id is ") + std::strlen(kQueue) + 1);
+  EXPECT_EQ(waitForJob(job), IPP_JSTATE_COMPLETED);
+  ipp_t* attributes = jobAttributes(job);
+  EXPECT_EQ(attributeText(attributes, "MediaType"), "Thick");
+  EXPECT_EQ(attributeText(attributes, "ZRTonerSave"), "On");
+  ippDelete(attributes);
+}
+
 TEST_F(WqprintCups, TheTerminalSessionPrintsOnTheQueue) {
   std::vector<std::string> args = {"-h", cupsd_->server(), "--plugins", WQ_REAL_PLUGIN_DIR,
                                    "-d", kQueue,           "-i"};
@@ -202,6 +303,16 @@ TEST_F(WqprintCups, UsesTheDefaultDestinationAndReportsServerFailures) {
   result = run({"-d", "nosuchqueue"});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("cannot get the PPD of queue \"nosuchqueue\""), std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("the queue does not exist"), std::string::npos) << result.err;
+
+  // A raw queue exists but has no PPD, and says so.
+  ProgramResult raw = runProgram("/usr/sbin/lpadmin", {"-h", cupsd_->server(), "-p", "wqraw", "-E",
+                                                       "-v", "file:///dev/null", "-m", "raw"});
+  ASSERT_EQ(raw.status, 0) << raw.err;
+  result = run({"-d", "wqraw"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("the queue has no PPD (a raw or driverless queue"), std::string::npos)
       << result.err;
 
   // A server that is not there (a port that was just free).

@@ -199,5 +199,52 @@ TEST(PaneMessages, APaneWithoutLayoutTableLogsItsOwnTags) {
   }
 }
 
+// The dialog's causes question, asked of a pane through its selector table.
+std::string askCauses(PDEPanel* pane, const char* key, const char* choice = nullptr) {
+  CFMutableDictionaryRef question = CFDictionaryCreateMutable(
+      kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  CFStringRef keyString = WQStringCreateWithUTF8(key);
+  CFDictionarySetValue(question, CFSTR(kWQCausesKey), keyString);
+  CFRelease(keyString);
+  if (choice != nullptr) {
+    CFStringRef choiceString = WQStringCreateWithUTF8(choice);
+    CFDictionarySetValue(question, CFSTR(kWQCausesChoice), choiceString);
+    CFRelease(choiceString);
+  }
+  EXPECT_TRUE(pane->respondsToSelector(kWQConstraintCausesSelector));
+  EXPECT_TRUE(pane->performSelector(kWQConstraintCausesSelector, question));
+  std::string text = "(no answer)";
+  if (auto causes =
+          static_cast<CFArrayRef>(CFDictionaryGetValue(question, CFSTR(kWQCausesResult)))) {
+    text.clear();
+    for (CFIndex i = 0; i < CFArrayGetCount(causes); ++i) {
+      auto cause = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(causes, i));
+      text += (text.empty() ? "" : " ") +
+              WQStringToUTF8(
+                  static_cast<CFStringRef>(CFDictionaryGetValue(cause, CFSTR(kWQCausesKey)))) +
+              "=" +
+              WQStringToUTF8(
+                  static_cast<CFStringRef>(CFDictionaryGetValue(cause, CFSTR(kWQCausesChoice))));
+    }
+  }
+  CFRelease(question);
+  return text;
+}
+
+TEST(PaneCauses, APaneNamesWhatRulesOutItsControlsAcrossPanesAndIgnoresOtherKeys) {
+  PrintDialog dialog(setupOptions() + finishingOptions() +
+                     constraint("MediaType", "Three", "OutputBin", "Two") +
+                     constraint("MediaType", "Three", "ZRFoldType", ""));
+  PDEPanel* setup = dialog.open("SetupPane");
+  PDEPanel* finishing = dialog.open("FinishingPane");
+  pick(popup(setup, "mediaTypePopUp"), "Three");
+  finishing->willShow();
+  EXPECT_EQ(askCauses(finishing, "OutputBin", "Two"), "MediaType=Three");
+  EXPECT_EQ(askCauses(finishing, "OutputBin", "One"), "");
+  EXPECT_EQ(askCauses(finishing, "ZRFoldType"), "MediaType=Three");
+  EXPECT_EQ(askCauses(setup, "OutputBin", "Two"), "(no answer)") << "not Setup's control";
+  EXPECT_EQ(askCauses(setup, "MediaType"), "");
+}
+
 }  // namespace
 }  // namespace wq::panetest

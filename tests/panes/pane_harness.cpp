@@ -1,4 +1,4 @@
-// The in-process print dialog of the pane tests.
+// The pane tests' fixtures around the print dialog.
 #include "pane_harness.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +7,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "testing/stored_settings.h"
+#include "view_walk.h"
+
 namespace wq::panetest {
 
 namespace {
+
+using wq::OwnedRef;
 
 // Three choices per pop-up option, the first the default.
 const char* const kChoiceKeywords[] = {"One", "Two", "Three"};
@@ -93,65 +98,35 @@ NSBundle* loadPaneBundle(const std::string& name) {
   return NSBundle::bundleWithPath(std::string(WQ_BUNDLE_DIR) + "/" + name + ".bundle");
 }
 
-PDEPlugIn* createPlugIn(NSBundle* bundle) {
-  if (bundle == nullptr || bundle->principalClass() == nullptr) return nullptr;
-  NSObject* object = bundle->principalClass()();
-  auto* plugIn = dynamic_cast<PDEPlugIn*>(object);
-  if (plugIn == nullptr) {
-    object->release();
-    return nullptr;
-  }
-  plugIn->initWithBundle(bundle);
-  return plugIn;
-}
-
 std::string paneKind(const std::string& bundleName) {
   std::string suffix = bundleName.substr(0, bundleName.size() - std::string("Pane").size());
   return std::string(WQ_VENDOR_PREFIX) + ".print.pde.WQSeries." + suffix;
 }
 
 PrintDialog::PrintDialog(const std::string& ppdText, const char* queue, bool complete)
-    : fixture_(complete ? ppdText : testing::ppdHeader() + ppdText, queue) {
-  EXPECT_NE(fixture_.ppd(), nullptr) << "fixture PPD does not parse";
-}
-
-PrintDialog::~PrintDialog() {
-  closeAll();
+    : fixture_(complete ? ppdText : testing::ppdHeader() + ppdText) {
+  EXPECT_NE(fixture_.ppd(), nullptr) << "fixture PPD does not parse: " << fixture_.error();
+  dialog_.sharePPD(fixture_.ppd());
+  setQueue(queue);
 }
 
 PDEPanel* PrintDialog::open(const std::string& bundleName) {
-  PDEPlugIn* plugIn = createPlugIn(loadPaneBundle(bundleName));
-  if (plugIn == nullptr) return nullptr;
-  CFArrayRef panes = plugIn->PDEPanelsForType(CFSTR(kPMPrinterModulePDEType), host());
-  plugIn->release();
-  if (panes == nullptr || CFArrayGetCount(panes) != 1) {
-    CFRelease(panes);
-    return nullptr;
-  }
-  auto* pane = dynamic_cast<PDEPanel*>(const_cast<NSObject*>(CFArrayGetValueAtIndex(panes, 0)));
-  pane->retain();
-  CFRelease(panes);
-  panes_.push_back(pane);
-  return pane;
-}
-
-void PrintDialog::closeAll() {
-  for (PDEPanel* pane : panes_) pane->release();
-  panes_.clear();
+  NSBundle* bundle = loadPaneBundle(bundleName);
+  std::vector<std::string> warnings;
+  if (bundle == nullptr || dialog_.loadBundle(bundle, &warnings) != 1) return nullptr;
+  return dialog_.panes().back().panel;
 }
 
 void PrintDialog::setQueue(const char* queue) {
-  host()->setCurrentPrinter(queue ? WQMakeConstantString(queue) : nullptr);
+  std::string error;
+  if (queue == nullptr)
+    dialog_.clearQueue();
+  else
+    EXPECT_TRUE(dialog_.setQueue(queue, &error)) << error;
 }
 
 CFDictionaryRef PrintDialog::model(const char* queue) const {
-  CFTypeRef root = nullptr;
-  PMPrintSettingsGetValue(settings(), CFSTR("WQSeries"), &root);
-  if (root == nullptr || CFGetTypeID(root) != CFDictionaryGetTypeID()) return nullptr;
-  CFTypeRef model =
-      CFDictionaryGetValue(static_cast<CFDictionaryRef>(root), WQMakeConstantString(queue));
-  if (model == nullptr || CFGetTypeID(model) != CFDictionaryGetTypeID()) return nullptr;
-  return static_cast<CFDictionaryRef>(model);
+  return testing::storedModel(settings(), WQMakeConstantString(queue));
 }
 
 std::string PrintDialog::stored(const std::string& keyword, const char* queue) const {
@@ -161,28 +136,10 @@ std::string PrintDialog::stored(const std::string& keyword, const char* queue) c
 }
 
 void PrintDialog::store(const std::string& keyword, const std::string& value, const char* queue) {
-  CFTypeRef root = nullptr;
-  PMPrintSettingsGetValue(settings(), CFSTR("WQSeries"), &root);
-  if (root == nullptr) {
-    CFMutableDictionaryRef made = CFDictionaryCreateMutable(
-        nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
-    PMPrintSettingsSetValue(settings(), CFSTR("WQSeries"), made, false);
-    CFRelease(made);
-    PMPrintSettingsGetValue(settings(), CFSTR("WQSeries"), &root);
-  }
-  auto* rootDictionary = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(root));
-  CFStringRef queueKey = WQMakeConstantString(queue);
-  if (CFDictionaryGetValue(rootDictionary, queueKey) == nullptr) {
-    CFMutableDictionaryRef made = CFDictionaryCreateMutable(
-        nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
-    CFDictionarySetValue(rootDictionary, queueKey, made);
-    CFRelease(made);
-  }
-  auto* queueDictionary = const_cast<CFMutableDictionaryRef>(
-      static_cast<CFDictionaryRef>(CFDictionaryGetValue(rootDictionary, queueKey)));
-  CFStringRef valueString = WQStringCreateWithUTF8(value);
-  CFDictionarySetValue(queueDictionary, WQMakeConstantString(keyword.c_str()), valueString);
-  CFRelease(valueString);
+  CFMutableDictionaryRef model = testing::storedModelMade(settings(), WQMakeConstantString(queue));
+  ASSERT_NE(model, nullptr) << "the stored settings are not dictionaries";
+  OwnedRef<CFStringRef> valueString(WQStringCreateWithUTF8(value));
+  CFDictionarySetValue(model, WQMakeConstantString(keyword.c_str()), valueString);
 }
 
 std::string PrintDialog::topLevel(const std::string& key) const {
@@ -197,11 +154,8 @@ std::string PrintDialog::marked(const std::string& keyword) const {
 }
 
 NSControl* findControl(NSView* root, const std::string& name) {
-  if (root == nullptr) return nullptr;
-  for (NSView* view : root->subviews()) {
-    if (view->identifier() == name) return dynamic_cast<NSControl*>(view);
-    if (NSControl* found = findControl(view, name)) return found;
-  }
+  for (const wqdialog::WalkedView& entry : wqdialog::walkViewTree(root))
+    if (entry.view->identifier() == name) return dynamic_cast<NSControl*>(entry.view);
   return nullptr;
 }
 
@@ -231,9 +185,8 @@ std::string selectedChoice(NSPopUpButton* popup) {
 }
 
 void pick(NSPopUpButton* popup, const std::string& choice) {
-  CFStringRef keyword = WQStringCreateWithUTF8(choice);
+  OwnedRef<CFStringRef> keyword(WQStringCreateWithUTF8(choice));
   popup->selectItemAtIndex(popup->indexOfItemWithRepresentedObject(keyword));
-  CFRelease(keyword);
   popup->sendAction();
 }
 

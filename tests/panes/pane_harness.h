@@ -1,12 +1,13 @@
-// A small in-process print dialog for the pane tests: loads the real pane bundles from the
-// build tree, asks their plug-ins for panes on a host with a fixture PPD, and finds the
-// controls of a pane's view by their outlet names. Also writes the fixture PPDs.
+// The pane tests' fixtures around the print dialog: fixture PPD text, the dialog on it with the
+// real pane bundles from the build tree, the stored values, and the controls of a pane's view
+// found by their outlet names.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "dialog_session.h"
 #include "platform/platform.h"
 #include "testing/ppd_fixture.h"
 
@@ -34,32 +35,30 @@ std::string readFile(const std::string& path);
 
 // The pane bundles by name ("SetupPane", "FinishingPane", "ImageLayoutPane").
 NSBundle* loadPaneBundle(const std::string& name);
-// A new plug-in object of the bundle's principal class, initialised with the bundle; caller
-// releases. Null when the class cannot be made.
-PDEPlugIn* createPlugIn(NSBundle* bundle);
 // The expected pane kind of a bundle name.
 std::string paneKind(const std::string& bundleName);
 
-// A print dialog: one host with a fixture PPD and a current queue, and the panes it opened.
+// The print dialog on a fixture PPD with a current queue; panes are opened one bundle at a time.
 class PrintDialog {
  public:
   // `ppdText` is the fixture's options; the common header is put before them unless
   // `complete` says the text is a whole PPD.
   explicit PrintDialog(const std::string& ppdText, const char* queue = "Office",
                        bool complete = false);
-  ~PrintDialog();
   PrintDialog(const PrintDialog&) = delete;
   PrintDialog& operator=(const PrintDialog&) = delete;
 
-  // Opens a pane of the named bundle (kept until closeAll or the dialog goes); null when the
-  // plug-in made none.
+  // Opens the pane of the named bundle (kept until closeAll or the dialog goes); null when the
+  // plug-in made none or more than one.
   PDEPanel* open(const std::string& bundleName);
-  // Releases every pane, as the print dialog does when it closes.
-  void closeAll();
+  // Releases every pane and plug-in object, as the print dialog does when it closes.
+  void closeAll() { dialog_.closePanes(); }
 
-  WQHostCallback* host() const { return fixture_.host(); }
+  wqdialog::DialogSession& dialog() { return dialog_; }
+  WQHostCallback* host() const { return dialog_.host(); }
   ppd_file_t* ppd() const { return fixture_.ppd(); }
-  PMPrintSettings settings() const { return fixture_.settings(); }
+  PMPrintSettings settings() const { return dialog_.settings(); }
+  // Makes `queue` current; null leaves the dialog without a printer.
   void setQueue(const char* queue);
 
   // The queue's model dictionary as stored (lent), or null.
@@ -73,8 +72,8 @@ class PrintDialog {
   std::string marked(const std::string& keyword) const;
 
  private:
-  testing::HostFixture fixture_;
-  std::vector<PDEPanel*> panes_;
+  testing::PpdFixture fixture_;
+  wqdialog::DialogSession dialog_;
 };
 
 // ---- Controls ---------------------------------------------------------------------------------

@@ -2,10 +2,13 @@
 // summary and teardown, through the real bundles.
 #include <gtest/gtest.h>
 
+#include "foundation/settings_layout.h"
 #include "pane_harness.h"
 
 namespace wq::panetest {
 namespace {
+
+using wq::OwnedRef;
 
 const char* const kBundles[] = {"SetupPane", "FinishingPane", "ImageLayoutPane"};
 
@@ -16,26 +19,23 @@ std::string allOptions() {
 TEST(PaneLifecycle, NoPaneWithoutPPDAndAnEmptyArrayForAnotherType) {
   for (const char* name : kBundles) {
     SCOPED_TRACE(name);
-    PDEPlugIn* plugIn = createPlugIn(loadPaneBundle(name));
+    OwnedRef<PDEPlugIn*> plugIn = wqdialog::makePlugIn(loadPaneBundle(name));
     ASSERT_NE(plugIn, nullptr);
-    auto* host = new WQHostCallback();
+    OwnedRef<WQHostCallback*> host(new WQHostCallback());
     host->setCurrentPrinter(CFSTR("Office"));
     EXPECT_EQ(plugIn->PDEPanelsForType(CFSTR(kPMPrinterModulePDEType), host), nullptr);
 
     testing::PpdFixture fixture(testing::ppdHeader() + allOptions());
     host->setPPD(fixture.ppd());
-    CFArrayRef other =
-        plugIn->PDEPanelsForType(CFSTR("11111111-2222-3333-4444-555555555555"), host);
+    OwnedRef<CFArrayRef> other(
+        plugIn->PDEPanelsForType(CFSTR("11111111-2222-3333-4444-555555555555"), host));
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(CFArrayGetCount(other), 0);
-    CFRelease(other);
     EXPECT_EQ(CFGetRetainCount(host), 1) << "no pane holds the host";
     EXPECT_EQ(WQPrintSettingsGetDictionary(host->printSettings()) != nullptr &&
                   CFDictionaryGetCount(WQPrintSettingsGetDictionary(host->printSettings())) == 0,
               true)
         << "nothing stored without a pane";
-    plugIn->release();
-    host->release();
   }
 }
 
@@ -57,7 +57,7 @@ TEST(PaneLifecycle, AnswersTitleKindAndHoldsTheHostUntilTornDown) {
     EXPECT_TRUE(pane->restoreValuesAndReturnError(&error));
     EXPECT_EQ(error, nullptr);
   }
-  EXPECT_EQ(CFGetRetainCount(dialog.host()), 4) << "the fixture and three panes";
+  EXPECT_EQ(CFGetRetainCount(dialog.host()), 4) << "the dialog and three panes";
   dialog.closeAll();
   EXPECT_EQ(CFGetRetainCount(dialog.host()), 1);
 }
@@ -65,16 +65,15 @@ TEST(PaneLifecycle, AnswersTitleKindAndHoldsTheHostUntilTornDown) {
 TEST(PaneLifecycle, InitWithBundleKeepsTheFirstBundle) {
   NSBundle* setup = loadPaneBundle("SetupPane");
   NSBundle* finishing = loadPaneBundle("FinishingPane");
-  PDEPlugIn* plugIn = createPlugIn(setup);  // initialised with the Setup bundle
+  OwnedRef<PDEPlugIn*> plugIn = wqdialog::makePlugIn(setup);  // initialised with Setup's bundle
   EXPECT_TRUE(plugIn->initWithBundle(finishing));
-  testing::HostFixture fixture(testing::ppdHeader() + allOptions());
-  CFArrayRef panes = plugIn->PDEPanelsForType(CFSTR(kPMPrinterModulePDEType), fixture.host());
+  PrintDialog dialog(allOptions());
+  OwnedRef<CFArrayRef> panes(
+      plugIn->PDEPanelsForType(CFSTR(kPMPrinterModulePDEType), dialog.host()));
   ASSERT_NE(panes, nullptr);
   auto* pane = dynamic_cast<PDEPanel*>(const_cast<NSObject*>(CFArrayGetValueAtIndex(panes, 0)));
   EXPECT_EQ(WQStringToUTF8(pane->panelName()), "Setup");
   EXPECT_EQ(CFGetRetainCount(pane), 1) << "the array is the pane's only owner";
-  CFRelease(panes);
-  plugIn->release();
 }
 
 TEST(PaneLifecycle, CreationWritesEveryVisibleDefaultToTheQueue) {
@@ -213,7 +212,7 @@ TEST(PaneLifecycle, NotificationsRefreshALivePaneAndNoLongerReachATornDownOne) {
 
 TEST(PaneLifecycle, DamagedStoredSettingsAreLeftAloneAndThePanesStillWork) {
   PrintDialog dialog(allOptions());
-  PMPrintSettingsSetValue(dialog.settings(), CFSTR("WQSeries"), CFSTR("damaged"), false);
+  PMPrintSettingsSetValue(dialog.settings(), CFSTR(kQVSettingsRootKey), CFSTR("damaged"), false);
   wq::LogCapture log;
   for (const char* name : kBundles) {
     SCOPED_TRACE(name);
@@ -223,7 +222,7 @@ TEST(PaneLifecycle, DamagedStoredSettingsAreLeftAloneAndThePanesStillWork) {
     EXPECT_TRUE(pane->shouldPrint());
   }
   pick(popup(dialog.open("FinishingPane"), "jogPopUp"), "Two");
-  EXPECT_EQ(dialog.topLevel("WQSeries"), "damaged");
+  EXPECT_EQ(dialog.topLevel(kQVSettingsRootKey), "damaged");
   EXPECT_EQ(dialog.topLevel("Jog"), "") << "nothing to copy without a model dictionary";
 }
 

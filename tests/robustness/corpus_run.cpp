@@ -90,14 +90,13 @@ int main(int argc, char** argv) {
 
   wq::testing::PaneRunTally tally;
   for (size_t i = 0; i < paths.size(); ++i) {
-    ppd_file_t* ppd = wq::testing::openPpdFile(paths[i]);
-    if (ppd == nullptr) {
+    wqdialog::OwnedPPD ppd = wq::testing::openPpdFile(paths[i]);
+    if (!ppd) {
       ++tally.unreadable;
       continue;
     }
     ppdMarkDefaults(ppd);
     wq::testing::runPanesOnPpd(ppd, paths[i], seed + i, actions, tally);
-    ppdClose(ppd);
   }
   wq::testing::printTally("corpus", tally);
   return tally.failures == 0 && tally.ppds > 0 ? 0 : 1;

@@ -11,6 +11,7 @@
 #include "platform/collections.h"
 #include "platform/log.h"
 #include "testing/ppd_fixture.h"
+#include "testing/stored_settings.h"
 
 namespace {
 
@@ -55,14 +56,11 @@ CFStringRef str(const std::string& text) {
 
 // Owns what a case builds, so each case body stays one line.
 struct Owned {
-  std::vector<CFTypeRef> objects;
+  std::vector<wq::OwnedRef<CFTypeRef>> objects;
   template <typename T>
   T keep(T object) {
-    objects.push_back(object);
+    objects.emplace_back(object);
     return object;
-  }
-  ~Owned() {
-    for (CFTypeRef object : objects) CFRelease(object);
   }
 };
 
@@ -79,14 +77,16 @@ CFTypeRef newArray(Owned& owned) {
   return owned.keep(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
 }
 
-// "WQSeries" → "Office" → { keyword: value }.
+// Puts `value` into the store itself: the root entry of the panes' stored settings.
+void storeRoot(PMPrintSettings settings, CFTypeRef value) {
+  PMPrintSettingsSetValue(settings, CFSTR(kQVSettingsRootKey), value, false);
+}
+
+// Office's stored { keyword: value }.
 void storeForQueue(PMPrintSettings settings, Owned& owned, const std::string& keyword,
                    CFTypeRef value) {
-  CFMutableDictionaryRef model = newDictionary(owned);
-  CFDictionarySetValue(model, owned.keep(str(keyword)), value);
-  CFMutableDictionaryRef root = newDictionary(owned);
-  CFDictionarySetValue(root, CFSTR("Office"), model);
-  PMPrintSettingsSetValue(settings, CFSTR("WQSeries"), root, false);
+  CFDictionarySetValue(wq::testing::storedModelMade(settings, CFSTR("Office")),
+                       owned.keep(str(keyword)), value);
 }
 
 const PaneControl* findControl(const DialogPanes& panes, const std::string& outlet) {
@@ -127,33 +127,24 @@ std::string repeat(char c, size_t n) {
 }
 
 const DamageCase kCases[] = {
-    {"RootIsString",
-     [](PMPrintSettings s, Owned&) {
-       PMPrintSettingsSetValue(s, CFSTR("WQSeries"), CFSTR("x"), false);
-     },
-     "mediaTypePopUp", 0, nullptr, "PDECoreGetModelDictionary error3", false},
-    {"RootIsNumber",
-     [](PMPrintSettings s, Owned& o) {
-       PMPrintSettingsSetValue(s, CFSTR("WQSeries"), newNumber(o, 3), false);
-     },
+    {"RootIsString", [](PMPrintSettings s, Owned&) { storeRoot(s, CFSTR("x")); }, "mediaTypePopUp",
+     0, nullptr, "PDECoreGetModelDictionary error3", false},
+    {"RootIsNumber", [](PMPrintSettings s, Owned& o) { storeRoot(s, newNumber(o, 3)); },
      "qvCollateCheckBox", 0, nullptr, "PDECoreGetModelDictionary error3", false},
-    {"RootIsArray",
-     [](PMPrintSettings s, Owned& o) {
-       PMPrintSettingsSetValue(s, CFSTR("WQSeries"), newArray(o), false);
-     },
+    {"RootIsArray", [](PMPrintSettings s, Owned& o) { storeRoot(s, newArray(o)); },
      "mediaTypePopUp", 0, nullptr, "PDECoreGetModelDictionary error3", false},
     {"QueueEntryIsString",
      [](PMPrintSettings s, Owned& o) {
        CFMutableDictionaryRef root = newDictionary(o);
        CFDictionarySetValue(root, CFSTR("Office"), CFSTR("x"));
-       PMPrintSettingsSetValue(s, CFSTR("WQSeries"), root, false);
+       storeRoot(s, root);
      },
      "mediaTypePopUp", 0, nullptr, nullptr, false},
     {"QueueEntryIsArray",
      [](PMPrintSettings s, Owned& o) {
        CFMutableDictionaryRef root = newDictionary(o);
        CFDictionarySetValue(root, CFSTR("Office"), newArray(o));
-       PMPrintSettingsSetValue(s, CFSTR("WQSeries"), root, false);
+       storeRoot(s, root);
      },
      "imageShiftCheckBox", 1, nullptr, nullptr, false},
     {"PopUpValueIsNumber",
@@ -220,13 +211,14 @@ void click(const PaneControl* control) {
 TEST_P(DamagedSettings, PanesKeepWorkingAndShowDefaults) {
   ASSERT_TRUE(bundlesLoaded_);
   const DamageCase& c = GetParam();
-  wq::testing::HostFixture fixture(damagedSettingsPpd());
+  wq::testing::PpdFixture fixture(damagedSettingsPpd());
   ASSERT_NE(fixture.ppd(), nullptr);
+  DialogPanes panes(fixture.ppd());
   Owned owned;
-  c.damage(fixture.settings(), owned);
+  c.damage(panes.settings(), owned);
 
   wq::LogCapture log;
-  DialogPanes panes(fixture.host());
+  panes.open();
   ASSERT_EQ(panes.count(), 3u);
   panes.willShowAll();
   const PaneControl* control = findControl(panes, c.outlet);
@@ -254,11 +246,11 @@ TEST_P(DamagedSettings, PanesKeepWorkingAndShowDefaults) {
   panes.restoreAll();
   panes.printAll();
   for (size_t p = 0; p < panes.count(); ++p) {
-    if (CFDictionaryRef summary = panes.pane(p)->summaryInfo()) CFRelease(summary);
-    if (CFArrayRef keys = panes.pane(p)->supportedPPDOptionKeys()) CFRelease(keys);
+    wq::OwnedRef<CFDictionaryRef> summary(panes.pane(p)->summaryInfo());
+    wq::OwnedRef<CFArrayRef> keys(panes.pane(p)->supportedPPDOptionKeys());
   }
-  for (const std::string& failure : wq::testing::checkPaneInvariants(
-           panes, fixture.ppd(), fixture.settings(), CFSTR("Office"), false)) {
+  for (const std::string& failure :
+       wq::testing::checkPaneInvariants(panes, fixture.ppd(), CFSTR("Office"), false)) {
     ADD_FAILURE() << failure;
   }
 }
@@ -275,12 +267,13 @@ class UnusableValueLog : public DamagedSettings {};
 TEST_P(UnusableValueLog, IsLogged) {
   const DamageCase& c = GetParam();
   ASSERT_TRUE(bundlesLoaded_);
-  wq::testing::HostFixture fixture(damagedSettingsPpd());
+  wq::testing::PpdFixture fixture(damagedSettingsPpd());
   ASSERT_NE(fixture.ppd(), nullptr);
+  DialogPanes panes(fixture.ppd());
   Owned owned;
-  c.damage(fixture.settings(), owned);
+  c.damage(panes.settings(), owned);
   wq::LogCapture log;
-  DialogPanes panes(fixture.host());
+  panes.open();
   panes.willShowAll();
   EXPECT_TRUE(log.contains(c.unusableLog)) << c.unusableLog;
 }
@@ -302,10 +295,11 @@ INSTANTIATE_TEST_SUITE_P(NonString, UnusableValueLog, ::testing::ValuesIn(nonStr
 // defaults, a pick falls back to the default, and the reason is logged.
 TEST_F(DamagedSettings, NoCurrentPrinterKeepsDefaults) {
   ASSERT_TRUE(bundlesLoaded_);
-  wq::testing::HostFixture fixture(damagedSettingsPpd(), nullptr);
+  wq::testing::PpdFixture fixture(damagedSettingsPpd());
   ASSERT_NE(fixture.ppd(), nullptr);
   wq::LogCapture log;
-  DialogPanes panes(fixture.host());
+  DialogPanes panes(fixture.ppd(), nullptr);
+  panes.open();
   ASSERT_EQ(panes.count(), 3u);
   const PaneControl* media = findControl(panes, "mediaTypePopUp");
   ASSERT_NE(media, nullptr);
@@ -326,23 +320,23 @@ TEST_P(LongQueueName, StoresUnderTheWholeIdentifier) {
   std::string error;
   ASSERT_TRUE(wq::testing::loadPaneBundles(wq::testing::defaultBundleDirectory(), &error)) << error;
   std::string queue(GetParam(), 'Q');
-  wq::testing::HostFixture fixture(damagedSettingsPpd(), queue.c_str());
+  wq::testing::PpdFixture fixture(damagedSettingsPpd());
   ASSERT_NE(fixture.ppd(), nullptr);
   wq::LogCapture log;
-  DialogPanes panes(fixture.host());
+  DialogPanes panes(fixture.ppd(), queue.c_str());
+  panes.open();
   ASSERT_EQ(panes.count(), 3u);
   const PaneControl* media = findControl(panes, "mediaTypePopUp");
   ASSERT_NE(media, nullptr);
   click(media);
-  CFStringRef queueKey = str(queue);
-  CFDictionaryRef model = wq::testing::storedModelDictionary(fixture.settings(), queueKey);
+  wq::OwnedRef<CFStringRef> queueKey(str(queue));
+  CFDictionaryRef model = wq::testing::storedModel(panes.settings(), queueKey);
   ASSERT_NE(model, nullptr);
   EXPECT_TRUE(CFEqual(CFDictionaryGetValue(model, CFSTR("MediaType")), CFSTR("Thick")));
   panes.printAll();
   CFTypeRef top = nullptr;
-  PMPrintSettingsGetValue(fixture.settings(), CFSTR("MediaType"), &top);
+  PMPrintSettingsGetValue(panes.settings(), CFSTR("MediaType"), &top);
   EXPECT_TRUE(CFEqual(top, CFSTR("Thick")));
-  CFRelease(queueKey);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LongQueueName, ::testing::Values(40, 41, 255));

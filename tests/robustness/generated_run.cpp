@@ -6,7 +6,6 @@
 //
 // The same seed gives the same PPDs and the same user picks. --keep writes each PPD that
 // failed a check into DIR, to become a fixture. Exit status 0 only when every check held.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,22 +15,7 @@
 #include "driver/dialog_driver.h"
 #include "driver/ppd_generator.h"
 #include "pane_run.h"
-
-namespace {
-
-// Writes the text to a temporary file and opens it; the file is removed at once.
-ppd_file_t* openPpdText(const std::string& text) {
-  char name[] = "/tmp/wq-generated-XXXXXX";
-  int fd = mkstemp(name);
-  if (fd < 0) return nullptr;
-  bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  close(fd);
-  ppd_file_t* ppd = written ? ppdOpenFile(name) : nullptr;
-  unlink(name);
-  return ppd;
-}
-
-}  // namespace
+#include "testing/ppd_fixture.h"
 
 int main(int argc, char** argv) {
   int count = 300;
@@ -67,17 +51,15 @@ int main(int argc, char** argv) {
     uint64_t ppdSeed = seed * 1000003ULL + static_cast<uint64_t>(i);
     wq::testing::GeneratedPpd generated = wq::testing::generatePpd(ppdSeed);
     std::string name = "generated seed " + std::to_string(ppdSeed);
-    ppd_file_t* ppd = openPpdText(generated.text);
-    if (ppd == nullptr) {
+    wq::testing::PpdFixture ppd(generated.text);
+    if (ppd.ppd() == nullptr) {
       // The generator promises valid PPDs: one libcups rejects is a fault of the generator.
       ++tally.failures;
-      tally.messages.push_back(name + " does not parse");
+      tally.messages.push_back(name + " does not parse: " + ppd.error());
       continue;
     }
-    ppdMarkDefaults(ppd);
     int before = tally.failures;
-    wq::testing::runPanesOnPpd(ppd, name, ppdSeed, actions, tally);
-    ppdClose(ppd);
+    wq::testing::runPanesOnPpd(ppd.ppd(), name, ppdSeed, actions, tally);
     if (tally.failures > before && !keep.empty()) {
       std::ofstream(keep + "/generated-" + std::to_string(ppdSeed) + ".ppd") << generated.text;
     }

@@ -11,10 +11,13 @@
 #include "platform/log.h"
 #include "platform/notifications.h"
 #include "platform/plugin.h"
+#include "testing/stored_settings.h"
 
 namespace wq::testing {
 
 namespace {
+
+using wq::OwnedRef;
 
 // Queue the host reports as current, as a print dialog with one printer selected would.
 constexpr const char* kQueue = "Office";
@@ -31,8 +34,8 @@ void fail(PaneRunTally& tally, const std::string& name, const std::string& step,
 }
 
 void check(PaneRunTally& tally, const std::string& name, const std::string& step,
-           const DialogPanes& panes, ppd_file_t* ppd, PMPrintSettings settings, CFStringRef queue) {
-  for (const std::string& failure : checkPaneInvariants(panes, ppd, settings, queue, true)) {
+           const DialogPanes& panes, ppd_file_t* ppd, CFStringRef queue) {
+  for (const std::string& failure : checkPaneInvariants(panes, ppd, queue, true)) {
     fail(tally, name, step, failure);
   }
 }
@@ -56,15 +59,13 @@ std::string dialogEvent(DialogPanes& panes, ppd_file_t* ppd, SeededRandom& rando
   PDEPanel* pane = panes.pane(p);
   switch (random.below(7)) {
     case 0:
-      pane->willShow();
+      panes.dialog().bringUp(p);
       return "willShow";
     case 1:
-      NSNotificationCenter::defaultCenter()->postNotificationName(
-          CFSTR(kPMPrintDestinationPaperDidChangeNotification), nullptr);
+      panes.dialog().post(kPMPrintDestinationPaperDidChangeNotification);
       return "paper changed";
     case 2:
-      NSNotificationCenter::defaultCenter()->postNotificationName(
-          CFSTR(kNSPrintInfoDidChangeNotification), nullptr);
+      panes.dialog().post(kNSPrintInfoDidChangeNotification);
       return "print info changed";
     case 3:
       panes.saveAll();
@@ -74,68 +75,55 @@ std::string dialogEvent(DialogPanes& panes, ppd_file_t* ppd, SeededRandom& rando
       return "restore";
     case 5: {
       panes.printAll();
-      if (CFDictionaryRef summary = pane->summaryInfo()) CFRelease(summary);
+      OwnedRef<CFDictionaryRef> summary(pane->summaryInfo());
       return "print and summary";
     }
     default: {
-      CFArrayRef keys = pane->supportedPPDOptionKeys();
-      if (keys == nullptr || CFArrayGetCount(keys) == 0) {
-        if (keys) CFRelease(keys);
-        return "no supported keys";
-      }
+      OwnedRef<CFArrayRef> keys(pane->supportedPPDOptionKeys());
+      if (keys == nullptr || CFArrayGetCount(keys) == 0) return "no supported keys";
       auto key = static_cast<CFStringRef>(
           CFArrayGetValueAtIndex(keys, static_cast<CFIndex>(random.below(CFArrayGetCount(keys)))));
-      CFStringRef choice = randomChoiceFor(ppd, key, random);
+      OwnedRef<CFStringRef> choice(randomChoiceFor(ppd, key, random));
       pane->PPDOptionKeyValueDidChange(key, choice);
-      if (choice) CFRelease(choice);
-      CFRelease(keys);
       return "option changed elsewhere";
     }
   }
 }
 
-// A copy of the print settings through their saved form, as a preset or a saved document
-// brings them back.
-PMPrintSettings roundTripSettings(PMPrintSettings settings) {
-  CFDataRef data = nullptr;
-  if (PMPrintSettingsCreateDataRepresentation(settings, &data, kPMDataFormatXMLDefault) != 0 ||
+// The print settings through their saved form, as a preset or a saved document brings them
+// back; null when they do not survive it.
+OwnedRef<CFDictionaryRef> roundTripSettings(PMPrintSettings settings) {
+  OwnedRef<CFDataRef> data;
+  if (PMPrintSettingsCreateDataRepresentation(settings, data.out(), kPMDataFormatXMLDefault) != 0 ||
       data == nullptr) {
-    return nullptr;
+    return {};
   }
-  CFPropertyListRef plist = CFPropertyListCreateFromXMLData(
-      nullptr, data, kCFPropertyListMutableContainersAndLeaves, nullptr);
-  CFRelease(data);
-  if (plist == nullptr) return nullptr;
-  PMPrintSettings copy = nullptr;
-  if (CFGetTypeID(plist) == CFDictionaryGetTypeID() && PMCreatePrintSettings(&copy) == 0) {
-    WQPrintSettingsSetDictionary(copy, static_cast<CFDictionaryRef>(plist));
-  }
-  CFRelease(plist);
-  return copy;
+  OwnedRef<CFPropertyListRef> plist(CFPropertyListCreateFromXMLData(
+      nullptr, data, kCFPropertyListMutableContainersAndLeaves, nullptr));
+  if (plist == nullptr || CFGetTypeID(plist) != CFDictionaryGetTypeID()) return {};
+  return OwnedRef<CFDictionaryRef>(static_cast<CFDictionaryRef>(plist.release()));
 }
 
 // The model dictionary's saved form, to tell whether a refresh changed it.
 std::string snapshot(PMPrintSettings settings, CFStringRef queue) {
-  CFDictionaryRef model = storedModelDictionary(settings, queue);
+  CFDictionaryRef model = storedModel(settings, queue);
   if (model == nullptr) return "";
-  CFDataRef data = CFPropertyListCreateXMLData(nullptr, model);
+  OwnedRef<CFDataRef> data(CFPropertyListCreateXMLData(nullptr, model));
   if (data == nullptr) return "";
-  std::string bytes(reinterpret_cast<const char*>(CFDataGetBytePtr(data)),
-                    static_cast<size_t>(CFDataGetLength(data)));
-  CFRelease(data);
-  return bytes;
+  return std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data)),
+                     static_cast<size_t>(CFDataGetLength(data)));
 }
 
 // Refreshes every pane until the stored values stop changing. A pane's constraint pass may
 // move a value that another pane's constraints read, and only that pane's next refresh sees
 // it; a restored dialog refreshes all panes, so only a settled state must come back unchanged.
 // False when the panes keep moving each other's values.
-bool settle(DialogPanes& panes, PMPrintSettings settings, CFStringRef queue) {
+bool settle(DialogPanes& panes, CFStringRef queue) {
   constexpr int kMaxRounds = 8;
-  std::string before = snapshot(settings, queue);
+  std::string before = snapshot(panes.settings(), queue);
   for (int round = 0; round < kMaxRounds; ++round) {
     panes.willShowAll();
-    std::string after = snapshot(settings, queue);
+    std::string after = snapshot(panes.settings(), queue);
     if (after == before) return true;
     before = after;
   }
@@ -170,10 +158,10 @@ std::string describeDifference(CFDictionaryRef before, CFDictionaryRef after) {
 
 }  // namespace
 
-ppd_file_t* openPpdFile(const std::string& path) {
+wqdialog::OwnedPPD openPpdFile(const std::string& path) {
   cups_file_t* file = cupsFileOpen(path.c_str(), "r");
-  if (file == nullptr) return nullptr;
-  ppd_file_t* ppd = ppdOpen2(file);
+  if (file == nullptr) return {};
+  wqdialog::OwnedPPD ppd(ppdOpen2(file));
   cupsFileClose(file);
   return ppd;
 }
@@ -183,71 +171,58 @@ void runPanesOnPpd(ppd_file_t* ppd, const std::string& name, uint64_t seed, int 
   ++tally.ppds;
   LogCapture quiet;  // the panes log every value they cannot show; keep the run's output short
   SeededRandom random(seed);
-  CFStringRef queue = CFStringCreateWithCString(nullptr, kQueue, kCFStringEncodingUTF8);
-  auto* host = new WQHostCallback();
-  host->setPPD(ppd);
-  host->setCurrentPrinter(queue);
-  bool settled = false;
-  {
-    DialogPanes panes(host);
-    tally.panes += static_cast<int>(panes.count());
-    if (panes.count() != kPaneCount) {
-      fail(tally, name, "create", std::to_string(panes.count()) + " panes made");
-    }
-    for (size_t p = 0; p < panes.count(); ++p) {
-      for (const PaneControl& control : panes.controls(p)) {
-        if (control.kind != PaneControl::kLabel && !control.control->isHidden())
-          ++tally.controlsShown;
-      }
-    }
-    if (panes.count() > 0) {
-      check(tally, name, "create", panes, ppd, host->printSettings(), queue);
-      panes.willShowAll();
-      check(tally, name, "willShow", panes, ppd, host->printSettings(), queue);
-      for (int i = 0; i < actions; ++i) {
-        std::string step;
-        if (random.chance(1, 5)) {
-          step = dialogEvent(panes, ppd, random);
-        } else {
-          UserAction action = performRandomAction(panes, random);
-          step = action.acted ? action.description : "nothing to pick";
-        }
-        ++tally.actions;
-        check(tally, name, "step " + std::to_string(i) + ": " + step, panes, ppd,
-              host->printSettings(), queue);
-      }
-      settled = settle(panes, host->printSettings(), queue);
-      panes.saveAll();
-      check(tally, name, "save", panes, ppd, host->printSettings(), queue);
-    }
-
-    // Restore into a new dialog from the saved form of the settings: the new panes must show
-    // the same stored values and store nothing different.
-    PMPrintSettings restored = roundTripSettings(host->printSettings());
-    if (restored == nullptr) {
-      fail(tally, name, "round trip", "the print settings do not survive their saved form");
-    } else {
-      auto* second = new WQHostCallback();
-      second->setPPD(ppd);
-      second->setCurrentPrinter(queue);
-      second->setPrintSettings(restored);
-      PMRelease(restored);
-      {
-        DialogPanes again(second);
-        again.restoreAll();
-        check(tally, name, "restore", again, ppd, second->printSettings(), queue);
-        CFDictionaryRef before = storedModelDictionary(host->printSettings(), queue);
-        CFDictionaryRef after = storedModelDictionary(second->printSettings(), queue);
-        if (settled && (before != nullptr || after != nullptr) && !CFEqual(before, after)) {
-          fail(tally, name, "restore",
-               "restored panes changed the stored values: " + describeDifference(before, after));
-        }
-      }
-      second->release();
+  OwnedRef<CFStringRef> queue(CFStringCreateWithCString(nullptr, kQueue, kCFStringEncodingUTF8));
+  DialogPanes panes(ppd, kQueue);
+  panes.open();
+  tally.panes += static_cast<int>(panes.count());
+  if (panes.count() != kPaneCount) {
+    fail(tally, name, "create", std::to_string(panes.count()) + " panes made");
+  }
+  for (size_t p = 0; p < panes.count(); ++p) {
+    for (const PaneControl& control : panes.controls(p)) {
+      if (control.kind != PaneControl::kLabel && !control.control->isHidden())
+        ++tally.controlsShown;
     }
   }
-  host->release();
-  CFRelease(queue);
+  bool settled = false;
+  if (panes.count() > 0) {
+    check(tally, name, "create", panes, ppd, queue);
+    panes.willShowAll();
+    check(tally, name, "willShow", panes, ppd, queue);
+    for (int i = 0; i < actions; ++i) {
+      std::string step;
+      if (random.chance(1, 5)) {
+        step = dialogEvent(panes, ppd, random);
+      } else {
+        UserAction action = performRandomAction(panes, random);
+        step = action.acted ? action.description : "nothing to pick";
+      }
+      ++tally.actions;
+      check(tally, name, "step " + std::to_string(i) + ": " + step, panes, ppd, queue);
+    }
+    settled = settle(panes, queue);
+    panes.saveAll();
+    check(tally, name, "save", panes, ppd, queue);
+  }
+
+  // Restore into a new dialog from the saved form of the settings: the new panes must show the
+  // same stored values and store nothing different.
+  OwnedRef<CFDictionaryRef> restored = roundTripSettings(panes.settings());
+  if (restored == nullptr) {
+    fail(tally, name, "round trip", "the print settings do not survive their saved form");
+    return;
+  }
+  DialogPanes again(ppd, kQueue);
+  again.dialog().setPrintSettings(restored);
+  again.open();
+  again.restoreAll();
+  check(tally, name, "restore", again, ppd, queue);
+  CFDictionaryRef before = storedModel(panes.settings(), queue);
+  CFDictionaryRef after = storedModel(again.settings(), queue);
+  if (settled && (before != nullptr || after != nullptr) && !CFEqual(before, after)) {
+    fail(tally, name, "restore",
+         "restored panes changed the stored values: " + describeDifference(before, after));
+  }
 }
 
 void printTally(const char* label, const PaneRunTally& tally) {

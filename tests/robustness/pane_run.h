@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ppd_loading.h"
+
 namespace wq::testing {
 
 struct PaneRunTally {
@@ -25,8 +27,8 @@ struct PaneRunTally {
 void runPanesOnPpd(ppd_file_t* ppd, const std::string& name, uint64_t seed, int actions,
                    PaneRunTally& tally);
 
-// Opens a PPD file, gzip-compressed or not, with libcups; null when it does not parse.
-ppd_file_t* openPpdFile(const std::string& path);
+// Opens a PPD file, gzip-compressed or not, with libcups; empty when it does not parse.
+wqdialog::OwnedPPD openPpdFile(const std::string& path);
 
 // Prints "label: N PPDs, N panes, N actions, N failures" (and the controls the PPDs showed) and
 // the kept failure messages.

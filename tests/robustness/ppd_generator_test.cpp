@@ -4,26 +4,16 @@
 
 #include <cups/ppd.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
+
+#include "testing/ppd_fixture.h"
 
 namespace {
 
 using wq::testing::GeneratedPpd;
 using wq::testing::generatePpd;
 using wq::testing::PpdGeneratorParams;
-
-ppd_file_t* openText(const std::string& text) {
-  char name[] = "/tmp/wq-gen-test-XXXXXX";
-  int fd = mkstemp(name);
-  if (fd < 0) return nullptr;
-  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  close(fd);
-  ppd_file_t* ppd = ok ? ppdOpenFile(name) : nullptr;
-  unlink(name);
-  return ppd;
-}
 
 TEST(PpdGenerator, SameSeedSameTextOtherSeedOtherText) {
   EXPECT_EQ(generatePpd(42).text, generatePpd(42).text);
@@ -33,13 +23,13 @@ TEST(PpdGenerator, SameSeedSameTextOtherSeedOtherText) {
 TEST(PpdGenerator, LibcupsReadsWhatItReports) {
   for (uint64_t seed = 0; seed < 200; ++seed) {
     GeneratedPpd generated = generatePpd(seed);
-    ppd_file_t* ppd = openText(generated.text);
-    ASSERT_NE(ppd, nullptr) << "seed " << seed;
+    wq::testing::PpdFixture fixture(generated.text);
+    ppd_file_t* ppd = fixture.ppd();
+    ASSERT_NE(ppd, nullptr) << "seed " << seed << ": " << fixture.error();
     EXPECT_EQ(ppd->num_consts, generated.constraintCount) << "seed " << seed;
     for (const std::string& keyword : generated.presentKeywords) {
       EXPECT_NE(ppdFindOption(ppd, keyword.c_str()), nullptr) << keyword << " seed " << seed;
     }
-    ppdClose(ppd);
   }
 }
 
@@ -48,11 +38,10 @@ TEST(PpdGenerator, ExactConstraintCountAndEveryKeyword) {
   params.constraintCount = 5000;
   params.allKeywords = true;
   GeneratedPpd generated = generatePpd(9, params);
-  ppd_file_t* ppd = openText(generated.text);
-  ASSERT_NE(ppd, nullptr);
-  EXPECT_EQ(ppd->num_consts, 5000);
+  wq::testing::PpdFixture fixture(generated.text);
+  ASSERT_NE(fixture.ppd(), nullptr) << fixture.error();
+  EXPECT_EQ(fixture.ppd()->num_consts, 5000);
   EXPECT_EQ(generated.presentKeywords.size(), wq::testing::paneKeywords().size());
-  ppdClose(ppd);
 }
 
 }  // namespace

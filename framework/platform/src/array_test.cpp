@@ -1,13 +1,13 @@
 // Tests of arrays and mutable arrays.
 #include <gtest/gtest.h>
 
-#include "owned_ref_test_util.h"
 #include "platform/collections.h"
+#include "platform/owned_ref.h"
 
 namespace {
 
 TEST(ArrayTest, MutableArrayEditsInPlace) {
-  OwnedRef<CFMutableArrayRef> array(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+  wq::OwnedRef<CFMutableArrayRef> array(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
   CFArrayAppendValue(array, CFSTR("a"));
   CFArrayAppendValue(array, CFSTR("b"));
   CFArrayAppendValue(array, nullptr);  // arrays hold no nulls
@@ -23,7 +23,7 @@ TEST(ArrayTest, MutableArrayEditsInPlace) {
 
   EXPECT_TRUE(CFArrayContainsValue(array, CFRangeMake(0, 3), CFSTR("b")));
   EXPECT_FALSE(CFArrayContainsValue(array, CFRangeMake(0, 1), CFSTR("b")));
-  OwnedRef<CFStringRef> sameText(WQStringCreateWithUTF8("d"));
+  wq::OwnedRef<CFStringRef> sameText(WQStringCreateWithUTF8("d"));
   EXPECT_TRUE(CFArrayContainsValue(array, CFRangeMake(0, 3), sameText));
 
   CFArrayRemoveValueAtIndex(array, 1);
@@ -34,7 +34,7 @@ TEST(ArrayTest, MutableArrayEditsInPlace) {
 }
 
 TEST(ArrayTest, SettingTheSameObjectKeepsItAlive) {
-  OwnedRef<CFMutableArrayRef> array(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+  wq::OwnedRef<CFMutableArrayRef> array(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
   CFStringRef text = WQStringCreateWithUTF8("only");
   CFArrayAppendValue(array, text);
   CFRelease(text);  // the array holds the only reference
@@ -45,8 +45,8 @@ TEST(ArrayTest, SettingTheSameObjectKeepsItAlive) {
 
 TEST(ArrayTest, MutableCopySharesElementsNotStructure) {
   const void* values[] = {CFSTR("x"), kCFBooleanTrue};
-  OwnedRef<CFArrayRef> original(CFArrayCreate(nullptr, values, 2, &kCFTypeArrayCallBacks));
-  OwnedRef<CFMutableArrayRef> copy(CFArrayCreateMutableCopy(nullptr, 0, original));
+  wq::OwnedRef<CFArrayRef> original(CFArrayCreate(nullptr, values, 2, &kCFTypeArrayCallBacks));
+  wq::OwnedRef<CFMutableArrayRef> copy(CFArrayCreateMutableCopy(nullptr, 0, original));
   CFArrayAppendValue(copy, CFSTR("y"));
   EXPECT_EQ(CFArrayGetCount(original), 2);
   EXPECT_EQ(CFArrayGetCount(copy), 3);

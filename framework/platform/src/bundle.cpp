@@ -5,20 +5,20 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <vector>
 
 #include "bundle_private.h"
+#include "platform/languages.h"
 #include "platform/log.h"
 
 namespace {
 
-std::string& preferredLanguage() {
-  static std::string* const language = new std::string("en");
-  return *language;
-}
+// The development region when Info.plist does not name one.
+constexpr const char* kDefaultDevelopmentRegion = "en";
 
 // A single path component chosen by a file (executable, nib, table or language name): it must
 // not lead out of the bundle.
@@ -30,6 +30,17 @@ bool isPlainName(const std::string& name) {
 bool isRegularFile(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string all;
+  for (const std::string& part : parts) all += part + "\n";
+  return all;
 }
 
 CFStringRef infoString(CFDictionaryRef info, const char* key) {
@@ -144,6 +155,9 @@ NSBundle* WQBundleRegistry::load(const std::string& path) {
   bundle->info_ = infoDictionary;  // takes over the parsed list's reference
   bundle->identifier_ = static_cast<CFStringRef>(CFRetain(identifier));
   bundle->principalClassName_ = static_cast<CFStringRef>(CFRetain(principal));
+  CFStringRef region = infoString(infoDictionary, "CFBundleDevelopmentRegion");
+  bundle->developmentRegion_ =
+      region != nullptr ? WQStringToUTF8(region) : kDefaultDevelopmentRegion;
   bundle->handle_ = handle;
   entries().push_back(Entry{bundle, std::move(classes)});
   return bundle;
@@ -187,8 +201,38 @@ NSClassFactory NSBundle::principalClass() const {
   return WQBundleRegistry::principalClass(this);
 }
 
-void NSBundle::setPreferredLanguage(const std::string& language) {
-  preferredLanguage() = isPlainName(language) ? language : "en";
+const std::vector<std::string>& NSBundle::localizationFolders() {
+  const std::vector<std::string> languages = WQPreferredLanguages();
+  const std::string preference = joined(languages);
+  auto cached = localizationFolders_.find(preference);
+  if (cached != localizationFolders_.end()) return cached->second;
+
+  // The first preferred language the bundle has a folder for, then the development region
+  // (which holds every string), then Base.
+  auto firstFolder = [this](const std::string& language) -> std::string {
+    for (const std::string& name : WQLanguageFolderNames(language))
+      if (isDirectory(path_ + "/Resources/" + name + ".lproj")) return name;
+    return std::string();
+  };
+  std::vector<std::string> folders;
+  for (const std::string& language : languages) {
+    std::string folder = firstFolder(language);
+    if (!folder.empty()) {
+      folders.push_back(folder);
+      break;
+    }
+  }
+  for (const std::string& language : {developmentRegion_, std::string("Base")}) {
+    std::string folder = firstFolder(language);
+    if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+      folders.push_back(folder);
+  }
+  return localizationFolders_.emplace(preference, std::move(folders)).first->second;
+}
+
+std::string NSBundle::preferredLocalization() {
+  const std::vector<std::string>& folders = localizationFolders();
+  return folders.empty() ? developmentRegion_ : folders.front();
 }
 
 CFStringRef NSBundle::localizedStringForKey(CFStringRef key, CFStringRef value, CFStringRef table) {
@@ -201,17 +245,14 @@ CFStringRef NSBundle::localizedStringForKey(CFStringRef key, CFStringRef value, 
   if (stringTables_ == nullptr)
     stringTables_ = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
                                               &kCFTypeDictionaryValueCallBacks);
-  const std::string language = preferredLanguage();
-  CFStringRef cacheKey = WQStringCreateWithUTF8(language + "/" + tableName);
+  const std::vector<std::string>& folders = localizationFolders();
+  CFStringRef cacheKey = WQStringCreateWithUTF8(joined(folders) + tableName);
   auto merged = static_cast<CFDictionaryRef>(CFDictionaryGetValue(stringTables_, cacheKey));
   if (merged == nullptr) {
-    // The preferred language first, then the fallbacks; a key missing from one folder is looked
+    // The chosen language first, then the fallbacks; a key missing from one folder is looked
     // up in the next.
     CFMutableDictionaryRef entries = CFDictionaryCreateMutable(
         nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
-    std::vector<std::string> folders = {language};
-    for (const char* fallback : {"English", "Base"})
-      if (language != fallback) folders.push_back(fallback);
     for (const std::string& folder : folders) {
       const std::string file = path_ + "/Resources/" + folder + ".lproj/" + tableName + ".strings";
       if (!isRegularFile(file)) continue;
@@ -252,5 +293,11 @@ bool NSBundle::loadNibNamed(CFStringRef name, NSObject* owner) {
           owner == nullptr ? "no owner" : "not a plain file name");
     return false;
   }
-  return wq::loadNibFile(path_ + "/Resources/" + nibName + ".nib", nibName, owner);
+  // A nib localised for the chosen language or a fallback comes before the bundle's own.
+  const std::string file = "/" + nibName + ".nib";
+  for (const std::string& folder : localizationFolders()) {
+    const std::string localised = path_ + "/Resources/" + folder + ".lproj" + file;
+    if (isRegularFile(localised)) return wq::loadNibFile(localised, nibName, owner);
+  }
+  return wq::loadNibFile(path_ + "/Resources" + file, nibName, owner);
 }

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/log.h"
@@ -40,7 +42,35 @@ std::string text(CFStringRef string) {
   return string ? WQStringToUTF8(string) : "<null>";
 }
 
+// Sets the four variables the language is read from for one test, and restores them.
+class LanguageScope {
+ public:
+  LanguageScope(const char* language, const char* lang) {
+    for (const char* name : kNames) {
+      const char* old = getenv(name);
+      saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+      unsetenv(name);
+    }
+    if (language != nullptr) setenv("LANGUAGE", language, 1);
+    if (lang != nullptr) setenv("LANG", lang, 1);
+  }
+  ~LanguageScope() {
+    for (const auto& [name, value] : saved_)
+      if (value)
+        setenv(name, value->c_str(), 1);
+      else
+        unsetenv(name);
+  }
+  LanguageScope(const LanguageScope&) = delete;
+  LanguageScope& operator=(const LanguageScope&) = delete;
+
+ private:
+  static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
 TEST(BundleTest, LoadsAlphaAndDrivesItsPane) {
+  LanguageScope scope(nullptr, "C");
   NSBundle* bundle = NSBundle::bundleWithPath(kAlpha);
   ASSERT_NE(bundle, nullptr);
   EXPECT_EQ(NSBundle::bundleWithPath(kAlpha + "/"), bundle);  // loaded once
@@ -93,9 +123,15 @@ TEST(BundleTest, LoadsAlphaAndDrivesItsPane) {
   plugIn->release();
 }
 
-TEST(BundleTest, LocalizedStringsByLanguageWithFallbacks) {
+TEST(BundleTest, LocalizedStringsInTheDevelopmentRegion) {
+  LanguageScope scope(nullptr, "C");
   NSBundle* bundle = NSBundle::bundleWithPath(kAlpha);
   ASSERT_NE(bundle, nullptr);
+  EXPECT_EQ(bundle->developmentRegion(), "en");
+  EXPECT_EQ(bundle->preferredLocalization(), "en");
+  EXPECT_EQ(bundle->localizationFolders(), (std::vector<std::string>{"en", "Base"}));
+  EXPECT_EQ(text(bundle->localizedStringForKey(CFSTR("PDETitle"), nullptr, nullptr)),
+            "Alpha Setup");
   EXPECT_EQ(text(bundle->localizedStringForKey(CFSTR("Quote"), nullptr, nullptr)),
             "say \"hi\"\tnow");
   EXPECT_EQ(text(bundle->localizedStringForKey(CFSTR("Euro"), nullptr, CFSTR("Localizable"))),
@@ -105,16 +141,70 @@ TEST(BundleTest, LocalizedStringsByLanguageWithFallbacks) {
   EXPECT_EQ(bundle->localizedStringForKey(CFSTR("Missing"), nullptr, nullptr), nullptr);
   EXPECT_EQ(text(bundle->localizedStringForKey(CFSTR("Missing"), CFSTR("dflt"), nullptr)), "dflt");
   EXPECT_EQ(bundle->localizedStringForKey(CFSTR("PDETitle"), nullptr, CFSTR("NoTable")), nullptr);
+}
 
-  NSBundle::setPreferredLanguage("fr");
-  EXPECT_EQ(text(bundle->localizedStringForKey(CFSTR("PDETitle"), nullptr, nullptr)),
-            "R\u00e9glages Alpha");
-  NSBundle::setPreferredLanguage("de");  // no such folder: English, then Base
-  EXPECT_EQ(text(bundle->localizedStringForKey(CFSTR("PDETitle"), nullptr, nullptr)), "Base Title");
-  NSBundle::setPreferredLanguage("en");
+TEST(BundleTest, LocalizedStringsFollowTheUserLanguages) {
+  NSBundle* bundle = NSBundle::bundleWithPath(kAlpha);
+  ASSERT_NE(bundle, nullptr);
+  // The alpha bundle has en (every string), de, fr, pt-BR and Base.
+  struct Case {
+    const char* language;
+    const char* lang;
+    const char* folder;
+    const char* title;
+  } cases[] = {
+      {nullptr, "fr_FR.UTF-8", "fr", "R\u00e9glages Alpha"},
+      {nullptr, "de_CH.UTF-8", "de", "Alpha Einrichtung"},                // no de_CH: de
+      {nullptr, "pt_BR.UTF-8", "pt-BR", "Configura\u00e7\u00e3o Alpha"},  // pt_BR as pt-BR
+      {"fr:de", "de_DE.UTF-8", "fr", "R\u00e9glages Alpha"},
+      {"ja:de", "fr_FR.UTF-8", "de", "Alpha Einrichtung"},  // no ja: the next in the list
+      {"fr", "C", "en", "Alpha Setup"},                     // LANGUAGE ignored under C
+      {nullptr, "ja_JP.UTF-8", "en", "Alpha Setup"},        // unknown: the development region
+  };
+  for (const Case& c : cases) {
+    LanguageScope scope(c.language, c.lang);
+    EXPECT_EQ(bundle->preferredLocalization(), c.folder) << c.lang;
+    EXPECT_EQ(text(bundle->localizedStringForKey(CFSTR("PDETitle"), nullptr, nullptr)), c.title)
+        << c.lang;
+  }
+  // A string the chosen language lacks comes from the development region, then from Base; one
+  // missing everywhere stays missing.
+  LanguageScope scope(nullptr, "fr_FR.UTF-8");
+  EXPECT_EQ(bundle->localizationFolders(), (std::vector<std::string>{"fr", "en", "Base"}));
+  EXPECT_EQ(text(bundle->localizedStringForKey(CFSTR("Quote"), nullptr, nullptr)),
+            "say \"hi\"\tnow");
+  EXPECT_EQ(text(bundle->localizedStringForKey(CFSTR("OnlyInBase"), nullptr, nullptr)),
+            "from Base");
+  EXPECT_EQ(bundle->localizedStringForKey(CFSTR("Missing"), nullptr, nullptr), nullptr);
+}
+
+TEST(BundleTest, LocalizedNibComesBeforeTheBundlesOwn) {
+  NSBundle* bundle = NSBundle::bundleWithPath(kAlpha);
+  ASSERT_NE(bundle, nullptr);
+  auto labelUnder = [bundle](const char* lang) {
+    LanguageScope scope(nullptr, lang);
+    auto* plugIn = dynamic_cast<PDEPlugIn*>(bundle->principalClass()());
+    EXPECT_TRUE(plugIn->initWithBundle(bundle));
+    auto* host = new WQHostCallback();
+    CFArrayRef panels = plugIn->PDEPanelsForType(CFSTR(kPMPrinterModulePDEType), host);
+    auto* panel = dynamic_cast<PDEPanel*>(const_cast<NSObject*>(CFArrayGetValueAtIndex(panels, 0)));
+    panel->panelView();
+    Owned report = newDictionary();
+    panel->performSelector("report:", const_cast<NSObject*>(report.get()));
+    auto* label = dynamic_cast<const NSTextField*>(entry(report, "label"));
+    std::string shown = label != nullptr ? text(label->stringValue()) : "<no label>";
+    CFRelease(panels);
+    host->release();
+    plugIn->release();
+    return shown;
+  };
+  EXPECT_EQ(labelUnder("fr_FR.UTF-8"), "Type de support :");  // fr.lproj/TestPane.nib
+  EXPECT_EQ(labelUnder("de_DE.UTF-8"), "Media Type:");        // de.lproj has none
+  EXPECT_EQ(labelUnder("C"), "Media Type:");
 }
 
 TEST(BundleTest, TwoBundlesEachHaveTheirOwnStaticCopy) {
+  LanguageScope scope(nullptr, "C");
   NSBundle* alpha = NSBundle::bundleWithPath(kAlpha);
   NSBundle* beta = NSBundle::bundleWithPath(kBeta);
   ASSERT_NE(alpha, nullptr);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "owned_ref_test_util.h"
 #include "platform/collections.h"
+#include "platform/owned_ref.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ std::vector<std::string> keysOf(CFDictionaryRef dictionary) {
 }
 
 TEST(DictionaryTest, StoredMutableDictionaryIsTheSameObject) {
-  OwnedRef<CFMutableDictionaryRef> outer(makeDictionary());
-  OwnedRef<CFMutableDictionaryRef> inner(makeDictionary());
+  wq::OwnedRef<CFMutableDictionaryRef> outer(makeDictionary());
+  wq::OwnedRef<CFMutableDictionaryRef> inner(makeDictionary());
   CFDictionarySetValue(outer, CFSTR("settings"), inner);
 
   CFTypeRef found = nullptr;
@@ -39,12 +39,12 @@ TEST(DictionaryTest, StoredMutableDictionaryIsTheSameObject) {
 }
 
 TEST(DictionaryTest, KeysMatchByEqualityAndKeepInsertionOrder) {
-  OwnedRef<CFMutableDictionaryRef> dictionary(makeDictionary());
+  wq::OwnedRef<CFMutableDictionaryRef> dictionary(makeDictionary());
   CFDictionarySetValue(dictionary, CFSTR("PageSize"), CFSTR("A4"));
   CFDictionarySetValue(dictionary, CFSTR("Duplex"), CFSTR("None"));
   CFDictionarySetValue(dictionary, CFSTR("Collate"), kCFBooleanTrue);
 
-  OwnedRef<CFStringRef> sameKey(WQStringCreateWithUTF8("PageSize"));
+  wq::OwnedRef<CFStringRef> sameKey(WQStringCreateWithUTF8("PageSize"));
   EXPECT_EQ(CFDictionaryGetValue(dictionary, sameKey), CFSTR("A4"));
   CFDictionarySetValue(dictionary, sameKey, CFSTR("Letter"));        // replaces, keeps its place
   CFDictionaryAddValue(dictionary, CFSTR("Duplex"), CFSTR("Long"));  // present: left alone
@@ -67,17 +67,17 @@ TEST(DictionaryTest, KeysMatchByEqualityAndKeepInsertionOrder) {
 }
 
 TEST(DictionaryTest, NumbersAsKeysMatchByValue) {
-  OwnedRef<CFMutableDictionaryRef> dictionary(makeDictionary());
+  wq::OwnedRef<CFMutableDictionaryRef> dictionary(makeDictionary());
   int two = 2;
   double twoReal = 2.0;
-  OwnedRef<CFNumberRef> key(CFNumberCreate(nullptr, kCFNumberIntType, &two));
-  OwnedRef<CFNumberRef> sameValue(CFNumberCreate(nullptr, kCFNumberDoubleType, &twoReal));
+  wq::OwnedRef<CFNumberRef> key(CFNumberCreate(nullptr, kCFNumberIntType, &two));
+  wq::OwnedRef<CFNumberRef> sameValue(CFNumberCreate(nullptr, kCFNumberDoubleType, &twoReal));
   CFDictionarySetValue(dictionary, key, CFSTR("two"));
   EXPECT_EQ(CFDictionaryGetValue(dictionary, sameValue), CFSTR("two"));
 }
 
 TEST(DictionaryTest, ReplacingAValueWithItselfKeepsIt) {
-  OwnedRef<CFMutableDictionaryRef> dictionary(makeDictionary());
+  wq::OwnedRef<CFMutableDictionaryRef> dictionary(makeDictionary());
   CFStringRef value = WQStringCreateWithUTF8("kept");
   CFDictionarySetValue(dictionary, CFSTR("k"), value);
   CFRelease(value);
@@ -88,10 +88,10 @@ TEST(DictionaryTest, ReplacingAValueWithItselfKeepsIt) {
 }
 
 TEST(DictionaryTest, MutableCopyIsIndependentAndClearReleases) {
-  OwnedRef<CFMutableDictionaryRef> original(makeDictionary());
+  wq::OwnedRef<CFMutableDictionaryRef> original(makeDictionary());
   CFStringRef value = WQStringCreateWithUTF8("v");
   CFDictionarySetValue(original, CFSTR("a"), value);
-  OwnedRef<CFMutableDictionaryRef> copy(CFDictionaryCreateMutableCopy(nullptr, 0, original));
+  wq::OwnedRef<CFMutableDictionaryRef> copy(CFDictionaryCreateMutableCopy(nullptr, 0, original));
   CFDictionarySetValue(copy, CFSTR("b"), value);
   EXPECT_EQ(CFDictionaryGetCount(original), 1);
   EXPECT_EQ(CFDictionaryGetCount(copy), 2);
@@ -109,8 +109,8 @@ namespace {
 
 // Large enough to be looked up through the hash index rather than by scanning.
 TEST(DictionaryTest, LargeDictionaryStaysConsistentThroughEdits) {
-  OwnedRef<CFMutableDictionaryRef> dictionary(makeDictionary());
-  std::vector<OwnedRef<CFStringRef>> keys;
+  wq::OwnedRef<CFMutableDictionaryRef> dictionary(makeDictionary());
+  std::vector<wq::OwnedRef<CFStringRef>> keys;
   for (int i = 0; i < 40; ++i) {
     keys.emplace_back(WQStringCreateWithUTF8("key" + std::to_string(i)));
     CFDictionarySetValue(dictionary, keys.back(), keys.back());

@@ -143,8 +143,9 @@ TEST_F(NibLoaderTest, IdentifiersDefaultToOutletNamesAndAttributesAreKept) {
   EXPECT_TRUE(owner->mediaText->userAttributes().empty());
 
   wq::LogCapture log;
-  EXPECT_FALSE(load(nibWith("<dict><key>class</key><string>NSButton</string><key>attributes</key>"
-                            "<dict><key>ppdKey</key><integer>1</integer></dict></dict>")));
+  EXPECT_FALSE(
+      load(nibWith("<dict><key>class</key><string>NSButton</string><key>attributes</key>"
+                   "<dict><key>ppdKey</key><integer>1</integer></dict></dict>")));
   ASSERT_EQ(log.messages().size(), 1U);
   EXPECT_NE(log.messages()[0].find("attributes must be a dictionary of strings"),
             std::string::npos);

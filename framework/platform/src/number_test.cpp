@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "owned_ref_test_util.h"
 #include "platform/collections.h"
+#include "platform/owned_ref.h"
 
 namespace {
 
@@ -17,12 +17,12 @@ CFNumberRef makeReal(double value) {
 }
 
 TEST(NumberTest, ReadingBackReportsWhetherTheValueFits) {
-  OwnedRef<CFNumberRef> big(makeInteger(300));
-  OwnedRef<CFNumberRef> negative(makeInteger(-129));
-  OwnedRef<CFNumberRef> half(makeReal(2.5));
-  OwnedRef<CFNumberRef> whole(makeReal(3.0));
-  OwnedRef<CFNumberRef> huge(makeReal(1e30));
-  OwnedRef<CFNumberRef> maxInteger(makeInteger(std::numeric_limits<SInt64>::max()));
+  wq::OwnedRef<CFNumberRef> big(makeInteger(300));
+  wq::OwnedRef<CFNumberRef> negative(makeInteger(-129));
+  wq::OwnedRef<CFNumberRef> half(makeReal(2.5));
+  wq::OwnedRef<CFNumberRef> whole(makeReal(3.0));
+  wq::OwnedRef<CFNumberRef> huge(makeReal(1e30));
+  wq::OwnedRef<CFNumberRef> maxInteger(makeInteger(std::numeric_limits<SInt64>::max()));
 
   int8_t small = 0;
   EXPECT_FALSE(CFNumberGetValue(big, kCFNumberSInt8Type, &small));
@@ -48,7 +48,7 @@ TEST(NumberTest, ReadingBackReportsWhetherTheValueFits) {
   float single = 0;
   EXPECT_TRUE(CFNumberGetValue(half, kCFNumberFloat32Type, &single));
   EXPECT_EQ(single, 2.5f);
-  OwnedRef<CFNumberRef> tenth(makeReal(0.1));
+  wq::OwnedRef<CFNumberRef> tenth(makeReal(0.1));
   EXPECT_FALSE(CFNumberGetValue(tenth, kCFNumberFloat32Type, &single));
 
   EXPECT_TRUE(CFNumberIsFloatType(half));
@@ -73,7 +73,7 @@ TEST(NumberTest, EveryCreationTypeKeepsItsValue) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
-    OwnedRef<CFNumberRef> number(CFNumberCreate(nullptr, c.type, c.value));
+    wq::OwnedRef<CFNumberRef> number(CFNumberCreate(nullptr, c.type, c.value));
     double value = 0;
     ASSERT_TRUE(CFNumberGetValue(number, kCFNumberDoubleType, &value));
     EXPECT_EQ(value, c.expected);

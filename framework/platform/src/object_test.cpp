@@ -4,8 +4,8 @@
 #include <iterator>
 #include <string>
 
-#include "owned_ref_test_util.h"
 #include "platform/collections.h"
+#include "platform/owned_ref.h"
 
 namespace {
 
@@ -42,9 +42,9 @@ TEST(ObjectTest, CreateGivesOneAndRetainReleaseCount) {
 TEST(ObjectTest, EveryCreateAndCopyGivesOneReference) {
   int value = 3;
   const UInt8 bytes[] = {1};
-  OwnedRef<CFMutableStringRef> mutableText(CFStringCreateMutable(nullptr, 0));
-  OwnedRef<CFDataRef> xml(CFPropertyListCreateXMLData(nullptr, CFSTR("x")));
-  OwnedRef<CFURLRef> url(
+  wq::OwnedRef<CFMutableStringRef> mutableText(CFStringCreateMutable(nullptr, 0));
+  wq::OwnedRef<CFDataRef> xml(CFPropertyListCreateXMLData(nullptr, CFSTR("x")));
+  wq::OwnedRef<CFURLRef> url(
       CFURLCreateWithFileSystemPath(nullptr, CFSTR("/tmp"), kCFURLPOSIXPathStyle, true));
   const CFTypeRef created[] = {
       mutableText.get(),
@@ -73,8 +73,8 @@ TEST(ObjectTest, ContainersRetainWhatTheyHoldAndReleaseIt) {
   bool destroyed = false;
   auto* probe = new Probe(&destroyed);
   {
-    OwnedRef<CFMutableArrayRef> array(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
-    OwnedRef<CFMutableDictionaryRef> dictionary(CFDictionaryCreateMutable(
+    wq::OwnedRef<CFMutableArrayRef> array(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    wq::OwnedRef<CFMutableDictionaryRef> dictionary(CFDictionaryCreateMutable(
         nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
     CFArrayAppendValue(array, probe);
     CFArrayAppendValue(array, probe);
@@ -110,7 +110,7 @@ TEST(ObjectTest, BooleansAreImmortalSingletons) {
 }
 
 TEST(ObjectTest, DefaultObjectAnswersNoSelectorsOrOutlets) {
-  OwnedRef<NSObject*> object(new NSObject());
+  wq::OwnedRef<NSObject*> object(new NSObject());
   EXPECT_FALSE(object.get()->respondsToSelector("SetupAction:"));
   EXPECT_FALSE(object.get()->performSelector("SetupAction:", nullptr));
   EXPECT_FALSE(object.get()->setOutlet("paperPopup", nullptr));
@@ -123,20 +123,20 @@ TEST(ObjectTest, EqualityAndHashFollowContent) {
   int one = 1;
   double oneReal = 1.0;
   double half = 0.5;
-  OwnedRef<CFNumberRef> intOne(CFNumberCreate(nullptr, kCFNumberIntType, &one));
-  OwnedRef<CFNumberRef> realOne(CFNumberCreate(nullptr, kCFNumberDoubleType, &oneReal));
-  OwnedRef<CFNumberRef> realHalf(CFNumberCreate(nullptr, kCFNumberDoubleType, &half));
-  OwnedRef<CFStringRef> text(WQStringCreateWithUTF8("A4"));
+  wq::OwnedRef<CFNumberRef> intOne(CFNumberCreate(nullptr, kCFNumberIntType, &one));
+  wq::OwnedRef<CFNumberRef> realOne(CFNumberCreate(nullptr, kCFNumberDoubleType, &oneReal));
+  wq::OwnedRef<CFNumberRef> realHalf(CFNumberCreate(nullptr, kCFNumberDoubleType, &half));
+  wq::OwnedRef<CFStringRef> text(WQStringCreateWithUTF8("A4"));
   const UInt8 bytes[] = {1, 2, 3};
-  OwnedRef<CFDataRef> data1(CFDataCreate(nullptr, bytes, 3));
-  OwnedRef<CFDataRef> data2(CFDataCreate(nullptr, bytes, 3));
-  OwnedRef<CFDataRef> shorter(CFDataCreate(nullptr, bytes, 2));
+  wq::OwnedRef<CFDataRef> data1(CFDataCreate(nullptr, bytes, 3));
+  wq::OwnedRef<CFDataRef> data2(CFDataCreate(nullptr, bytes, 3));
+  wq::OwnedRef<CFDataRef> shorter(CFDataCreate(nullptr, bytes, 2));
   const void* items1[] = {text.get(), intOne.get()};
   const void* items2[] = {CFSTR("A4"), realOne.get()};
   const void* reversed[] = {intOne.get(), text.get()};
-  OwnedRef<CFArrayRef> array1(CFArrayCreate(nullptr, items1, 2, &kCFTypeArrayCallBacks));
-  OwnedRef<CFArrayRef> array2(CFArrayCreate(nullptr, items2, 2, &kCFTypeArrayCallBacks));
-  OwnedRef<CFArrayRef> array3(CFArrayCreate(nullptr, reversed, 2, &kCFTypeArrayCallBacks));
+  wq::OwnedRef<CFArrayRef> array1(CFArrayCreate(nullptr, items1, 2, &kCFTypeArrayCallBacks));
+  wq::OwnedRef<CFArrayRef> array2(CFArrayCreate(nullptr, items2, 2, &kCFTypeArrayCallBacks));
+  wq::OwnedRef<CFArrayRef> array3(CFArrayCreate(nullptr, reversed, 2, &kCFTypeArrayCallBacks));
   auto makeDictionary = [](CFTypeRef k1, CFTypeRef v1, CFTypeRef k2, CFTypeRef v2) {
     CFMutableDictionaryRef d = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
                                                          &kCFTypeDictionaryValueCallBacks);
@@ -144,11 +144,11 @@ TEST(ObjectTest, EqualityAndHashFollowContent) {
     CFDictionarySetValue(d, k2, v2);
     return d;
   };
-  OwnedRef<CFMutableDictionaryRef> dict1(
+  wq::OwnedRef<CFMutableDictionaryRef> dict1(
       makeDictionary(CFSTR("a"), intOne.get(), CFSTR("b"), kCFBooleanTrue));
-  OwnedRef<CFMutableDictionaryRef> dict2(
+  wq::OwnedRef<CFMutableDictionaryRef> dict2(
       makeDictionary(CFSTR("b"), kCFBooleanTrue, text.get(), intOne.get()));
-  OwnedRef<CFMutableDictionaryRef> dict3(
+  wq::OwnedRef<CFMutableDictionaryRef> dict3(
       makeDictionary(CFSTR("b"), kCFBooleanTrue, CFSTR("a"), realOne.get()));
 
   const struct {

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "owned_ref_test_util.h"
 #include "platform/collections.h"
+#include "platform/owned_ref.h"
 
 namespace {
 
@@ -41,14 +41,14 @@ std::string readFile(const std::string& path) {
 // A nested value with one of each kind the property lists hold.
 CFMutableDictionaryRef makeSample() {
   CFMutableDictionaryRef root = makeDictionary();
-  OwnedRef<CFMutableDictionaryRef> inner(makeDictionary());
-  OwnedRef<CFMutableArrayRef> list(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+  wq::OwnedRef<CFMutableDictionaryRef> inner(makeDictionary());
+  wq::OwnedRef<CFMutableArrayRef> list(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
   const SInt64 negative = -7;
   const double real = 0.25;
-  OwnedRef<CFNumberRef> integer(CFNumberCreate(nullptr, kCFNumberSInt64Type, &negative));
-  OwnedRef<CFNumberRef> fraction(CFNumberCreate(nullptr, kCFNumberDoubleType, &real));
+  wq::OwnedRef<CFNumberRef> integer(CFNumberCreate(nullptr, kCFNumberSInt64Type, &negative));
+  wq::OwnedRef<CFNumberRef> fraction(CFNumberCreate(nullptr, kCFNumberDoubleType, &real));
   const UInt8 bytes[] = {0, 1, 0xfe, 0xff};
-  OwnedRef<CFDataRef> data(CFDataCreate(nullptr, bytes, sizeof bytes));
+  wq::OwnedRef<CFDataRef> data(CFDataCreate(nullptr, bytes, sizeof bytes));
   CFArrayAppendValue(list, integer);
   CFArrayAppendValue(list, fraction);
   CFArrayAppendValue(list, kCFBooleanFalse);
@@ -62,12 +62,12 @@ CFMutableDictionaryRef makeSample() {
 }
 
 TEST(PropertyListTest, NestedValuesRoundTripKeepingKeyOrder) {
-  OwnedRef<CFMutableDictionaryRef> sample(makeSample());
-  OwnedRef<CFDataRef> xml(CFPropertyListCreateXMLData(nullptr, sample));
+  wq::OwnedRef<CFMutableDictionaryRef> sample(makeSample());
+  wq::OwnedRef<CFDataRef> xml(CFPropertyListCreateXMLData(nullptr, sample));
   ASSERT_NE(xml.get(), nullptr);
   EXPECT_NE(textOf(xml).find("<integer>-7</integer>"), std::string::npos) << textOf(xml);
-  OwnedRef<CFStringRef> error;
-  OwnedRef<CFPropertyListRef> parsed(
+  wq::OwnedRef<CFStringRef> error;
+  wq::OwnedRef<CFPropertyListRef> parsed(
       CFPropertyListCreateFromXMLData(nullptr, xml, kCFPropertyListImmutable, error.out()));
   ASSERT_NE(parsed.get(), nullptr) << WQStringToUTF8(error);
   EXPECT_TRUE(CFEqual(parsed, sample));
@@ -82,9 +82,9 @@ TEST(PropertyListTest, NestedValuesRoundTripKeepingKeyOrder) {
 }
 
 TEST(PropertyListTest, MutableContainersCanBeChanged) {
-  OwnedRef<CFDataRef> xml(dataOf(
+  wq::OwnedRef<CFDataRef> xml(dataOf(
       "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><array/></dict></plist>"));
-  OwnedRef<CFPropertyListRef> parsed(
+  wq::OwnedRef<CFPropertyListRef> parsed(
       CFPropertyListCreateFromXMLData(nullptr, xml, kCFPropertyListMutableContainers, nullptr));
   ASSERT_EQ(CFGetTypeID(parsed), CFDictionaryGetTypeID());
   auto* root = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(parsed.get()));
@@ -97,9 +97,9 @@ TEST(PropertyListTest, MutableContainersCanBeChanged) {
 }
 
 TEST(PropertyListTest, DatesAreReadAsISO8601Text) {
-  OwnedRef<CFDataRef> xml(
+  wq::OwnedRef<CFDataRef> xml(
       dataOf("<plist version=\"1.0\"><date>2024-03-01T12:30:00Z</date></plist>"));
-  OwnedRef<CFPropertyListRef> parsed(
+  wq::OwnedRef<CFPropertyListRef> parsed(
       CFPropertyListCreateFromXMLData(nullptr, xml, kCFPropertyListImmutable, nullptr));
   ASSERT_EQ(CFGetTypeID(parsed), CFStringGetTypeID());
   EXPECT_EQ(WQStringToUTF8(static_cast<CFStringRef>(parsed.get())), "2024-03-01T12:30:00Z");
@@ -118,9 +118,9 @@ TEST(PropertyListTest, MalformedDataGivesNullAndAnError) {
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text.substr(0, 80));
-    OwnedRef<CFDataRef> xml(dataOf(text));
-    OwnedRef<CFStringRef> error;
-    OwnedRef<CFPropertyListRef> parsed(
+    wq::OwnedRef<CFDataRef> xml(dataOf(text));
+    wq::OwnedRef<CFStringRef> error;
+    wq::OwnedRef<CFPropertyListRef> parsed(
         CFPropertyListCreateFromXMLData(nullptr, xml, kCFPropertyListImmutable, error.out()));
     EXPECT_EQ(parsed.get(), nullptr);
     ASSERT_NE(error.get(), nullptr);
@@ -141,35 +141,35 @@ TEST(PropertyListTest, ANulByteInTheTextIsRefusedWithAnError) {
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(testing::PrintToString(text));
-    OwnedRef<CFDataRef> xml(dataOf(text));
-    OwnedRef<CFStringRef> error;
-    OwnedRef<CFPropertyListRef> parsed(
+    wq::OwnedRef<CFDataRef> xml(dataOf(text));
+    wq::OwnedRef<CFStringRef> error;
+    wq::OwnedRef<CFPropertyListRef> parsed(
         CFPropertyListCreateFromXMLData(nullptr, xml, kCFPropertyListImmutable, error.out()));
     EXPECT_EQ(parsed.get(), nullptr);
     ASSERT_NE(error.get(), nullptr);
     EXPECT_FALSE(WQStringToUTF8(error).empty());
   }
   // A string holding a NUL would lose its tail on the way out; it is not written either.
-  OwnedRef<CFStringRef> withNul(CFStringCreateWithBytes(
+  wq::OwnedRef<CFStringRef> withNul(CFStringCreateWithBytes(
       nullptr, reinterpret_cast<const UInt8*>("a\0b"), 3, kCFStringEncodingUTF8, false));
   ASSERT_NE(withNul.get(), nullptr);
-  OwnedRef<CFMutableDictionaryRef> holder(makeDictionary());
+  wq::OwnedRef<CFMutableDictionaryRef> holder(makeDictionary());
   CFDictionarySetValue(holder, CFSTR("value"), withNul);
   EXPECT_EQ(CFPropertyListCreateXMLData(nullptr, holder), nullptr);
-  OwnedRef<CFMutableDictionaryRef> keyed(makeDictionary());
+  wq::OwnedRef<CFMutableDictionaryRef> keyed(makeDictionary());
   CFDictionarySetValue(keyed, withNul, CFSTR("v"));
   EXPECT_EQ(CFPropertyListCreateXMLData(nullptr, keyed), nullptr);
 }
 
 TEST(PropertyListTest, ValuesThatAreNotPropertyListsAreNotWritten) {
-  OwnedRef<CFURLRef> url(
+  wq::OwnedRef<CFURLRef> url(
       CFURLCreateWithFileSystemPath(nullptr, CFSTR("/tmp"), kCFURLPOSIXPathStyle, true));
-  OwnedRef<CFMutableDictionaryRef> holder(makeDictionary());
+  wq::OwnedRef<CFMutableDictionaryRef> holder(makeDictionary());
   CFDictionarySetValue(holder, CFSTR("where"), url);
   EXPECT_EQ(CFPropertyListCreateXMLData(nullptr, holder), nullptr);
-  OwnedRef<CFMutableDictionaryRef> numberKey(makeDictionary());
+  wq::OwnedRef<CFMutableDictionaryRef> numberKey(makeDictionary());
   int one = 1;
-  OwnedRef<CFNumberRef> key(CFNumberCreate(nullptr, kCFNumberIntType, &one));
+  wq::OwnedRef<CFNumberRef> key(CFNumberCreate(nullptr, kCFNumberIntType, &one));
   CFDictionarySetValue(numberKey, key, CFSTR("v"));
   EXPECT_EQ(CFPropertyListCreateXMLData(nullptr, numberKey), nullptr);
   EXPECT_EQ(CFPropertyListCreateXMLData(nullptr, nullptr), nullptr);
@@ -202,10 +202,10 @@ class PropertyListFileTest : public ::testing::Test {
 
 TEST_F(PropertyListFileTest, WritesAndReadsBack) {
   const std::string path = dir_ + "/settings.plist";
-  OwnedRef<CFMutableDictionaryRef> sample(makeSample());
+  wq::OwnedRef<CFMutableDictionaryRef> sample(makeSample());
   std::string error;
   ASSERT_TRUE(WQPropertyListWriteToFile(sample, path, &error)) << error;
-  OwnedRef<CFPropertyListRef> read(
+  wq::OwnedRef<CFPropertyListRef> read(
       WQPropertyListCreateFromFile(path, kCFPropertyListMutableContainers, &error));
   ASSERT_NE(read.get(), nullptr) << error;
   EXPECT_TRUE(CFEqual(read, sample));
@@ -236,7 +236,7 @@ TEST_F(PropertyListFileTest, FailedWriteLeavesTheOldFileIntact) {
   const std::string path = dir_ + "/settings.plist";
   std::ofstream(path) << "old contents";
   chmod(path.c_str(), 0640);
-  OwnedRef<CFMutableDictionaryRef> sample(makeSample());
+  wq::OwnedRef<CFMutableDictionaryRef> sample(makeSample());
 
   // The write fails part way: the file-size limit is smaller than the new contents.
   rlimit saved{};
@@ -256,7 +256,7 @@ TEST_F(PropertyListFileTest, FailedWriteLeavesTheOldFileIntact) {
   EXPECT_EQ(entriesInDir(), 1);
 
   // A value that cannot be serialised never touches the file either.
-  OwnedRef<CFURLRef> url(
+  wq::OwnedRef<CFURLRef> url(
       CFURLCreateWithFileSystemPath(nullptr, CFSTR("/tmp"), kCFURLPOSIXPathStyle, true));
   EXPECT_FALSE(WQPropertyListWriteToFile(url, path, &error));
   EXPECT_EQ(readFile(path), "old contents");
@@ -269,7 +269,7 @@ TEST_F(PropertyListFileTest, FailedWriteLeavesTheOldFileIntact) {
 }
 
 TEST_F(PropertyListFileTest, WriteIntoAMissingOrUnwritableDirectoryFails) {
-  OwnedRef<CFMutableDictionaryRef> sample(makeSample());
+  wq::OwnedRef<CFMutableDictionaryRef> sample(makeSample());
   std::string error;
   EXPECT_FALSE(WQPropertyListWriteToFile(sample, dir_ + "/absent/settings.plist", &error));
   EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;

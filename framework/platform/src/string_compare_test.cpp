@@ -1,8 +1,8 @@
 // Tests of string comparison with and without case, and of prefixes.
 #include <gtest/gtest.h>
 
-#include "owned_ref_test_util.h"
 #include "platform/collections.h"
+#include "platform/owned_ref.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ TEST(StringCompareTest, WithAndWithoutCase) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
-    OwnedRef<CFStringRef> a(WQStringCreateWithUTF8(c.a));
-    OwnedRef<CFStringRef> b(WQStringCreateWithUTF8(c.b));
+    wq::OwnedRef<CFStringRef> a(WQStringCreateWithUTF8(c.a));
+    wq::OwnedRef<CFStringRef> b(WQStringCreateWithUTF8(c.b));
     EXPECT_EQ(CFStringCompare(a, b, c.options), c.expected);
   }
 }

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "owned_ref_test_util.h"
 #include "platform/collections.h"
+#include "platform/owned_ref.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(StringEncodingTest, SampleTextRoundTripsInEveryEncoding) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    OwnedRef<CFStringRef> string(fromBytes(c.encoded, c.encoding));
+    wq::OwnedRef<CFStringRef> string(fromBytes(c.encoded, c.encoding));
     ASSERT_NE(string.get(), nullptr);
     EXPECT_EQ(WQStringToUTF8(string), c.utf8);
 
@@ -57,9 +57,9 @@ TEST(StringEncodingTest, SampleTextRoundTripsInEveryEncoding) {
 }
 
 TEST(StringEncodingTest, TextThatCannotBeRepresentedFailsCleanly) {
-  OwnedRef<CFStringRef> japanese(WQStringCreateWithUTF8("\u65e5\u672c"));
-  OwnedRef<CFStringRef> euro(WQStringCreateWithUTF8("\u20ac"));
-  OwnedRef<CFStringRef> accented(WQStringCreateWithUTF8("Caf\u00e9"));
+  wq::OwnedRef<CFStringRef> japanese(WQStringCreateWithUTF8("\u65e5\u672c"));
+  wq::OwnedRef<CFStringRef> euro(WQStringCreateWithUTF8("\u20ac"));
+  wq::OwnedRef<CFStringRef> accented(WQStringCreateWithUTF8("Caf\u00e9"));
   const struct {
     CFStringRef string;
     CFStringEncoding encoding;
@@ -102,20 +102,20 @@ TEST(StringEncodingTest, InvalidBytesGiveNull) {
   EXPECT_EQ(WQStringCreateWithUTF8("\xff"), nullptr);
   // Converters are kept per encoding: one that failed mid-character starts clean next time.
   EXPECT_EQ(fromBytes("\x93", kCFStringEncodingMacJapanese), nullptr);
-  OwnedRef<CFStringRef> after(fromBytes("\x93\xfa\x96\x7b", kCFStringEncodingMacJapanese));
+  wq::OwnedRef<CFStringRef> after(fromBytes("\x93\xfa\x96\x7b", kCFStringEncodingMacJapanese));
   ASSERT_NE(after.get(), nullptr);
   EXPECT_EQ(WQStringToUTF8(after), "\u65e5\u672c");
 }
 
 TEST(StringEncodingTest, ExternalUTF8DropsTheByteOrderMark) {
   const std::string bytes = "\xef\xbb\xbfhi";
-  OwnedRef<CFStringRef> external(CFStringCreateWithBytes(
+  wq::OwnedRef<CFStringRef> external(CFStringCreateWithBytes(
       nullptr, reinterpret_cast<const UInt8*>(bytes.data()), 5, kCFStringEncodingUTF8, true));
   EXPECT_EQ(WQStringToUTF8(external), "hi");
 }
 
 TEST(StringEncodingTest, LengthCountsUTF16Units) {
-  OwnedRef<CFStringRef> text(WQStringCreateWithUTF8("Caf\u00e9\U0001F600"));
+  wq::OwnedRef<CFStringRef> text(WQStringCreateWithUTF8("Caf\u00e9\U0001F600"));
   EXPECT_EQ(CFStringGetLength(text), 6);
   EXPECT_EQ(CFStringGetLength(CFSTR("")), 0);
 }

@@ -4,22 +4,22 @@
 #include <climits>
 #include <string>
 
-#include "owned_ref_test_util.h"
 #include "platform/collections.h"
+#include "platform/owned_ref.h"
 
 namespace {
 
 template <typename... Args>
 std::string format(CFStringRef pattern, Args... args) {
-  OwnedRef<CFStringRef> result(CFStringCreateWithFormat(nullptr, nullptr, pattern, args...));
+  wq::OwnedRef<CFStringRef> result(CFStringCreateWithFormat(nullptr, nullptr, pattern, args...));
   return WQStringToUTF8(result);
 }
 
 TEST(StringFormatTest, Conversions) {
   int seven = 7;
   double half = 2.5;
-  OwnedRef<CFNumberRef> integer(CFNumberCreate(nullptr, kCFNumberIntType, &seven));
-  OwnedRef<CFNumberRef> real(CFNumberCreate(nullptr, kCFNumberDoubleType, &half));
+  wq::OwnedRef<CFNumberRef> integer(CFNumberCreate(nullptr, kCFNumberIntType, &seven));
+  wq::OwnedRef<CFNumberRef> real(CFNumberCreate(nullptr, kCFNumberDoubleType, &half));
   const struct {
     std::string actual;
     std::string expected;

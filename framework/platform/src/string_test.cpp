@@ -1,8 +1,8 @@
 // Tests of constant and mutable strings.
 #include <gtest/gtest.h>
 
-#include "owned_ref_test_util.h"
 #include "platform/collections.h"
+#include "platform/owned_ref.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ TEST(StringTest, ConstantStringsAreInternedAndImmortal) {
 }
 
 TEST(StringTest, MutableStringAppendsReplacesAndCopiesIndependently) {
-  OwnedRef<CFMutableStringRef> text(CFStringCreateMutable(nullptr, 0));
+  wq::OwnedRef<CFMutableStringRef> text(CFStringCreateMutable(nullptr, 0));
   CFStringAppend(text, CFSTR("ab"));
   CFStringAppendCString(text, "\xe9", kCFStringEncodingISOLatin1);
   CFStringAppendCString(text, "\xff", kCFStringEncodingUTF8);  // invalid: ignored
@@ -27,12 +27,12 @@ TEST(StringTest, MutableStringAppendsReplacesAndCopiesIndependently) {
   CFStringAppend(text, text);
   EXPECT_EQ(WQStringToUTF8(text), "ab\u00e9ab\u00e9");
 
-  OwnedRef<CFStringRef> copy(CFStringCreateCopy(nullptr, text));
+  wq::OwnedRef<CFStringRef> copy(CFStringCreateCopy(nullptr, text));
   CFStringReplaceAll(text, CFSTR("new"));
   EXPECT_EQ(WQStringToUTF8(text), "new");
   EXPECT_EQ(WQStringToUTF8(copy), "ab\u00e9ab\u00e9");
 
-  OwnedRef<CFMutableStringRef> fromConstant(CFStringCreateMutableCopy(nullptr, 0, CFSTR("k")));
+  wq::OwnedRef<CFMutableStringRef> fromConstant(CFStringCreateMutableCopy(nullptr, 0, CFSTR("k")));
   CFStringAppend(fromConstant, CFSTR("2"));
   EXPECT_EQ(WQStringToUTF8(fromConstant), "k2");
   EXPECT_EQ(WQStringToUTF8(CFSTR("k")), "k");

@@ -6,15 +6,15 @@
 #include <fstream>
 #include <string>
 
-#include "owned_ref_test_util.h"
 #include "platform/collections.h"
+#include "platform/owned_ref.h"
 
 namespace {
 
 TEST(URLTest, PathRoundTripsAndFitsTheBufferOrFails) {
-  OwnedRef<CFURLRef> url(CFURLCreateWithFileSystemPath(nullptr, CFSTR("/opt/wq/PlugIns/"),
-                                                       kCFURLPOSIXPathStyle, true));
-  OwnedRef<CFStringRef> path(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
+  wq::OwnedRef<CFURLRef> url(CFURLCreateWithFileSystemPath(nullptr, CFSTR("/opt/wq/PlugIns/"),
+                                                           kCFURLPOSIXPathStyle, true));
+  wq::OwnedRef<CFStringRef> path(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
   EXPECT_EQ(WQStringToUTF8(path), "/opt/wq/PlugIns");
   UInt8 buffer[16];
   EXPECT_TRUE(CFURLGetFileSystemRepresentation(url, true, buffer, sizeof buffer));
@@ -22,9 +22,9 @@ TEST(URLTest, PathRoundTripsAndFitsTheBufferOrFails) {
   EXPECT_FALSE(CFURLGetFileSystemRepresentation(url, true, buffer, 15));
   EXPECT_EQ(CFURLCreateWithFileSystemPath(nullptr, CFSTR(""), kCFURLPOSIXPathStyle, false),
             nullptr);
-  OwnedRef<CFURLRef> root(
+  wq::OwnedRef<CFURLRef> root(
       CFURLCreateWithFileSystemPath(nullptr, CFSTR("/"), kCFURLPOSIXPathStyle, true));
-  OwnedRef<CFStringRef> rootPath(CFURLCopyFileSystemPath(root, kCFURLPOSIXPathStyle));
+  wq::OwnedRef<CFStringRef> rootPath(CFURLCopyFileSystemPath(root, kCFURLPOSIXPathStyle));
   EXPECT_EQ(WQStringToUTF8(rootPath), "/");
 }
 
@@ -36,9 +36,10 @@ TEST(URLTest, ReadsAWholeFileOrReportsWhyNot) {
   ASSERT_EQ(write(fd, contents.data(), contents.size()), 3);
   close(fd);
 
-  OwnedRef<CFStringRef> path(WQStringCreateWithUTF8(name));
-  OwnedRef<CFURLRef> url(CFURLCreateWithFileSystemPath(nullptr, path, kCFURLPOSIXPathStyle, false));
-  OwnedRef<CFDataRef> data;
+  wq::OwnedRef<CFStringRef> path(WQStringCreateWithUTF8(name));
+  wq::OwnedRef<CFURLRef> url(
+      CFURLCreateWithFileSystemPath(nullptr, path, kCFURLPOSIXPathStyle, false));
+  wq::OwnedRef<CFDataRef> data;
   SInt32 error = -1;
   ASSERT_TRUE(
       CFURLCreateDataAndPropertiesFromResource(nullptr, url, data.out(), nullptr, nullptr, &error));

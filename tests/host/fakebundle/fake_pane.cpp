@@ -6,11 +6,10 @@
 // program's refusals can be tested without the real panes.
 #include <string>
 
+#include "foundation/settings_layout.h"
 #include "platform/platform.h"
 
 namespace {
-
-constexpr const char* kStoreKey = "WQSeries";
 
 CFStringRef makeString(const std::string& text) {
   return WQStringCreateWithUTF8(text);
@@ -204,10 +203,11 @@ class FakePane : public PDEPanel {
     CFStringRef queue = PMPrinterGetID(printer);
     PMPrintSettings settings = host_->printSettings();
     CFTypeRef store = nullptr;
-    if (PMPrintSettingsGetValue(settings, WQMakeConstantString(kStoreKey), &store) != kPMNoError) {
+    if (PMPrintSettingsGetValue(settings, WQMakeConstantString(kQVSettingsRootKey), &store) !=
+        kPMNoError) {
       CFMutableDictionaryRef made = CFDictionaryCreateMutable(
           nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
-      PMPrintSettingsSetValue(settings, WQMakeConstantString(kStoreKey), made, false);
+      PMPrintSettingsSetValue(settings, WQMakeConstantString(kQVSettingsRootKey), made, false);
       CFRelease(made);
       store = made;
     }

@@ -1,112 +1,70 @@
-// The in-process print dialog used by the robustness runs, fuzz targets and benchmarks.
+// The print dialog as the robustness runs, fuzz targets and benchmarks drive it.
 #include "driver/dialog_driver.h"
+
+#include <map>
 
 #include "platform/bundle.h"
 #include "platform/collections.h"
 #include "platform/plugin.h"
+#include "testing/stored_settings.h"
+#include "view_walk.h"
 
 namespace wq::testing {
 
 namespace {
 
-// Root key of the panes' stored settings in the print settings.
-constexpr const char* kSettingsRootKey = "WQSeries";
+using wq::OwnedRef;
 
-struct BundleSpec {
-  const char* directoryName;
-  PaneId id;
-};
-
-const BundleSpec kBundles[] = {
-    {"SetupPane.bundle", PaneId::kSetup},
-    {"FinishingPane.bundle", PaneId::kFinishing},
-    {"ImageLayoutPane.bundle", PaneId::kImageLayout},
-};
-
-struct OutletSpec {
-  const char* outlet;
-  const char* keyword;
-  PaneControl::Kind kind;
-};
-
-// The outlets the panes' nibs connect, with the PPD keyword each is bound to.
-const std::vector<OutletSpec>& outletTable() {
-  using K = PaneControl::Kind;
-  static const std::vector<OutletSpec> table = {
-      {"qvCollateCheckBox", "QVCollate", K::kCheckBox},
-      {"mediaTypePopUp", "MediaType", K::kPopUp},
-      {"zrWaitModePopUp", "ZRWaitMode", K::kPopUp},
-      {"zrFrontCoverPopUp", "ZRFrontCover", K::kPopUp},
-      {"zrBackCoverPopUp", "ZRBackCover", K::kPopUp},
-      {"zrFrontTrayPopUp", "ZRFrontTray", K::kPopUp},
-      {"zrBackTrayPopUp", "ZRBackTray", K::kPopUp},
-      {"zrPIFrontTrayPopUp", "ZRPIFrontTray", K::kPopUp},
-      {"zrPIBackTrayPopUp", "ZRPIBackTray", K::kPopUp},
-      {"zrTandemPopUp", "ZRTandem", K::kPopUp},
-      {"mediaTypeStaticText", "MediaType", K::kLabel},
-      {"zrWaitModeStaticText", "ZRWaitMode", K::kLabel},
-      {"zrFrontCoverStaticText", "ZRFrontCover", K::kLabel},
-      {"zrBackCoverStaticText", "ZRBackCover", K::kLabel},
-      {"zrFrontTrayStaticText", "ZRFrontTray", K::kLabel},
-      {"zrBackTrayStaticText", "ZRBackTray", K::kLabel},
-      {"zrPIFrontTrayStaticText", "ZRPIFrontTray", K::kLabel},
-      {"zrPIBackTrayStaticText", "ZRPIBackTray", K::kLabel},
-      {"zrTandemStaticText", "ZRTandem", K::kLabel},
-      {"jogPopUp", "Jog", K::kPopUp},
-      {"zrStapleLocationPopUp", "ZRStapleLocation", K::kPopUp},
-      {"zrPunchSetPopUp", "ZRPunchSet", K::kPopUp},
-      {"zrPunchHolesPopUp", "ZRPunchHoles", K::kPopUp},
-      {"zrFoldTypePopUp", "ZRFoldType", K::kPopUp},
-      {"outputBinPopUp", "OutputBin", K::kPopUp},
-      {"outputFaceupPopUp", "OutputFaceup", K::kPopUp},
-      {"jogStaticText", "Jog", K::kLabel},
-      {"zrStapleLocationStaticText", "ZRStapleLocation", K::kLabel},
-      {"zrPunchSetStaticText", "ZRPunchSet", K::kLabel},
-      {"zrPunchHolesStaticText", "ZRPunchHoles", K::kLabel},
-      {"zrFoldTypeStaticText", "ZRFoldType", K::kLabel},
-      {"outputBinStaticText", "OutputBin", K::kLabel},
-      {"outputFaceupStaticText", "OutputFaceup", K::kLabel},
-      {"zrBookletPopUp", "ZRBooklet", K::kPopUp},
-      {"imageShiftCheckBox", "ZRImageShift", K::kCheckBox},
-      {"resolutionPopUp", "Resolution", K::kPopUp},
-      {"zrSmoothingPopUp", "ZRSmoothing", K::kPopUp},
-      {"zrTonerSavePopUp", "ZRTonerSave", K::kPopUp},
-      {"zrPrintPositionPopUp", "ZRPrintPosition", K::kPopUp},
-      {"zrBookletStaticText", "ZRBooklet", K::kLabel},
-      {"resolutionStaticText", "Resolution", K::kLabel},
-      {"zrSmoothingStaticText", "ZRSmoothing", K::kLabel},
-      {"zrTonerSaveStaticText", "ZRTonerSave", K::kLabel},
-      {"zrPrintPositionStaticText", "ZRPrintPosition", K::kLabel},
-  };
-  return table;
-}
-
-const OutletSpec* findOutlet(const std::string& name) {
-  for (const OutletSpec& entry : outletTable()) {
-    if (name == entry.outlet) return &entry;
-  }
-  return nullptr;
-}
-
-void collectControls(NSView* view, std::vector<PaneControl>& out) {
-  if (view == nullptr) return;
-  if (const OutletSpec* outlet = findOutlet(view->identifier())) {
-    if (auto* control = dynamic_cast<NSControl*>(view)) {
-      out.push_back({control, outlet->outlet, outlet->keyword, outlet->kind});
-    }
-  }
-  for (NSView* sub : view->subviews()) collectControls(sub, out);
-}
+const char* const kBundleNames[] = {"SetupPane.bundle", "FinishingPane.bundle",
+                                    "ImageLayoutPane.bundle"};
 
 struct LoadedBundles {
   bool ok = false;
   std::string error;
-  NSBundle* bundles[std::size(kBundles)] = {};
+  std::vector<NSBundle*> bundles;
 };
 
 LoadedBundles& loaded() {
   static LoadedBundles state;
   return state;
+}
+
+// A label's identifier from its control's: "mediaTypePopUp" is labelled by "mediaTypeStaticText".
+std::string labelIdentifierOf(const std::string& control) {
+  for (const char* suffix : {"PopUp", "CheckBox"}) {
+    const std::string tail = suffix;
+    if (control.size() > tail.size() && control.ends_with(tail))
+      return control.substr(0, control.size() - tail.size()) + "StaticText";
+  }
+  return {};
+}
+
+// The pane's bound pop-ups and check boxes and their labels, in view-tree order.
+std::vector<PaneControl> collectControls(NSView* root) {
+  using wqdialog::ControlClass;
+  const std::vector<wqdialog::WalkedView> walked = wqdialog::walkViewTree(root);
+  std::map<std::string, std::string> labelled;  // label identifier -> keyword
+  for (const wqdialog::WalkedView& entry : walked) {
+    const std::string key = wqdialog::ppdKeyOf(entry.view);
+    if (!key.empty()) labelled[labelIdentifierOf(entry.view->identifier())] = key;
+  }
+  std::vector<PaneControl> out;
+  for (const wqdialog::WalkedView& entry : walked) {
+    auto* control = dynamic_cast<NSControl*>(entry.view);
+    if (control == nullptr) continue;
+    const ControlClass kind = wqdialog::classify(entry.view);
+    const std::string key = wqdialog::ppdKeyOf(entry.view);
+    if (kind == ControlClass::kPopUp && !key.empty()) {
+      out.push_back({control, control->identifier(), key, PaneControl::kPopUp});
+    } else if (kind == ControlClass::kCheckBox && !key.empty()) {
+      out.push_back({control, control->identifier(), key, PaneControl::kCheckBox});
+    } else if (kind == ControlClass::kLabel) {
+      auto it = labelled.find(control->identifier());
+      if (it != labelled.end())
+        out.push_back({control, control->identifier(), it->second, PaneControl::kLabel});
+    }
+  }
+  return out;
 }
 
 std::string toUtf8(CFStringRef string) {
@@ -143,12 +101,14 @@ bool loadPaneBundles(const std::string& directory, std::string* error) {
   if (!attempted) {
     attempted = true;
     state.ok = true;
-    for (size_t i = 0; i < std::size(kBundles); ++i) {
-      std::string path = directory + "/" + kBundles[i].directoryName;
-      state.bundles[i] = NSBundle::bundleWithPath(path);
-      if (state.bundles[i] == nullptr) {
+    for (const char* name : kBundleNames) {
+      std::string path = directory + "/" + name;
+      NSBundle* bundle = NSBundle::bundleWithPath(path);
+      if (bundle == nullptr) {
         state.ok = false;
         state.error += "cannot load " + path + "; ";
+      } else {
+        state.bundles.push_back(bundle);
       }
     }
   }
@@ -156,55 +116,17 @@ bool loadPaneBundles(const std::string& directory, std::string* error) {
   return state.ok;
 }
 
-DialogPanes::DialogPanes(PDEPlugInCallbackProtocol* host) {
-  LoadedBundles& state = loaded();
-  for (size_t i = 0; i < std::size(kBundles); ++i) {
-    NSBundle* bundle = state.bundles[i];
-    if (bundle == nullptr) continue;
-    NSClassFactory factory = bundle->principalClass();
-    if (factory == nullptr) continue;
-    auto* plugin = dynamic_cast<PDEPlugIn*>(factory());
-    if (plugin == nullptr) continue;
-    plugin->initWithBundle(bundle);
-    CFArrayRef array = plugin->PDEPanelsForType(CFSTR(kPMPrinterModulePDEType), host);
-    plugin->release();
-    if (array == nullptr) continue;
-    if (CFArrayGetCount(array) < 1) {
-      CFRelease(array);
-      continue;
-    }
-    Entry entry;
-    entry.id = kBundles[i].id;
-    entry.array = array;
-    entry.pane =
-        const_cast<PDEPanel*>(dynamic_cast<const PDEPanel*>(CFArrayGetValueAtIndex(array, 0)));
-    if (entry.pane == nullptr) {
-      CFRelease(array);
-      continue;
-    }
-    collectControls(entry.pane->panelView(), entry.controls);
-    panes_.push_back(std::move(entry));
-  }
+DialogPanes::DialogPanes(ppd_file_t* ppd, const char* queue) {
+  dialog_.sharePPD(ppd);
+  std::string error;
+  if (queue != nullptr) dialog_.setQueue(queue, &error);
 }
 
-DialogPanes::~DialogPanes() {
-  for (Entry& entry : panes_) CFRelease(entry.array);
-}
-
-void DialogPanes::willShowAll() {
-  for (Entry& entry : panes_) entry.pane->willShow();
-}
-
-void DialogPanes::saveAll() {
-  for (Entry& entry : panes_) entry.pane->saveValuesAndReturnError(nullptr);
-}
-
-void DialogPanes::restoreAll() {
-  for (Entry& entry : panes_) entry.pane->restoreValuesAndReturnError(nullptr);
-}
-
-void DialogPanes::printAll() {
-  for (Entry& entry : panes_) entry.pane->shouldPrint();
+void DialogPanes::open() {
+  std::vector<std::string> warnings;
+  for (NSBundle* bundle : loaded().bundles) dialog_.loadBundle(bundle, &warnings);
+  for (const wqdialog::LoadedPane& pane : dialog_.panes())
+    controls_.push_back(collectControls(pane.view));
 }
 
 UserAction performRandomAction(DialogPanes& panes, SeededRandom& random) {
@@ -239,17 +161,7 @@ UserAction performRandomAction(DialogPanes& panes, SeededRandom& random) {
   return action;
 }
 
-CFDictionaryRef storedModelDictionary(PMPrintSettings settings, CFStringRef queue) {
-  if (settings == nullptr || queue == nullptr) return nullptr;
-  CFTypeRef root = nullptr;
-  CFStringRef rootKey = CFStringCreateWithCString(nullptr, kSettingsRootKey, kCFStringEncodingUTF8);
-  PMPrintSettingsGetValue(settings, rootKey, &root);
-  CFRelease(rootKey);
-  if (root == nullptr || CFGetTypeID(root) != CFDictionaryGetTypeID()) return nullptr;
-  CFTypeRef model = CFDictionaryGetValue(static_cast<CFDictionaryRef>(root), queue);
-  if (model == nullptr || CFGetTypeID(model) != CFDictionaryGetTypeID()) return nullptr;
-  return static_cast<CFDictionaryRef>(model);
-}
+namespace {
 
 // The label shown beside the pop-up bound to `keyword` in the same pane, or null.
 const PaneControl* labelOf(const std::vector<PaneControl>& controls, const std::string& keyword) {
@@ -259,11 +171,12 @@ const PaneControl* labelOf(const std::vector<PaneControl>& controls, const std::
   return nullptr;
 }
 
+}  // namespace
+
 std::vector<std::string> checkPaneInvariants(const DialogPanes& panes, ppd_file_t* ppd,
-                                             PMPrintSettings settings, CFStringRef queue,
-                                             bool expectStored) {
+                                             CFStringRef queue, bool expectStored) {
   std::vector<std::string> failures;
-  CFDictionaryRef model = storedModelDictionary(settings, queue);
+  CFDictionaryRef model = storedModel(panes.settings(), queue);
   for (size_t p = 0; p < panes.count(); ++p) {
     for (const PaneControl& control : panes.controls(p)) {
       ppd_option_t* option = ppd ? ppdFindOption(ppd, control.keyword.c_str()) : nullptr;
@@ -279,10 +192,9 @@ std::vector<std::string> checkPaneInvariants(const DialogPanes& panes, ppd_file_
         continue;
       }
       if (hidden) continue;
-      CFStringRef key =
-          CFStringCreateWithCString(nullptr, control.keyword.c_str(), kCFStringEncodingUTF8);
+      OwnedRef<CFStringRef> key(
+          CFStringCreateWithCString(nullptr, control.keyword.c_str(), kCFStringEncodingUTF8));
       CFTypeRef stored = model ? CFDictionaryGetValue(model, key) : nullptr;
-      CFRelease(key);
       if (expectStored && stored == nullptr) {
         failures.push_back(control.outlet + " has no stored value");
       }

@@ -1,6 +1,7 @@
-// An in-process print dialog for tests, fuzz targets and benchmarks: loads the three pane
-// bundles, makes their panes for a host, finds each pane's controls through its view tree, acts
-// on them as a user would and checks what they show against the PPD and the stored settings.
+// The print dialog as the robustness runs, fuzz targets and benchmarks use it: many dialogs in a
+// row on one shared PPD, each with the three pane bundles' panes, every pane's pop-ups, check
+// boxes and labels found through its view tree; random user actions on them; and the checks of
+// what they show against the PPD and the stored settings.
 #pragma once
 
 #include <cups/ppd.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_session.h"
 #include "driver/ppd_generator.h"
 #include "platform/host.h"
 
@@ -22,44 +24,41 @@ std::string defaultBundleDirectory();
 // cannot be loaded.
 bool loadPaneBundles(const std::string& directory, std::string* error);
 
-// One control of a pane, found by its outlet name in the pane's view tree.
+// One control of a pane: a pop-up or check box bound to a PPD keyword ("ppdKey"), or the label
+// beside one.
 struct PaneControl {
   NSControl* control = nullptr;  // lent: the pane's view tree owns it
-  std::string outlet;
+  std::string outlet;            // its identifier
   std::string keyword;  // PPD main keyword the control (or the control a label names) is bound to
   enum Kind { kPopUp, kCheckBox, kLabel } kind = kPopUp;
 };
 
-// The panes of the three bundles made for one host, as the print dialog makes them. Creation
-// follows the plug-in protocol: principal class, initWithBundle, PDEPanelsForType with the
-// printer-module type. A bundle that answers no pane (the host has no PPD) leaves no entry.
+// A print dialog on a shared PPD and its panes of the three bundles. Creation follows the
+// plug-in protocol (the dialog's); a bundle that answers no pane (no PPD) leaves no entry.
 class DialogPanes {
  public:
-  explicit DialogPanes(PDEPlugInCallbackProtocol* host);
-  ~DialogPanes();  // tears every pane down (the arrays are their only owners)
-  DialogPanes(const DialogPanes&) = delete;
-  DialogPanes& operator=(const DialogPanes&) = delete;
+  // A dialog on `ppd` (the caller keeps it open; null for none) whose current queue is `queue`
+  // (null: none), with empty print settings and no pane yet. REQUIRES loadPaneBundles.
+  explicit DialogPanes(ppd_file_t* ppd, const char* queue = "Office");
+  // Makes the panes, as the dialog does once its print settings are in place, and finds their
+  // controls (once, in view-tree order).
+  void open();
 
-  size_t count() const { return panes_.size(); }
-  PDEPanel* pane(size_t index) const { return panes_[index].pane; }
-  PaneId paneId(size_t index) const { return panes_[index].id; }
-  // The pane's known controls, in view-tree order; found once, after panelView.
-  const std::vector<PaneControl>& controls(size_t index) const { return panes_[index].controls; }
+  size_t count() const { return dialog_.panes().size(); }
+  PDEPanel* pane(size_t index) const { return dialog_.panes()[index].panel; }
+  const std::vector<PaneControl>& controls(size_t index) const { return controls_[index]; }
+  wqdialog::DialogSession& dialog() { return dialog_; }
+  PMPrintSettings settings() const { return dialog_.settings(); }
 
-  // Every pane's willShow, saveValues, restoreValues, shouldPrint in turn.
-  void willShowAll();
-  void saveAll();
-  void restoreAll();
-  void printAll();
+  // Every pane brought up in turn; every pane's saveValues, restoreValues, shouldPrint.
+  void willShowAll() { dialog_.bringUpEach(); }
+  void saveAll() { dialog_.saveAll(); }
+  void restoreAll() { dialog_.restoreAll(); }
+  void printAll() { dialog_.printAll(); }
 
  private:
-  struct Entry {
-    PaneId id;
-    CFArrayRef array = nullptr;  // owns the pane
-    PDEPanel* pane = nullptr;
-    std::vector<PaneControl> controls;
-  };
-  std::vector<Entry> panes_;
+  wqdialog::DialogSession dialog_;
+  std::vector<std::vector<PaneControl>> controls_;
 };
 
 // What the user did in one step, for failure messages.
@@ -87,10 +86,6 @@ UserAction performRandomAction(DialogPanes& panes, SeededRandom& random);
 //  - when `expectStored`, every visible control has a stored value (a pane writes every
 //    visible control's value back when it is created and on restore).
 std::vector<std::string> checkPaneInvariants(const DialogPanes& panes, ppd_file_t* ppd,
-                                             PMPrintSettings settings, CFStringRef queue,
-                                             bool expectStored);
-
-// The queue's model dictionary in the print settings ("WQSeries" → queue), or null. Lent.
-CFDictionaryRef storedModelDictionary(PMPrintSettings settings, CFStringRef queue);
+                                             CFStringRef queue, bool expectStored);
 
 }  // namespace wq::testing

@@ -1,10 +1,16 @@
 // Bundles, the class registry and nib loading.
 //
 // A bundle is a directory:
-//   Info.plist          CFBundleIdentifier, NSPrincipalClass, CFBundleExecutable
+//   Info.plist          CFBundleIdentifier, NSPrincipalClass, CFBundleExecutable,
+//                       CFBundleDevelopmentRegion (the language that has every string; "en")
 //   <executable>        a shared object, loaded with dlopen(RTLD_LOCAL)
 //   Resources/<name>.nib                          view trees (XML property lists)
 //   Resources/<language>.lproj/Localizable.strings  localised strings ("key" = "value";)
+//   Resources/<language>.lproj/<name>.nib           a nib localised for one language
+// The language is chosen per bundle, as the desktop does: the first of the user's preferred
+// languages (platform/languages.h) that has a folder, matched most specific first ("de_DE" or
+// "de-DE", then "de"); else the development region. Strings missing in the chosen language come
+// from the development region's folder, then from Base.lproj.
 // Loading the shared object runs its static initialisers, which register its classes
 // (WQ_REGISTER_CLASS). Several bundles, each with its own static copy of the framework, live
 // side by side.
@@ -33,7 +39,9 @@
 // among its own); NSClassFromString answers the first registration of a name.
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/collections.h"
 
@@ -46,10 +54,10 @@ NSClassFactory NSClassFromString(CFStringRef name);
 
 // In a bundle's own source: registers `Class` (default-constructible NSObject subclass) when
 // the shared object is loaded.
-#define WQ_REGISTER_CLASS(Class)                                                 \
-  namespace {                                                                    \
-  [[maybe_unused]] const bool wqRegistered_##Class =                             \
-      WQRegisterClass(#Class, []() -> NSObject* { return new Class(); });       \
+#define WQ_REGISTER_CLASS(Class)                                          \
+  namespace {                                                             \
+  [[maybe_unused]] const bool wqRegistered_##Class =                      \
+      WQRegisterClass(#Class, []() -> NSObject* { return new Class(); }); \
   }
 
 class WQ_EXPORT NSBundle : public NSObject {
@@ -70,20 +78,29 @@ class WQ_EXPORT NSBundle : public NSObject {
   NSClassFactory principalClass() const;
 
   // The localised string for `key` from table `table` (null means "Localizable"); when the key is
-  // missing, `value` if given, else null. Lent. Strings files are read once, on first use, from
-  // <preferred>.lproj, then English.lproj, then Base.lproj: a key missing in one is looked up in
-  // the next. A damaged file is logged and skipped.
+  // missing everywhere, `value` if given, else null. Lent. The user's languages are read at each
+  // call; each table is read once per chosen language, from the folders of
+  // localizationFolders(): a key missing in one is looked up in the next. A damaged file is
+  // logged and skipped.
   CFStringRef localizedStringForKey(CFStringRef key, CFStringRef value, CFStringRef table);
-  // Builds the nib's objects, connects `owner`'s outlets by name and wires actions by selector
-  // text with `owner` as target. All or nothing: on any error (missing or malformed nib, unknown
-  // class, unknown outlet, an action the owner does not answer) nothing is connected, the reason
-  // is logged with NSLog and the result is false. The owner keeps the top-level objects.
+  // Builds the nib's objects (<folder>.lproj/<name>.nib for the first of localizationFolders()
+  // that has one, else Resources/<name>.nib), connects `owner`'s outlets by name and wires actions
+  // by selector text with `owner` as target. All or nothing: on any error (missing or malformed
+  // nib, unknown class, unknown outlet, an action the owner does not answer) nothing is connected,
+  // the reason is logged with NSLog and the result is false. The owner keeps the top-level objects.
   // An outlet that refuses its object's class shows only while connecting: the load then fails
   // too, and the outlets connected before it keep their objects alive through the owner.
   bool loadNibNamed(CFStringRef name, NSObject* owner);
 
-  // The language folder used for strings ("en" by default).
-  static void setPreferredLanguage(const std::string& language);
+  // The .lproj folder names (without ".lproj") that strings and nibs come from, in order: the
+  // chosen language, the development region, Base; only folders the bundle has. Lent until the
+  // next call.
+  const std::vector<std::string>& localizationFolders();
+  // The chosen language's folder name ("de", "fr_CA", "en"); the development region when the
+  // bundle has none of the user's languages.
+  std::string preferredLocalization();
+  // CFBundleDevelopmentRegion of Info.plist ("en" when it names none).
+  const std::string& developmentRegion() const { return developmentRegion_; }
 
   CFTypeID typeID() const override { return kWQTypeIDToolkit; }
   const char* className() const override { return "NSBundle"; }
@@ -99,7 +116,11 @@ class WQ_EXPORT NSBundle : public NSObject {
   CFStringRef principalClassName_ = nullptr;
   CFDictionaryRef info_ = nullptr;
   void* handle_ = nullptr;
-  CFMutableDictionaryRef stringTables_ = nullptr;  // table name -> dictionary
+  std::string developmentRegion_;
+  // The user's language list (joined) -> localizationFolders(), so that the folders are probed
+  // once per list.
+  std::map<std::string, std::vector<std::string>> localizationFolders_;
+  CFMutableDictionaryRef stringTables_ = nullptr;  // folders and table name -> dictionary
 };
 
 // Parses strings-file text (UTF-8, or UTF-16 with a byte-order mark): "key" = "value"; pairs,

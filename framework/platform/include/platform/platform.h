@@ -5,6 +5,7 @@
 #include "platform/collections.h"
 #include "platform/dispatch.h"
 #include "platform/host.h"
+#include "platform/languages.h"
 #include "platform/log.h"
 #include "platform/notifications.h"
 #include "platform/object.h"

@@ -14,6 +14,16 @@
 #define kPMPrintDestinationPaperDidChangeNotification "PMPrintDestinationPaperDidChangeNotification"
 #define kNSPrintInfoDidChangeNotification "NSPrintInfoDidChange"
 
+// The dialog's read-only question to a pane: what rules out a control, or one of its items. The
+// argument is a mutable dictionary holding kWQCausesKey (a PPD main keyword) and, to ask about
+// one item, kWQCausesChoice. A pane that shows the keyword adds kWQCausesResult: an array of
+// dictionaries, each with kWQCausesKey and kWQCausesChoice, the constraining options and their
+// current choices (empty when nothing rules it out). Other panes leave the dictionary alone.
+#define kWQConstraintCausesSelector "constraintCauses:"
+#define kWQCausesKey "key"
+#define kWQCausesChoice "choice"
+#define kWQCausesResult "causes"
+
 // What the print dialog offers a pane; always called on its user-interface thread.
 class WQ_EXPORT PDEPlugInCallbackProtocol : public NSObject {
  public:

@@ -1,0 +1,45 @@
+// Dialog-level user actions.
+#include "pane_actions.h"
+
+#include "user_actions.h"
+
+namespace wqdialog {
+
+namespace {
+
+std::vector<NSView*> paneViews(DialogSession& session) {
+  std::vector<NSView*> views;
+  for (const LoadedPane& pane : session.panes()) views.push_back(pane.view);
+  return views;
+}
+
+}  // namespace
+
+bool setOption(DialogSession& session, const std::string& key, const std::string& choice,
+               std::string* error) {
+  BoundControl found = findBoundControl(paneViews(session), key);
+  if (found.control == nullptr) {
+    *error = found.hiddenOnly ? key + " is not shown for this printer (its control is hidden)"
+                              : "no pane shows the option " + key;
+    return false;
+  }
+  // The pane comes up before the user can click in it; showing it refreshes its controls, so
+  // the control is looked up again in their new state.
+  session.bringUp(found.root);
+  std::vector<NSView*> only = {session.panes()[found.root].view};
+  BoundControl current = findBoundControl(only, key);
+  if (current.control == nullptr) {
+    *error = key + " is no longer shown once its pane is up";
+    return false;
+  }
+  return pickChoice(current.control, key, choice, error);
+}
+
+bool changeOption(DialogSession& session, const std::string& key, const std::string& choice,
+                  std::string* note) {
+  if (session.reportChanged(key, choice) > 0) return true;
+  *note = "no pane lists " + key + "; the change was reported to none";
+  return false;
+}
+
+}  // namespace wqdialog

@@ -1,0 +1,31 @@
+// The user's preferred languages, read from the environment as gettext reads it, and the folder
+// names a language is matched against (bundle .lproj folders, PPD translation prefixes).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+// The environment variables the preference is read from; null or empty means unset.
+struct WQLanguageEnvironment {
+  const char* language = nullptr;    // LANGUAGE: a colon-separated list
+  const char* lcAll = nullptr;       // LC_ALL
+  const char* lcMessages = nullptr;  // LC_MESSAGES
+  const char* lang = nullptr;        // LANG
+};
+
+// The user's languages in order of preference, each without codeset or modifier ("fr",
+// "de_DE"): LANGUAGE's entries, unless the messages locale (the first set of LC_ALL, LC_MESSAGES
+// and LANG) is C or POSIX, then the messages locale itself. Duplicates, "C", "POSIX" and names
+// that are not plain language tags (letters, digits, '_' and '-') are left out. Empty for the C
+// locale: the caller then uses its development language.
+WQ_EXPORT std::vector<std::string> WQPreferredLanguagesFrom(const WQLanguageEnvironment& env);
+// The same, from this process's environment at the moment of the call (no locale need be
+// installed: only the variables are read).
+WQ_EXPORT std::vector<std::string> WQPreferredLanguages();
+
+// The names under which `language` may be found, most specific first: "de_DE" gives "de_DE",
+// "de-DE", "de"; a legacy folder name ("English", "German", "French") and its ISO code stand for
+// each other, so "en" also gives "English" and "English" also gives "en".
+WQ_EXPORT std::vector<std::string> WQLanguageFolderNames(const std::string& language);
