@@ -2,10 +2,18 @@
 #include "picture_rendering.h"
 
 #include <cairo.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "view_walk.h"
 
@@ -22,6 +30,11 @@ constexpr double kFontSize = 12;
 constexpr double kBoxSide = 12;  // check box and radio button size
 constexpr double kPadding = 4;
 constexpr double kArrowWidth = 14;  // pop-up arrow area
+// Where text starts in its control: labels, text after a box or a circle, a pop-up's item.
+constexpr double kLabelInset = 2;
+constexpr double kBoxTextInset = kBoxSide + kPadding + 2;
+constexpr double kPopUpTextInset = kPadding + 2;
+constexpr double kPopUpTextEnd = kArrowWidth + 2;  // the room kept right of a pop-up's text
 
 struct Ink {
   double r, g, b;
@@ -80,8 +93,7 @@ void drawCheckBox(cairo_t* cr, NSButton* box, const Box& at, bool enabled) {
     }
     cairo_stroke(cr);
   }
-  drawText(cr, WQStringToUTF8(box->title()), at.x + kBoxSide + kPadding + 2, at,
-           enabled ? kText : kGreyText);
+  drawText(cr, WQStringToUTF8(box->title()), at.x + kBoxTextInset, at, enabled ? kText : kGreyText);
 }
 
 void drawPopUp(cairo_t* cr, NSPopUpButton* popUp, const Box& at, bool enabled) {
@@ -101,9 +113,10 @@ void drawPopUp(cairo_t* cr, NSPopUpButton* popUp, const Box& at, bool enabled) {
   use(cr, enabled ? kText : kGreyText);
   cairo_fill(cr);
   CFStringRef title = popUp->titleOfSelectedItem();
-  Box textBox{at.x, at.y, at.w - kArrowWidth - 2, at.h};
+  Box textBox{at.x, at.y, at.w - kPopUpTextEnd, at.h};
   if (title != nullptr)
-    drawText(cr, WQStringToUTF8(title), at.x + kPadding + 2, textBox, enabled ? kText : kGreyText);
+    drawText(cr, WQStringToUTF8(title), at.x + kPopUpTextInset, textBox,
+             enabled ? kText : kGreyText);
 }
 
 void drawMatrix(cairo_t* cr, NSMatrix* matrix, const Box& at, bool enabled) {
@@ -131,7 +144,7 @@ void drawMatrix(cairo_t* cr, NSMatrix* matrix, const Box& at, bool enabled) {
         use(cr, cellEnabled ? kText : kGreyText);
         cairo_fill(cr);
       }
-      drawText(cr, WQStringToUTF8(cell->title()), box.x + kBoxSide + kPadding + 2, box,
+      drawText(cr, WQStringToUTF8(cell->title()), box.x + kBoxTextInset, box,
                cellEnabled ? kText : kGreyText);
     }
 }
@@ -157,14 +170,15 @@ void drawControl(cairo_t* cr, const WalkedView& entry, double viewHeight) {
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
       }
-      drawText(cr, WQStringToUTF8(field->stringValue()), at.x + 2, at, grey ? kGreyText : kText);
+      drawText(cr, WQStringToUTF8(field->stringValue()), at.x + kLabelInset, at,
+               grey ? kGreyText : kText);
       break;
     }
     case ControlClass::kMatrix:
       drawMatrix(cr, static_cast<NSMatrix*>(entry.view), at, enabled);
       break;
     case ControlClass::kControl:
-      drawText(cr, WQStringToUTF8(control->stringValue()), at.x + 2, at,
+      drawText(cr, WQStringToUTF8(control->stringValue()), at.x + kLabelInset, at,
                enabled ? kText : kGreyText);
       break;
     case ControlClass::kImage:
@@ -175,6 +189,63 @@ void drawControl(cairo_t* cr, const WalkedView& entry, double viewHeight) {
     case ControlClass::kView:
       break;
   }
+}
+
+void selectFont(cairo_t* cr) {
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, kFontSize);
+}
+
+// The picture's bytes on their way to a file descriptor; the first failed write's reason stays.
+struct PNGSink {
+  int fd;
+  int problem = 0;
+};
+
+cairo_status_t writeToSink(void* closure, const unsigned char* data, unsigned int length) {
+  auto* sink = static_cast<PNGSink*>(closure);
+  while (length > 0) {
+    const ssize_t written = write(sink->fd, data, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      sink->problem = written < 0 ? errno : EIO;
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
+    data += written;
+    length -= static_cast<unsigned int>(written);
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Writes the picture to a new file of its own beside `path` (a temporary name, created
+// exclusively) and renames it into place: a link planted at `path` is replaced, never written
+// through, and a failed write (a full disk) leaves no truncated picture behind.
+bool writePNGInPlaceOf(cairo_surface_t* surface, const std::string& path, std::string* error) {
+  const std::filesystem::path target(path);
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) {
+    *error = "cannot write \"" + path + "\": " + std::strerror(errno);
+    return false;
+  }
+  // Readable as a picture written by any other program would be (the temporary is private).
+  const mode_t mask = umask(0);
+  umask(mask);
+  PNGSink sink{fd};
+  int problem = fchmod(fd, 0666 & ~mask) != 0 ? errno : 0;
+  if (problem == 0) {
+    const cairo_status_t status = cairo_surface_write_to_png_stream(surface, writeToSink, &sink);
+    if (status != CAIRO_STATUS_SUCCESS) problem = sink.problem != 0 ? sink.problem : EIO;
+  }
+  if (close(fd) != 0 && problem == 0) problem = errno;
+  if (problem == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) problem = errno;
+  if (problem != 0) {
+    unlink(temporary.c_str());
+    *error = "cannot write \"" + path + "\": " + std::strerror(problem);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -195,18 +266,33 @@ bool renderPanePNG(const LoadedPane& pane, const std::string& path, std::string*
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, kFontSize);
+  selectFont(cr);
   for (const WalkedView& entry : walkViewTree(pane.view))
     if (entry.shown) drawControl(cr, entry, frame.size.height);
   cairo_destroy(cr);
-  const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+  const bool written = writePNGInPlaceOf(surface, path, error);
   cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    *error = "cannot write \"" + path + "\": " + cairo_status_to_string(status);
-    return false;
-  }
-  return true;
+  return written;
+}
+
+double pictureTextOverflow(const std::string& controlClass, double width, const std::string& text) {
+  double room = 0;
+  if (controlClass == "label" || controlClass == "textfield" || controlClass == "control")
+    room = width - kLabelInset;
+  else if (controlClass == "checkbox")
+    room = width - kBoxTextInset;
+  else if (controlClass == "popup")
+    room = width - kPopUpTextEnd - kPopUpTextInset;
+  else
+    return 0;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  selectFont(cr);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text.c_str(), &extents);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return extents.x_advance - room;
 }
 
 void releasePictureCaches() {
@@ -214,11 +300,11 @@ void releasePictureCaches() {
   FcFini();
 }
 
-std::string pictureFileName(size_t index, const std::string& title) {
-  std::string name = std::to_string(index + 1) + "-";
-  for (unsigned char c : title)
-    if (std::isalnum(c) || c == '-' || c == '_') name += static_cast<char>(c);
-  return name + ".png";
+std::string pictureFileName(size_t index, const std::string& name) {
+  std::string file = std::to_string(index + 1) + "-";
+  for (unsigned char c : name)
+    if (std::isalnum(c) || c == '-' || c == '_') file += static_cast<char>(c);
+  return file + ".png";
 }
 
 }  // namespace wqhost

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/temp_dir.h"
+
 namespace wqtest {
 
 struct ProgramResult {
@@ -14,26 +16,20 @@ struct ProgramResult {
   std::string err;
 };
 
+// Where the program's standard output goes and the limits it runs under, for tests of failed
+// writes.
+struct ProgramOutput {
+  std::string stdoutPath;        // empty: captured in ProgramResult::out
+  long long fileSizeLimit = -1;  // RLIMIT_FSIZE in bytes; negative: unchanged
+};
+
 // Runs `program` with `args`. `env` sets variables (an empty value removes one). The program
 // reads `input` on its standard input.
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::map<std::string, std::string>& env = {},
-                         const std::string& input = "");
+                         const std::string& input = "", const ProgramOutput& output = {});
 
-// A temporary folder, removed with everything in it when the object goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  // Writes `text` to `name` inside the folder; returns the full path.
-  std::string write(const std::string& name, const std::string& text) const;
-
- private:
-  std::string path_;
-};
+using wq::testing::TempDir;
 
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
