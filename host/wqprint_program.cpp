@@ -1,7 +1,8 @@
 // The wqprint program: open the printer (a PPD file, or a CUPS queue's PPD), load the panes,
-// act as the user asked, then show, draw, print or run a terminal session, and remember the
-// settings. Every failure is one clear line on standard error and a non-zero exit; the
-// settings file is written only when everything before it succeeded.
+// act as the user asked, then show, draw, print or run a terminal session, and remember what
+// the run changed. Every failure is one clear line on standard error and a non-zero exit; the
+// settings file is written only when the run changed something and everything before it
+// succeeded.
 #include "wqprint_program.h"
 
 #include <unistd.h>
