@@ -5,6 +5,7 @@
 
 #include "host_events.h"
 #include "pane_actions.h"
+#include "pane_names.h"
 #include "text_rendering.h"
 
 namespace wqhost {
@@ -19,7 +20,7 @@ namespace {
 constexpr const char* kPrompt = "wqprint> ";
 constexpr const char* kHelp =
     "Commands:\n"
-    "  show [PANE]             the panes (or one, by number or title) with their controls\n"
+    "  show [PANE]             the panes (or one, by number, title or name) with their controls\n"
     "  set KEY CHOICE          pick CHOICE in the control bound to KEY (check box: True/False)\n"
     "  changed KEY CHOICE      report KEY changed outside the panes\n"
     "  summary                 each pane's summary\n"
@@ -102,7 +103,9 @@ class Session {
   void show(const std::string& which) {
     for (size_t i = 0; i < session_.panes().size(); ++i) {
       const LoadedPane& pane = session_.panes()[i];
-      if (!which.empty() && which != pane.title && which != std::to_string(i + 1)) continue;
+      if (!which.empty() && which != pane.title && which != paneName(pane) &&
+          which != std::to_string(i + 1))
+        continue;
       session_.bringUp(i);
       out_ << boxed(std::to_string(i + 1) + ". " + pane.title, paneLines(pane));
       if (!which.empty()) return;
@@ -112,7 +115,7 @@ class Session {
   void summary() {
     for (LoadedPane& pane : session_.panes()) {
       out_ << pane.title << ":\n";
-      CFDictionaryRef info = pane.panel->summaryInfo();
+      wq::OwnedRef<CFDictionaryRef> info(pane.panel->summaryInfo());
       CFTypeRef order = info ? CFDictionaryGetValue(info, CFSTR("Summary Display Order")) : nullptr;
       if (order != nullptr && CFGetTypeID(order) == CFArrayGetTypeID()) {
         auto array = static_cast<CFArrayRef>(order);
@@ -125,7 +128,6 @@ class Session {
                  << WQStringToUTF8(static_cast<CFStringRef>(value)) << "\n";
         }
       }
-      if (info != nullptr) CFRelease(info);
     }
   }
   void showNewLog() {

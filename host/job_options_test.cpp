@@ -3,22 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/owned_ref.h"
+
 namespace wqhost {
 namespace {
 
 TEST(JobOptions, OnlyTopLevelStringsSortedByKey) {
-  PMPrintSettings settings = nullptr;
-  ASSERT_EQ(PMCreatePrintSettings(&settings), kPMNoError);
+  wq::OwnedRef<PMPrintSettings> settings;
+  ASSERT_EQ(PMCreatePrintSettings(settings.out()), kPMNoError);
   PMPrintSettingsSetValue(settings, CFSTR("ZRTandem"), CFSTR("Off"), false);
   PMPrintSettingsSetValue(settings, CFSTR("MediaType"), CFSTR("Plain"), false);
   const int two = 2;
-  CFNumberRef number = CFNumberCreate(nullptr, kCFNumberIntType, &two);
+  wq::OwnedRef<CFNumberRef> number(CFNumberCreate(nullptr, kCFNumberIntType, &two));
   PMPrintSettingsSetValue(settings, CFSTR(kPMDuplexingKey), number, false);
-  CFRelease(number);
-  CFMutableDictionaryRef store = CFDictionaryCreateMutable(
-      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  wq::OwnedRef<CFMutableDictionaryRef> store(CFDictionaryCreateMutable(
+      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
   PMPrintSettingsSetValue(settings, CFSTR("WQSeries"), store, false);
-  CFRelease(store);
   EXPECT_EQ(formatJobOptions(topLevelStringEntries(settings)), "MediaType=Plain\nZRTandem=Off\n");
   // A job also gets the sides of the duplex mode, and the user's options win.
   EXPECT_EQ(formatJobOptions(jobOptionsFor(settings, {"ZRTandem=On copies=2", "x='a b'"})),
@@ -31,7 +31,6 @@ TEST(JobOptions, OnlyTopLevelStringsSortedByKey) {
   PMPrintSettingsSetValue(settings, CFSTR("PageSize"), CFSTR("A4"), false);
   EXPECT_EQ(formatJobOptions(jobOptionsFor(settings, {})),
             "MediaType=Plain\nPageSize=A4\nZRTandem=Off\nsides=two-sided-long-edge\n");
-  PMRelease(settings);
 }
 
 }  // namespace

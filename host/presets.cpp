@@ -10,32 +10,27 @@
 
 namespace wqhost {
 
+using wq::OwnedRef;
+
 bool validPresetName(const std::string& name, std::string* error) {
   if (!name.empty()) return true;
   *error = "a preset needs a name";
   return false;
 }
 
-CFPropertyListRef copyPropertyList(CFPropertyListRef list) {
+OwnedRef<CFPropertyListRef> copyPropertyList(CFPropertyListRef list) {
   // Through the XML form: a copy shares nothing with the original, so panes changing the live
   // settings in place never reach into a stored preset.
-  CFDataRef data = CFPropertyListCreateXMLData(nullptr, list);
-  if (data == nullptr) return nullptr;
-  CFPropertyListRef copy = CFPropertyListCreateFromXMLData(
-      nullptr, data, kCFPropertyListMutableContainersAndLeaves, nullptr);
-  CFRelease(data);
-  return copy;
-}
-
-PresetStore::~PresetStore() {
-  if (presets_ != nullptr) CFRelease(presets_);
+  OwnedRef<CFDataRef> data(CFPropertyListCreateXMLData(nullptr, list));
+  if (data == nullptr) return {};
+  return OwnedRef<CFPropertyListRef>(CFPropertyListCreateFromXMLData(
+      nullptr, data, kCFPropertyListMutableContainersAndLeaves, nullptr));
 }
 
 bool PresetStore::load(const std::string& path, bool strict, std::string* warning,
                        std::string* error) {
   file_ = StoredFile{path, "presets file", strict, true};
-  if (presets_ != nullptr) CFRelease(presets_);
-  return readStoredFile(file_, &presets_, warning, error);
+  return readStoredFile(file_, presets_.out(), warning, error);
 }
 
 bool PresetStore::write(CFStringRef name, CFTypeRef preset, std::string* warning,
@@ -46,9 +41,7 @@ bool PresetStore::write(CFStringRef name, CFTypeRef preset, std::string* warning
       file_,
       [&](CFMutableDictionaryRef contents) {
         CFDictionarySetValue(contents, name, preset);  // null removes
-        CFRetain(contents);
-        CFRelease(presets_);
-        presets_ = contents;
+        presets_ = wq::retained(contents);
       },
       warning, error);
   return result == SaveResult::kSaved;
@@ -65,14 +58,13 @@ void keepOtherQueues(CFMutableDictionaryRef preset, CFDictionaryRef live,
   if (liveStore == nullptr || CFGetTypeID(liveStore) != CFDictionaryGetTypeID()) return;
   CFTypeRef presetStore = CFDictionaryGetValue(preset, storeKey);
   if (presetStore == nullptr || CFGetTypeID(presetStore) != CFDictionaryGetTypeID()) {
-    CFMutableDictionaryRef made = CFDictionaryCreateMutable(
-        nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    OwnedRef<CFMutableDictionaryRef> made(CFDictionaryCreateMutable(
+        nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
     CFDictionarySetValue(preset, storeKey, made);
-    CFRelease(made);
     presetStore = made;
   }
   auto* target = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(presetStore));
-  CFStringRef current = WQStringCreateWithUTF8(queue);
+  OwnedRef<CFStringRef> current(WQStringCreateWithUTF8(queue));
   // The current queue's entry comes from the preset when it has one.
   const bool presetHasCurrent = current != nullptr && CFDictionaryContainsKey(target, current);
   const CFIndex count = CFDictionaryGetCount(static_cast<CFDictionaryRef>(liveStore));
@@ -81,7 +73,6 @@ void keepOtherQueues(CFMutableDictionaryRef preset, CFDictionaryRef live,
   for (size_t i = 0; i < keys.size(); ++i)
     if (!presetHasCurrent || !CFEqual(keys[i], current))
       CFDictionarySetValue(target, keys[i], values[i]);
-  if (current != nullptr) CFRelease(current);
 }
 
 // "a, b" or "none".
@@ -151,40 +142,37 @@ bool PresetStore::remove(const std::string& name, std::string* warning, std::str
 
 bool PresetStore::apply(const std::string& name, const std::string& queue, PMPrintSettings settings,
                         std::string* error, PresetFromQueue* from) const {
-  CFStringRef key = WQStringCreateWithUTF8(name);
+  OwnedRef<CFStringRef> key(WQStringCreateWithUTF8(name));
   CFTypeRef preset =
       key != nullptr && presets_ != nullptr ? CFDictionaryGetValue(presets_, key) : nullptr;
-  if (key != nullptr) CFRelease(key);
   if (preset == nullptr || CFGetTypeID(preset) != CFDictionaryGetTypeID()) {
     *error = "no preset named \"" + name + "\" (saved: " + savedList(names()) + ")";
     return false;
   }
-  CFPropertyListRef copy = copyPropertyList(preset);
+  OwnedRef<CFPropertyListRef> copy = copyPropertyList(preset);
   if (copy == nullptr) {
     *error = "preset \"" + name + "\" cannot be copied";
     return false;
   }
-  auto* replacement = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(copy));
+  auto* replacement = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(copy.get()));
   if (from != nullptr && !takeFromQueue(replacement, queue, from)) {
     *error = "preset \"" + name + "\" holds no choices for queue \"" + from->fromQueue + "\"";
-    CFRelease(copy);
     return false;
   }
   keepOtherQueues(replacement, WQPrintSettingsGetDictionary(settings), queue);
   WQPrintSettingsSetDictionary(settings, replacement);
-  CFRelease(copy);
   return true;
 }
 
 bool PresetStore::save(const std::string& name, PMPrintSettings settings, std::string* warning,
                        std::string* error) {
-  wq::OwnedRef<CFPropertyListRef> copy(copyPropertyList(WQPrintSettingsGetDictionary(settings)));
-  wq::OwnedRef<CFStringRef> key(WQStringCreateWithUTF8(name));
-  if (!copy || !key || presets_ == nullptr) {
+  OwnedRef<CFPropertyListRef> copy = copyPropertyList(WQPrintSettingsGetDictionary(settings));
+  OwnedRef<CFStringRef> key(WQStringCreateWithUTF8(name));
+  if (copy == nullptr || key == nullptr || presets_ == nullptr) {
     *error = "the settings cannot be saved as preset \"" + name + "\"";
     return false;
   }
-  return write(key.get(), copy.get(), warning, error);
+  return write(key, copy, warning, error);
 }
 
 }  // namespace wqhost

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/owned_ref.h"
 #include "platform/printing.h"
 #include "settings_file.h"
 
@@ -26,7 +27,6 @@ bool validPresetName(const std::string& name, std::string* error);
 class PresetStore {
  public:
   PresetStore() = default;
-  ~PresetStore();
   PresetStore(const PresetStore&) = delete;
   PresetStore& operator=(const PresetStore&) = delete;
 
@@ -55,11 +55,10 @@ class PresetStore {
   bool write(CFStringRef name, CFTypeRef preset, std::string* warning, std::string* error);
 
   StoredFile file_;
-  CFMutableDictionaryRef presets_ = nullptr;  // name -> settings dictionary
+  wq::OwnedRef<CFMutableDictionaryRef> presets_;  // name -> settings dictionary
 };
 
-// A deep, mutable copy of a property list (caller releases); null when it holds anything a
-// property list cannot.
-CFPropertyListRef copyPropertyList(CFPropertyListRef list);
+// A deep, mutable copy of a property list; empty when it holds anything a property list cannot.
+wq::OwnedRef<CFPropertyListRef> copyPropertyList(CFPropertyListRef list);
 
 }  // namespace wqhost

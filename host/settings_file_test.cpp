@@ -3,10 +3,12 @@
 #include "settings_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "platform/owned_ref.h"
+#include "testing/temp_dir.h"
 
 namespace wqhost {
 namespace {
@@ -15,15 +17,8 @@ namespace fs = std::filesystem;
 
 class SettingsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "wq-settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string write(const std::string& name, const std::string& text) {
-    std::ofstream((dir_ / name).string()) << text;
-    return (dir_ / name).string();
+    return temp_.write(name, text);
   }
   static std::string plist(const std::string& entries) {
     return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + entries + "</dict></plist>";
@@ -32,30 +27,30 @@ class SettingsFile : public ::testing::Test {
     std::ifstream in(path);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  fs::path dir_;
+  wq::testing::TempDir temp_;
+  fs::path dir_{temp_.path()};
 };
 
 TEST_F(SettingsFile, RoundTripsAMutableDictionary) {
-  CFMutableDictionaryRef settings = CFDictionaryCreateMutable(
-      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  wq::OwnedRef<CFMutableDictionaryRef> settings(CFDictionaryCreateMutable(
+      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
   CFDictionarySetValue(settings, CFSTR("MediaType"), CFSTR("Plain"));
   const std::string path = (dir_ / "sub/settings.plist").string();
   std::string warning, error;
   ASSERT_EQ(updateStoredFile(
                 {path, "settings file", false, true},
                 [&](CFMutableDictionaryRef file) {
-                  CFDictionarySetValue(file, CFSTR("MediaType"), CFSTR("Plain"));
+                  CFDictionarySetValue(file, CFSTR("MediaType"),
+                                       CFDictionaryGetValue(settings, CFSTR("MediaType")));
                 },
                 &warning, &error),
             SaveResult::kSaved)
       << error;
-  CFRelease(settings);
 
-  CFMutableDictionaryRef loaded = nullptr;
-  ASSERT_EQ(loadSettingsFile(path, &loaded, &error), SettingsLoad::kLoaded) << error;
+  wq::OwnedRef<CFMutableDictionaryRef> loaded;
+  ASSERT_EQ(loadSettingsFile(path, loaded.out(), &error), SettingsLoad::kLoaded) << error;
   EXPECT_TRUE(CFEqual(CFDictionaryGetValue(loaded, CFSTR("MediaType")), CFSTR("Plain")));
   CFDictionarySetValue(loaded, CFSTR("More"), CFSTR("x"));  // mutable, as the panes need
-  CFRelease(loaded);
   // Only the file and its lock file are in the folder: no temporary left behind.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "sub"), fs::directory_iterator()), 2);
   EXPECT_TRUE(fs::exists(dir_ / "sub/.settings.plist.lock"));

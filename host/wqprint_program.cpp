@@ -24,6 +24,7 @@
 #include "json_rendering.h"
 #include "options.h"
 #include "pane_actions.h"
+#include "pane_names.h"
 #include "picture_rendering.h"
 #include "platform/log.h"
 #include "plugin_search.h"
@@ -165,13 +166,12 @@ class Program {
   bool loadSettings() {
     locateSettings();
     if (settingsPath_.empty()) return true;
-    CFMutableDictionaryRef stored = nullptr;
+    wq::OwnedRef<CFMutableDictionaryRef> stored;
     std::string warning;
-    if (!readStoredFile(settingsFile(), &stored, &warning, &error_)) return false;
+    if (!readStoredFile(settingsFile(), stored.out(), &warning, &error_)) return false;
     if (!warning.empty()) warn(warning);
     takeQueuePrintSettings(stored, session_.queue());
     session_.setPrintSettings(stored);
-    CFRelease(stored);
     return true;
   }
 
@@ -463,7 +463,7 @@ class Program {
       session_.bringUp(i);
       const LoadedPane& pane = session_.panes()[i];
       const std::string path =
-          (std::filesystem::path(options_.renderDir) / pictureFileName(i, pane.title)).string();
+          (std::filesystem::path(options_.renderDir) / pictureFileName(i, paneName(pane))).string();
       const bool drawn = renderPanePNG(pane, path, &error_);
       if (!drawn) break;
       *output += path + "\n";

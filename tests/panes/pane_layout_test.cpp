@@ -40,7 +40,7 @@ TEST_P(PaneCompaction, HidesMissingOptionsAndStacksTheRest) {
   ASSERT_NE(pane, nullptr);
   NSView* view = pane->panelView();
   EXPECT_EQ(view->frame().size.height, c.height);
-  EXPECT_EQ(view->frame().size.width, 420);
+  EXPECT_EQ(view->frame().size.width, 472);
   for (const std::string& outlet : c.hidden) {
     NSControl* control = findControl(view, outlet);
     ASSERT_NE(control, nullptr) << outlet;
@@ -61,9 +61,8 @@ TEST_P(PaneCompaction, HidesMissingOptionsAndStacksTheRest) {
       EXPECT_EQ(label->frame().origin.y, c.height - p.belowTop + 6) << labelOf(p.outlet);
     }
   }
-  CFArrayRef keys = pane->supportedPPDOptionKeys();
+  wq::OwnedRef<CFArrayRef> keys(pane->supportedPPDOptionKeys());
   EXPECT_EQ(strings(keys), c.keys);
-  CFRelease(keys);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,9 +191,8 @@ TEST(PaneLayout, FullPPDShowsEveryControlAsDesignedWithoutCompaction) {
       auto* box = dynamic_cast<NSButton*>(control);
       EXPECT_EQ(WQStringToUTF8(box ? box->title() : control->stringValue()), text) << outlet;
     }
-    CFArrayRef keys = pane->supportedPPDOptionKeys();
+    wq::OwnedRef<CFArrayRef> keys(pane->supportedPPDOptionKeys());
     EXPECT_EQ(strings(keys), c.keys);
-    CFRelease(keys);
   }
 }
 
