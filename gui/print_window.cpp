@@ -11,6 +11,7 @@
 #include "page_ranges.h"
 #include "pane_actions.h"
 #include "presets.h"
+#include "queue_entries.h"
 #include "settings_file.h"
 #include "settings_location.h"
 #include "summary_view.h"
@@ -106,17 +107,22 @@ bool PrintWindow::findPrinters(std::string* error) {
 }
 
 bool PrintWindow::loadSettingsAndPresets(std::string* error) {
-  settingsSource_ = wqhost::settingsSource(request_.settingsPath);
+  settingsFile_ = wqhost::rememberedSettingsFile(request_.settingsPath);
+  wq::OwnedRef<CFMutableDictionaryRef> stored;
   std::string warning;
-  if (!wqhost::loadRememberedSettings(settingsSource_, &remembered_, &warning, error)) return false;
+  if (!settingsFile_.path.empty() &&
+      !wqhost::readStoredFile(settingsFile_, stored.out(), &warning, error))
+    return false;
   if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
-  if (settingsSource_.path.empty()) {
+  memory_ = std::make_unique<QueueMemory>(stored);
+  if (settingsFile_.path.empty()) {
     presetsProblem_ = "Presets need a settings file: set HOME or give --settings FILE";
     return true;
   }
   std::string problem;
-  if (!presets_.load(wqhost::presetsPathFor(settingsSource_.path), settingsSource_.explicitFile,
-                     &warning, &problem)) {
+  warning.clear();
+  if (!presets_.load(wqhost::presetsPathFor(settingsFile_.path), settingsFile_.strict, &warning,
+                     &problem)) {
     presetsProblem_ = problem;
   } else {
     if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
@@ -134,14 +140,15 @@ bool PrintWindow::openSession(size_t index, std::string* error) {
   bool onServer = false;
   if (!wqhost::openPrinter(printers_[index].request, *session, &dest, &onServer, error))
     return false;
-  if (session_) remembered_ = wq::retained(session_->printSettingsDictionary());
-  if (remembered_) session->setPrintSettings(remembered_);
+  session->setPrintSettings(memory_->settingsFor(session->queue()));
   std::vector<std::string> warnings;
   const bool loaded = wqhost::loadPaneBundles(*session, request_.pluginDir, request_.buildPluginDir,
                                               &warnings, error);
   for (const std::string& warning : warnings)
     *request_.err << "wqprint: warning: " << warning << "\n";
   if (!loaded) return false;
+  if (session_ && touched_) memory_->keep(session_->printSettingsDictionary(), session_->queue());
+  touched_ = false;
   clearPanes();
   session_ = std::move(session);
   dest_ = std::move(dest);
@@ -362,6 +369,7 @@ void PrintWindow::pickPreset(int index) {
   std::string error;
   if (presets_.apply(presetNames_[index - 1], session_->queue(), session_->settings(), &error)) {
     session_->restoreAll();
+    touched_ = true;
     refreshAll();
   }
   std::vector<PopUpItem> presets{{kLastUsedPreset, true, ""}};
@@ -375,6 +383,7 @@ void PrintWindow::pickPreset(int index) {
 void PrintWindow::pick(const std::string& key, const std::string& choice) {
   std::string error;
   const bool picked = wqdialog::setOption(*session_, key, choice, &error);
+  touched_ = touched_ || picked;
   refreshAll();
   showStatus(picked ? std::string() : key + "=" + choice + " refused: " + error);
 }
@@ -403,12 +412,6 @@ std::vector<std::string> PrintWindow::jobOptionTexts() const {
 // to the scheduler; lp's line goes to standard output.
 void PrintWindow::print() {
   std::string error;
-  if (!settingsSource_.path.empty() &&
-      !wqhost::saveSettingsFile(settingsSource_.path, session_->printSettingsDictionary(),
-                                !settingsSource_.explicitFile, &error)) {
-    showStatus(error);
-    return;
-  }
   for (const std::string& file : request_.files)
     if (!wqhost::readableFile(file, &error)) {
       showStatus(error);
@@ -419,6 +422,16 @@ void PrintWindow::print() {
                                 : std::filesystem::path(request_.files.front()).filename().string();
   const std::vector<wqhost::JobOption> options =
       wqhost::currentJobOptions(*session_, jobOptionTexts(), dest_);
+  // The choices are remembered first, as the command line does; a file that cannot be written
+  // is a warning, and the job goes out as chosen.
+  if (touched_) memory_->keep(session_->printSettingsDictionary(), session_->queue());
+  touched_ = false;
+  std::string warning;
+  if (!memory_->save(settingsFile_, &warning, &error))
+    *request_.err << "wqprint: warning: " << error
+                  << " (the choices of this run are not remembered)\n";
+  if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
+  error.clear();
   std::string report;
   if (!wqhost::submitFiles(*session_, request_.files, title, options, &report, &error)) {
     showStatus(error);

@@ -18,6 +18,7 @@
 #include "platform/owned_ref.h"
 #include "popup_button.h"
 #include "presets.h"
+#include "queue_memory.h"
 #include "window_request.h"
 
 namespace wqgui {
@@ -71,7 +72,7 @@ class PrintWindow {
   const wqhost::WindowRequest& request_;
   std::vector<Printer> printers_;
   size_t printer_ = 0;
-  wqhost::SettingsSource settingsSource_;
+  wqhost::StoredFile settingsFile_;
   wqhost::PresetStore presets_;
   std::string presetsProblem_;  // why presets cannot be used, or empty
   std::vector<std::string> presetNames_;
@@ -79,9 +80,10 @@ class PrintWindow {
   std::unique_ptr<wqdialog::DialogSession> session_;
   wqhost::Destination dest_;  // the scheduler's destination of the session, if any
   bool onServer_ = false;
-  // Memory of every queue's choices while the window is open: the print settings handed from
-  // one printer's session to the next.
-  wq::OwnedRef<CFMutableDictionaryRef> remembered_;
+  // Every queue's choices while the window is open; the session's own go in when the user
+  // leaves its printer or prints, if they changed anything (touched_).
+  std::unique_ptr<QueueMemory> memory_;
+  bool touched_ = false;
 
   GtkWidget* window_ = nullptr;
   std::unique_ptr<PopUpButton> printerPopUp_;

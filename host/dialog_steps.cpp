@@ -51,38 +51,9 @@ bool openPrinter(const PrinterRequest& request, wqdialog::DialogSession& session
   return true;
 }
 
-SettingsSource settingsSource(const std::string& settingsOption) {
-  SettingsSource source;
-  source.explicitFile = !settingsOption.empty();
-  source.path = source.explicitFile ? settingsOption : defaultSettingsPath();
-  return source;
-}
-
-bool loadRememberedSettings(const SettingsSource& source,
-                            wq::OwnedRef<CFMutableDictionaryRef>* stored, std::string* warning,
-                            std::string* error) {
-  stored->reset();
-  if (source.path.empty()) return true;
-  std::string reason;
-  switch (loadSettingsFile(source.path, stored->out(), &reason)) {
-    case SettingsLoad::kMissing:
-    case SettingsLoad::kLoaded:
-      return true;
-    case SettingsLoad::kUnreadable:
-      *error = reason;
-      return false;
-    case SettingsLoad::kDamaged: {
-      if (source.explicitFile) {
-        *error = reason + " (nothing was changed)";
-        return false;
-      }
-      std::string keptAs;
-      if (!setDamagedFileAside(source.path, &keptAs, error)) return false;
-      *warning = reason + "; kept as \"" + keptAs + "\", starting with empty settings";
-      return true;
-    }
-  }
-  return true;
+StoredFile rememberedSettingsFile(const std::string& settingsOption) {
+  const bool named = !settingsOption.empty();
+  return StoredFile{named ? settingsOption : defaultSettingsPath(), "settings file", named, !named};
 }
 
 bool loadPaneBundles(wqdialog::DialogSession& session, const std::string& pluginDir,

@@ -9,7 +9,7 @@
 #include "cups_access.h"
 #include "dialog_session.h"
 #include "job_options.h"
-#include "platform/owned_ref.h"
+#include "settings_file.h"
 
 namespace wqhost {
 
@@ -32,19 +32,10 @@ struct PrinterRequest {
 bool openPrinter(const PrinterRequest& request, wqdialog::DialogSession& session, Destination* dest,
                  bool* onServer, std::string* error);
 
-// Where the print settings are remembered: --settings FILE (explicit), else the default file.
-struct SettingsSource {
-  std::string path;  // empty: nowhere (no HOME), nothing is read or written
-  bool explicitFile = false;
-};
-SettingsSource settingsSource(const std::string& settingsOption);
-
-// Reads the remembered print settings into *stored (left empty when there are none). A damaged
-// explicit file is an error; a damaged default file is set aside, *warning says where, and the
-// run starts empty. False with *error otherwise.
-bool loadRememberedSettings(const SettingsSource& source,
-                            wq::OwnedRef<CFMutableDictionaryRef>* stored, std::string* warning,
-                            std::string* error);
+// The settings file the print settings are remembered in: --settings FILE (the user's own, so a
+// damaged one is an error), else the default location (whose folder is made on saving). The
+// path is empty when there is none (no HOME): nothing is read or written then.
+StoredFile rememberedSettingsFile(const std::string& settingsOption);
 
 // Loads the pane bundles found from `pluginDir` (--plugins), WQ_PLUGIN_PATH, the installed
 // tree or `buildPluginDir`. A bundle that cannot be used adds a line to *warnings. False with

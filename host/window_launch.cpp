@@ -43,12 +43,14 @@ bool hasDisplay() {
   return false;
 }
 
-// The installed module beside the program (../lib/wqseries), else the build tree's.
+// Set by the build from the install layout: the module's path from the program's folder.
+constexpr const char kInstalledWindowModule[] = WQ_INSTALLED_WINDOW_MODULE;
+
+// The installed module in the program's private folder, else the build tree's.
 std::string modulePath(const ProgramPaths& paths) {
   const std::string exeDir = executableDirectory();
   if (!exeDir.empty()) {
-    const std::filesystem::path installed =
-        std::filesystem::path(exeDir) / ".." / "lib" / "wqseries" / kWindowModuleName;
+    const std::filesystem::path installed = std::filesystem::path(exeDir) / kInstalledWindowModule;
     std::error_code ec;
     if (std::filesystem::exists(installed, ec)) return installed.lexically_normal().string();
   }

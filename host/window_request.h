@@ -30,7 +30,5 @@ struct WindowRequest {
 // exit status (0 printed, 1 cancelled or failed, 2 no display).
 using WindowEntryPoint = int (*)(const WindowRequest* request);
 inline constexpr const char* kWindowEntryPointName = "wqprintWindowMain";
-// The module's file name, beside the installed program in ../lib/wqseries.
-inline constexpr const char* kWindowModuleName = "wqprint-window.so";
 
 }  // namespace wqhost

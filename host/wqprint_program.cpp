@@ -1,7 +1,8 @@
 // The wqprint program: open the printer (a PPD file, or a CUPS queue's PPD), load the panes,
-// act as the user asked, then show, draw, print or run a terminal session, and remember the
-// settings. Every failure is one clear line on standard error and a non-zero exit; the
-// settings file is written only when everything before it succeeded.
+// act as the user asked, then show, draw, print or run a terminal session, and remember what
+// the run changed. Every failure is one clear line on standard error and a non-zero exit; the
+// settings file is written only when the run changed something and everything before it
+// succeeded.
 #include "wqprint_program.h"
 
 #include <unistd.h>
@@ -32,6 +33,7 @@
 #include "ppd_loading.h"
 #include "presets.h"
 #include "print_copy.h"
+#include "queue_entries.h"
 #include "settings_file.h"
 #include "settings_location.h"
 #include "text_rendering.h"
@@ -41,10 +43,7 @@ namespace wqhost {
 
 using wqdialog::changeOption;
 using wqdialog::DialogSession;
-using wqdialog::layDefaults;
 using wqdialog::LoadedPane;
-using wqdialog::openMarkedPPD;
-using wqdialog::OwnedPPD;
 using wqdialog::setDestinationPaper;
 using wqdialog::setDuplexMode;
 using wqdialog::setOption;
@@ -69,6 +68,7 @@ class Program {
     if (!openPrinter() || !loadSettings() || !forgetQueue() || !loadPanes() || !checkJobOptions() ||
         !applyPreset() || !applyHostEvents() || !applyActions() || !savePreset() || !makeDefault())
       return failed();
+    noteCommandLineChanges();
     if (options_.interactive) {
       interactive();
       // The session's jobs are already submitted: a failed save must not make a script that
@@ -128,20 +128,32 @@ class Program {
   // An explicit --settings file that is damaged stops the run; the remembered default file is
   // set aside instead and replaced by empty settings.
   void locateSettings() {
-    const SettingsSource source = settingsSource(options_.settingsPath);
-    settingsPath_ = source.path;
-    settingsExplicit_ = source.explicitFile;
+    const StoredFile file = rememberedSettingsFile(options_.settingsPath);
+    settingsPath_ = file.path;
+    settingsExplicit_ = file.strict;
   }
+
+  StoredFile settingsFile() const { return rememberedSettingsFile(options_.settingsPath); }
 
   bool loadSettings() {
     locateSettings();
+    if (settingsPath_.empty()) return true;
     wq::OwnedRef<CFMutableDictionaryRef> stored;
     std::string warning;
-    if (!loadRememberedSettings({settingsPath_, settingsExplicit_}, &stored, &warning, &error_))
-      return false;
+    if (!readStoredFile(settingsFile(), stored.out(), &warning, &error_)) return false;
     if (!warning.empty()) warn(warning);
-    if (stored) session_.setPrintSettings(stored);
+    takeQueuePrintSettings(stored, session_.queue());
+    session_.setPrintSettings(stored);
     return true;
+  }
+
+  // The run's own changes, which alone are written back: a --set, --changed, --paper, --duplex,
+  // --preset or --forget, or a change made in the terminal session.
+  void noteQueueChanged() { changes_.queues.insert(session_.queue()); }
+  void noteCommandLineChanges() {
+    if (!options_.actions.empty() || !options_.paper.empty() || options_.duplex != 0 ||
+        !options_.preset.empty() || options_.forget)
+      noteQueueChanged();
   }
 
   bool loadPanes() {
@@ -207,11 +219,14 @@ class Program {
     CFTypeRef store = nullptr;
     if (PMPrintSettingsGetValue(session_.settings(), WQMakeConstantString(kQVSettingsRootKey),
                                 &store) != kPMNoError ||
-        CFGetTypeID(store) != CFDictionaryGetTypeID())
+        CFGetTypeID(store) != CFDictionaryGetTypeID()) {
+      forgetQueuePrintSettings(session_.printSettingsDictionary());
       return true;
+    }
     wq::OwnedRef<CFStringRef> queue(WQStringCreateWithUTF8(session_.queue()));
     auto* queues = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(store));
     if (queue) CFDictionaryRemoveValue(queues, queue.get());
+    forgetQueuePrintSettings(session_.printSettingsDictionary());
     return true;
   }
 
@@ -220,7 +235,10 @@ class Program {
     locateSettings();
     if (!openPresets()) return failed();
     if (!options_.deletePreset.empty()) {
-      if (!presets_.remove(options_.deletePreset, &error_)) return failed();
+      std::string warning;
+      const bool removed = presets_.remove(options_.deletePreset, &warning, &error_);
+      if (!warning.empty()) warn(warning);
+      if (!removed) return failed();
       err_ << "wqprint: preset \"" << options_.deletePreset << "\" deleted\n";
     }
     if (options_.listPresets)
@@ -286,7 +304,10 @@ class Program {
       return false;
     }
     session_.saveAll();
-    return presets_.save(name, session_.settings(), error);
+    std::string warning;
+    const bool saved = presets_.save(name, session_.settings(), &warning, error);
+    if (!warning.empty()) warn(warning);
+    return saved;
   }
   bool savePreset() {
     return options_.savePreset.empty() || savePresetNamed(options_.savePreset, &error_);
@@ -449,6 +470,7 @@ class Program {
       return validPresetName(name, error) && savePresetNamed(name, error);
     };
     hooks.jobOptions = [this] { return formatJobOptions(jobOptions()); };
+    hooks.changed = [this] { noteQueueChanged(); };
     runInteractiveSession(session_, hooks, log_.messages(), in_, out_, prompt_);
   }
 
@@ -459,10 +481,24 @@ class Program {
     error_.clear();
   }
 
+  // Merges what this run changed into the settings file as it is now (other runs may have saved
+  // since this one read it); a run that changed nothing writes nothing. A read-only file is left
+  // and warned about.
   bool saveSettings() {
-    if (settingsPath_.empty()) return true;
-    return saveSettingsFile(settingsPath_, session_.printSettingsDictionary(), !settingsExplicit_,
-                            &error_);
+    if (settingsPath_.empty() || changes_.queues.empty()) return true;
+    std::string warning;
+    const SaveResult result = updateStoredFile(
+        settingsFile(),
+        [this](CFMutableDictionaryRef file) {
+          mergeQueueEntries(file, session_.printSettingsDictionary(), session_.queue(),
+                            changes_.queues);
+        },
+        &warning, &error_);
+    if (!warning.empty()) warn(warning);
+    if (result != SaveResult::kReadOnly) return result == SaveResult::kSaved;
+    warn(error_ + " (the choices of this run are not remembered)");
+    error_.clear();
+    return true;
   }
 
   const HostOptions& options_;
@@ -483,6 +519,7 @@ class Program {
   std::vector<std::string> submitted_;  // "request id is ..." of every job this run submitted
   std::string settingsPath_;
   bool settingsExplicit_ = false;
+  RunChanges changes_;  // what this run changed of its own, and so saves
   std::string error_;
 };
 
@@ -496,6 +533,7 @@ int runWqprint(const std::vector<std::string>& args, const ProgramPaths& paths, 
     err << "wqprint: " << error << "\n";
     return kExitUsage;
   }
+  if (options.gui) return launchWindow(options, paths, out, err);
   if (options.help || options.version) {
     out << (options.help ? hostUsage() : hostVersion());
     std::string reason;
@@ -503,7 +541,6 @@ int runWqprint(const std::vector<std::string>& args, const ProgramPaths& paths, 
     err << "wqprint: cannot write standard output: " << reason << "\n";
     return kExitFailure;
   }
-  if (options.gui) return launchWindow(options, paths, out, err);
   Program program(options, paths, in, out, err, interactivePrompt);
   return program.run();
 }
