@@ -12,6 +12,7 @@
 #include "pane_actions.h"
 #include "presets.h"
 #include "queue_entries.h"
+#include "server_check.h"
 #include "settings_file.h"
 #include "settings_location.h"
 #include "summary_view.h"

@@ -14,6 +14,7 @@
 #include "plugin_search.h"
 #include "ppd_loading.h"
 #include "print_copy.h"
+#include "server_check.h"
 #include "settings_file.h"
 #include "settings_location.h"
 
