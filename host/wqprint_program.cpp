@@ -12,9 +12,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <set>
 
+#include "choice_moves.h"
+#include "conflict_resolution.h"
 #include "cups_access.h"
 #include "dialog_session.h"
+#include "explain_text.h"
 #include "host_events.h"
 #include "interactive_session.h"
 #include "job_options.h"
@@ -37,6 +42,7 @@ using wqdialog::changeOption;
 using wqdialog::DialogSession;
 using wqdialog::layDefaults;
 using wqdialog::LoadedPane;
+using wqdialog::Move;
 using wqdialog::openMarkedPPD;
 using wqdialog::OwnedPPD;
 using wqdialog::setDestinationPaper;
@@ -62,8 +68,8 @@ class Program {
 
   int run() {
     files_ = options_.files;
-    if (!openPrinter() || !loadSettings() || !loadPanes() || !applyPreset() || !applyHostEvents() ||
-        !applyActions() || !savePreset() || !makeDefault())
+    if (!openPrinter() || !loadSettings() || !loadPanes() || !applyInstalled() || !applyPreset() ||
+        !applyHostEvents() || !applyActions() || !savePreset() || !makeDefault())
       return failed();
     std::string output;
     if (options_.interactive) {
@@ -77,6 +83,8 @@ class Program {
     const bool submits = !files_.empty() && !options_.dryRun;
     if (submits && !saveSettings()) return failed();
     if (!produceOutput(&output)) return failed();
+    // Showing a pane refreshes it, which may move a choice too.
+    reportMoves(watch_->collect());
     if (!submits && !saveSettings()) return failed();
     out_ << output;
     return kExitSuccess;
@@ -90,6 +98,15 @@ class Program {
     return kExitFailure;
   }
   void warn(const std::string& message) { err_ << "wqprint: warning: " << message << "\n"; }
+
+  // Every choice the user did not make that moved is said on standard error and kept for the
+  // JSON document.
+  void reportMoves(std::vector<Move> moves) {
+    for (Move& move : moves) {
+      err_ << "wqprint: " << wqdialog::describeMove(session_.ppd(), move) << "\n";
+      moves_.push_back(std::move(move));
+    }
+  }
 
   // An offline PPD file (--ppd), or the PPD of a queue of the CUPS server (-d, else the default
   // destination), whose name is then the queue identifier. A queue's lpoptions defaults are laid
@@ -175,6 +192,38 @@ class Program {
       error_ = "no pane could be made for this printer";
       return false;
     }
+    // A remembered value no control can show is carried as what the control shows.
+    watch_.emplace(session_);
+    reportMoves(watch_->collect());
+    return true;
+  }
+
+  // --installed: the printer's installable options as the user has them, marked in the PPD;
+  // the panes refresh as for any change of the printer, and what that moves is reported.
+  bool applyInstalled() {
+    for (const KeyChoice& installed : options_.installed) {
+      const std::string refused =
+          "--installed " + installed.key + "=" + installed.choice + " refused: ";
+      if (!wqdialog::isInstallableOption(session_.ppd(), installed.key)) {
+        error_ = refused + installed.key + " is not an installable option of this printer";
+        return false;
+      }
+      ppd_option_t* option = ppdFindOption(session_.ppd(), installed.key.c_str());
+      std::string offered;
+      bool found = false;
+      for (int i = 0; i < option->num_choices; ++i) {
+        found = found || installed.choice == option->choices[i].choice;
+        offered += std::string(offered.empty() ? "" : ", ") + option->choices[i].choice;
+      }
+      if (!found) {
+        error_ = refused + installed.key + " has no choice \"" + installed.choice +
+                 "\" (offered: " + offered + ")";
+        return false;
+      }
+      ppdMarkOption(session_.ppd(), installed.key.c_str(), installed.choice.c_str());
+      session_.post(kNSPrintInfoDidChangeNotification);
+      reportMoves(watch_->collect());
+    }
     return true;
   }
 
@@ -201,14 +250,28 @@ class Program {
         !presets_.apply(options_.preset, session_.queue(), session_.settings(), &error_))
       return false;
     session_.restoreAll();
+    // The preset's choices are the user's; only what cannot be shown of them moves.
+    watch_->look();
+    reportMoves(watch_->collect());
     return true;
   }
 
   bool applyHostEvents() {
-    if (options_.duplex != 0) setDuplexMode(session_, options_.duplex);
-    if (!options_.paper.empty() && !setDestinationPaper(session_, options_.paper, &error_))
-      return false;
+    if (options_.duplex != 0) {
+      setDuplexMode(session_, options_.duplex);
+      reportMoves(watch_->collect());
+    }
+    if (!options_.paper.empty()) {
+      if (!setDestinationPaper(session_, options_.paper, &error_)) return false;
+      reportMoves(watch_->collect());
+    }
     return true;
+  }
+
+  // A pick, resolving its conflicts first when --resolve asks for it.
+  bool pick(const std::string& key, const std::string& choice, std::string* error) {
+    return options_.resolve ? wqdialog::setOptionResolving(session_, key, choice, error)
+                            : setOption(session_, key, choice, error);
   }
 
   bool applyActions() {
@@ -217,7 +280,7 @@ class Program {
       const std::string& choice = action.option.choice;
       if (action.kind == HostAction::Kind::kSet) {
         std::string reason;
-        if (!setOption(session_, key, choice, &reason)) {
+        if (!pick(key, choice, &reason)) {
           error_ = "--set " + key + "=" + choice + " refused: " + reason;
           return false;
         }
@@ -225,6 +288,7 @@ class Program {
         std::string note;
         if (!changeOption(session_, key, choice, &note)) warn(note);
       }
+      reportMoves(watch_->collect({key}));
     }
     return true;
   }
@@ -389,13 +453,34 @@ class Program {
     return error_.empty();
   }
 
+  // --explain: one line for each KEY or KEY=CHOICE.
+  bool explain(std::string* output) {
+    for (const std::string& asked : options_.explain) {
+      const size_t equals = asked.find('=');
+      const std::string key = asked.substr(0, equals);
+      const std::string choice = equals == std::string::npos ? "" : asked.substr(equals + 1);
+      std::string line, reason;
+      if (!explainChoice(session_, key, equals == std::string::npos ? nullptr : &choice, &line,
+                         &reason)) {
+        error_ = "--explain " + asked + ": " + reason;
+        return false;
+      }
+      *output += line + "\n";
+    }
+    return true;
+  }
+
   bool produceOutput(std::string* output) {
     if (!files_.empty()) return printFiles(files_, output, &error_);
+    if (!options_.explain.empty()) return explain(output);
     if (!options_.renderDir.empty()) return renderPictures(output);
     if (options_.json) {
       TopLevelSnapshot snapshot(session_.settings());
       if (options_.print) session_.printAll();
-      *output = dumpJson(sessionToJson(session_, log_.messages()));
+      nlohmann::ordered_json document = sessionToJson(session_, log_.messages());
+      reportMoves(watch_->collect());
+      document["moves"] = movesToJson(moves_);
+      *output = dumpJson(document);
       snapshot.restore();
     } else if (options_.print) {
       *output = formatJobOptions(jobOptions());
@@ -419,6 +504,15 @@ class Program {
       return savePresetNamed(name, error);
     };
     hooks.jobOptions = [this] { return formatJobOptions(jobOptions()); };
+    hooks.pick = [this](const std::string& key, const std::string& choice, std::string* error) {
+      return pick(key, choice, error);
+    };
+    hooks.moves = [this](const std::set<std::string>& picked) {
+      std::vector<std::string> lines;
+      for (const Move& move : watch_->collect(picked))
+        lines.push_back(wqdialog::describeMove(session_.ppd(), move));
+      return lines;
+    };
     runInteractiveSession(session_, hooks, log_.messages(), in_, out_, prompt_);
   }
 
@@ -437,6 +531,8 @@ class Program {
   // Declared before the session so that it outlives the panes' teardown messages.
   wq::LogCapture log_{false};
   DialogSession session_;
+  std::optional<wqdialog::MoveWatch> watch_;  // made once the panes are
+  std::vector<Move> moves_;                   // every move reported, in order
   PresetStore presets_;
   bool presetsOpen_ = false;
   bool onServer_ = false;
