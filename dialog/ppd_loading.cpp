@@ -1,11 +1,56 @@
-// PPD opening with clear failure reasons.
+// PPD opening with clear failure reasons, in the user's language.
 #include "ppd_loading.h"
+
+#include <stdlib.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+
+#include "platform/languages.h"
+#include "ppd_localization.h"
 
 namespace wqdialog {
+
+namespace {
+
+// While it lives, libcups takes `language` for the user's ("" for the C locale): libcups reads
+// LC_MESSAGES, LC_ALL and LANG itself (never LANGUAGE), so those are set for the moment.
+class LibcupsLanguage {
+ public:
+  explicit LibcupsLanguage(const std::string& language) {
+    for (Saved& variable : saved_) {
+      if (const char* old = getenv(variable.name)) variable.value = old;
+      setenv(variable.name, language.empty() ? "C" : language.c_str(), 1);
+    }
+  }
+  ~LibcupsLanguage() {
+    for (const Saved& variable : saved_)
+      if (variable.value)
+        setenv(variable.name, variable.value->c_str(), 1);
+      else
+        unsetenv(variable.name);
+  }
+  LibcupsLanguage(const LibcupsLanguage&) = delete;
+  LibcupsLanguage& operator=(const LibcupsLanguage&) = delete;
+
+ private:
+  struct Saved {
+    const char* name;
+    std::optional<std::string> value;
+  };
+  Saved saved_[2] = {{"LC_MESSAGES", std::nullopt}, {"LC_ALL", std::nullopt}};
+};
+
+// libcups keeps, while it reads a PPD, only the translation lines of the language it takes for
+// the user's; so the PPD is read for that language.
+ppd_file_t* openForLanguage(const std::string& path, const std::string& language) {
+  LibcupsLanguage scope(language);
+  return ppdOpenFile(path.c_str());
+}
+
+}  // namespace
 
 OwnedPPD openMarkedPPD(const std::string& path, std::string* error) {
   // libcups reports a missing file only as a generic open failure; ask the system first so that
@@ -16,7 +61,16 @@ OwnedPPD openMarkedPPD(const std::string& path, std::string* error) {
     return {};
   }
   std::fclose(probe);
-  ppd_file_t* ppd = ppdOpenFile(path.c_str());
+  // Read for the most preferred language; when the PPD offers only a later one, read it again
+  // for that one.
+  const std::vector<std::string> languages = WQPreferredLanguages();
+  ppd_file_t* ppd = openForLanguage(path, languages.empty() ? "" : languages.front());
+  const std::string language = ppd != nullptr ? ppdLanguageFor(ppd, languages) : "";
+  if (!language.empty() &&
+      ppdFindAttr(ppd, (language + ".Translation").c_str(), nullptr) == nullptr) {
+    ppdClose(ppd);
+    ppd = openForLanguage(path, language);
+  }
   if (ppd == nullptr) {
     int line = 0;
     const ppd_status_t status = ppdLastError(&line);
@@ -25,6 +79,7 @@ OwnedPPD openMarkedPPD(const std::string& path, std::string* error) {
     return {};
   }
   ppdMarkDefaults(ppd);
+  localizePPD(ppd, language);
   return OwnedPPD(ppd);
 }
 

@@ -1,5 +1,5 @@
 // Opening the printer's PPD as the printing system does for a print dialog: parsed with libcups,
-// its defaults marked; and the handle that closes it.
+// its defaults marked, its texts in the user's language; and the handle that closes it.
 #pragma once
 
 #include <cups/ppd.h>
@@ -19,7 +19,8 @@ struct ClosePPD {
 // An open PPD, closed when the handle goes.
 using OwnedPPD = wq::OwnedRef<ppd_file_t*, ClosePPD>;
 
-// Opens `path` and marks its defaults. Empty, with a readable reason in *error, when the file is
+// Opens `path`, marks its defaults and localises its texts to the user's language (the one the
+// pane bundles choose; see ppd_localization.h). Empty, with a readable reason in *error, when the file is
 // missing, unreadable or not a valid PPD.
 OwnedPPD openMarkedPPD(const std::string& path, std::string* error);
 

@@ -1,12 +1,20 @@
 // The presets file.
 #include "presets.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "foundation/settings_layout.h"
+#include "platform/owned_ref.h"
 #include "settings_file.h"
 
 namespace wqhost {
+
+bool validPresetName(const std::string& name, std::string* error) {
+  if (!name.empty()) return true;
+  *error = "a preset needs a name";
+  return false;
+}
 
 CFPropertyListRef copyPropertyList(CFPropertyListRef list) {
   // Through the XML form: a copy shares nothing with the original, so panes changing the live
@@ -83,23 +91,80 @@ void keepOtherQueues(CFMutableDictionaryRef preset, CFDictionaryRef live,
   if (current != nullptr) CFRelease(current);
 }
 
+// "a, b" or "none".
+std::string savedList(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+  return list.empty() ? "none" : list;
+}
+
+// Moves the preset's choices for from->fromQueue to `queue`, keeping those the current PPD
+// offers. False when the preset has none for that queue.
+bool takeFromQueue(CFMutableDictionaryRef preset, const std::string& queue, PresetFromQueue* from) {
+  CFTypeRef store = CFDictionaryGetValue(preset, WQMakeConstantString(kQVSettingsRootKey));
+  if (store == nullptr || CFGetTypeID(store) != CFDictionaryGetTypeID()) return false;
+  auto* queues = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(store));
+  wq::OwnedRef<CFStringRef> source(WQStringCreateWithUTF8(from->fromQueue));
+  wq::OwnedRef<CFStringRef> target(WQStringCreateWithUTF8(queue));
+  if (!source || !target) return false;
+  CFTypeRef entry = CFDictionaryGetValue(queues, source.get());
+  if (entry == nullptr || CFGetTypeID(entry) != CFDictionaryGetTypeID()) return false;
+  auto* choices = static_cast<CFDictionaryRef>(entry);
+  wq::OwnedRef<CFMutableDictionaryRef> taken(CFDictionaryCreateMutable(
+      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+  const CFIndex count = CFDictionaryGetCount(choices);
+  std::vector<CFTypeRef> keys(static_cast<size_t>(count)), values(static_cast<size_t>(count));
+  CFDictionaryGetKeysAndValues(choices, keys.data(), values.data());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (CFGetTypeID(keys[i]) != CFStringGetTypeID()) continue;
+    const std::string key = WQStringToUTF8(static_cast<CFStringRef>(keys[i]));
+    const std::string choice = CFGetTypeID(values[i]) == CFStringGetTypeID()
+                                   ? WQStringToUTF8(static_cast<CFStringRef>(values[i]))
+                                   : std::string();
+    if (choice.empty() || !from->offered(key, choice)) {
+      from->skipped.push_back(key + "=" + (choice.empty() ? "(not a choice)" : choice));
+      continue;
+    }
+    CFDictionarySetValue(taken.get(), keys[i], values[i]);
+  }
+  // The source queue's own entry stays whatever the live settings hold for it.
+  CFDictionaryRemoveValue(queues, source.get());
+  CFDictionarySetValue(queues, target.get(), taken.get());
+  return true;
+}
+
 }  // namespace
 
+std::vector<std::string> PresetStore::names() const {
+  std::vector<std::string> list;
+  const CFIndex count = presets_ != nullptr ? CFDictionaryGetCount(presets_) : 0;
+  std::vector<CFTypeRef> keys(static_cast<size_t>(count));
+  if (count > 0) CFDictionaryGetKeysAndValues(presets_, keys.data(), nullptr);
+  for (CFTypeRef key : keys)
+    if (CFGetTypeID(key) == CFStringGetTypeID())
+      list.push_back(WQStringToUTF8(static_cast<CFStringRef>(key)));
+  std::sort(list.begin(), list.end());
+  return list;
+}
+
+bool PresetStore::remove(const std::string& name, std::string* error) {
+  wq::OwnedRef<CFStringRef> key(WQStringCreateWithUTF8(name));
+  if (!key || presets_ == nullptr || !CFDictionaryContainsKey(presets_, key.get())) {
+    *error = "no preset named \"" + name + "\" (saved: " + savedList(names()) + ")";
+    return false;
+  }
+  CFDictionaryRemoveValue(presets_, key.get());
+  return saveSettingsFile(path_, presets_, true, error);
+}
+
 bool PresetStore::apply(const std::string& name, const std::string& queue, PMPrintSettings settings,
-                        std::string* error) const {
+                        std::string* error, PresetFromQueue* from) const {
   CFStringRef key = WQStringCreateWithUTF8(name);
   CFTypeRef preset =
       key != nullptr && presets_ != nullptr ? CFDictionaryGetValue(presets_, key) : nullptr;
   if (key != nullptr) CFRelease(key);
   if (preset == nullptr || CFGetTypeID(preset) != CFDictionaryGetTypeID()) {
-    std::string names;
-    const CFIndex count = presets_ != nullptr ? CFDictionaryGetCount(presets_) : 0;
-    std::vector<CFTypeRef> keys(static_cast<size_t>(count));
-    if (count > 0) CFDictionaryGetKeysAndValues(presets_, keys.data(), nullptr);
-    for (CFTypeRef k : keys)
-      if (CFGetTypeID(k) == CFStringGetTypeID())
-        names += (names.empty() ? "" : ", ") + WQStringToUTF8(static_cast<CFStringRef>(k));
-    *error = "no preset named \"" + name + "\" (saved: " + (names.empty() ? "none" : names) + ")";
+    *error = "no preset named \"" + name + "\" (saved: " + savedList(names()) + ")";
     return false;
   }
   CFPropertyListRef copy = copyPropertyList(preset);
@@ -108,6 +173,11 @@ bool PresetStore::apply(const std::string& name, const std::string& queue, PMPri
     return false;
   }
   auto* replacement = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(copy));
+  if (from != nullptr && !takeFromQueue(replacement, queue, from)) {
+    *error = "preset \"" + name + "\" holds no choices for queue \"" + from->fromQueue + "\"";
+    CFRelease(copy);
+    return false;
+  }
   keepOtherQueues(replacement, WQPrintSettingsGetDictionary(settings), queue);
   WQPrintSettingsSetDictionary(settings, replacement);
   CFRelease(copy);

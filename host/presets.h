@@ -2,11 +2,25 @@
 // settings file, and restored into the live print settings.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/printing.h"
 
 namespace wqhost {
+
+// A preset saved on another queue, taken for the current one: its choices for `fromQueue`
+// become the current queue's, except those `offered` says the current PPD has no choice for,
+// which are listed in `skipped` as "KEY=CHOICE".
+struct PresetFromQueue {
+  std::string fromQueue;
+  std::function<bool(const std::string& key, const std::string& choice)> offered;
+  std::vector<std::string> skipped;
+};
+
+// Preset names are what a user types; an empty one could be saved but never asked for.
+bool validPresetName(const std::string& name, std::string* error);
 
 class PresetStore {
  public:
@@ -22,8 +36,14 @@ class PresetStore {
   // queues' remembered choices (the panes' store, under every queue but `queue`) stay as they
   // are, and so do `queue`'s when the preset has none: a preset is about this printer's job. False
   // with *error (which lists the saved names) when there is no such preset.
+  // With `from`, the choices come from the preset's entry for from->fromQueue instead (see
+  // PresetFromQueue); it is an error when the preset has none for that queue.
   bool apply(const std::string& name, const std::string& queue, PMPrintSettings settings,
-             std::string* error) const;
+             std::string* error, PresetFromQueue* from = nullptr) const;
+  // The saved names, sorted.
+  std::vector<std::string> names() const;
+  // Removes preset `name` and writes the file. False with *error when there is none.
+  bool remove(const std::string& name, std::string* error);
   // Stores a copy of the live settings as `name` and writes the file atomically.
   bool save(const std::string& name, PMPrintSettings settings, std::string* error);
 

@@ -61,8 +61,8 @@ SettingsLoad loadSettingsFile(const std::string& path, CFMutableDictionaryRef* s
     return SettingsLoad::kUnreadable;
   }
   std::string reason;
-  CFPropertyListRef list =
-      WQPropertyListCreateFromFile(path, kCFPropertyListMutableContainersAndLeaves, &reason);
+  CFPropertyListRef list = WQPropertyListCreateFromFileXMLOrBinary(
+      path, kCFPropertyListMutableContainersAndLeaves, &reason);
   if (list == nullptr) {
     *error = "settings file \"" + path + "\" is damaged: " + reason;
     return SettingsLoad::kDamaged;

@@ -20,6 +20,7 @@
 #include "cups_access.h"
 #include "dialog_session.h"
 #include "explain_text.h"
+#include "foundation/settings_layout.h"
 #include "host_events.h"
 #include "interactive_session.h"
 #include "job_options.h"
@@ -68,8 +69,9 @@ class Program {
 
   int run() {
     files_ = options_.files;
-    if (!openPrinter() || !loadSettings() || !loadPanes() || !applyInstalled() || !applyPreset() ||
-        !applyHostEvents() || !applyActions() || !savePreset() || !makeDefault())
+    if (options_.listPresets || !options_.deletePreset.empty()) return managePresets();
+    if (!openPrinter() || !loadSettings() || !forgetQueue() || !loadPanes() || !applyInstalled() ||
+        !applyPreset() || !applyHostEvents() || !applyActions() || !savePreset() || !makeDefault())
       return failed();
     std::string output;
     if (options_.interactive) {
@@ -144,9 +146,13 @@ class Program {
   // Reads the settings before any pane exists: panes read the stored values when they are made.
   // An explicit --settings file that is damaged stops the run; the remembered default file is
   // set aside instead and replaced by empty settings.
-  bool loadSettings() {
+  void locateSettings() {
     settingsExplicit_ = !options_.settingsPath.empty();
     settingsPath_ = settingsExplicit_ ? options_.settingsPath : defaultSettingsPath();
+  }
+
+  bool loadSettings() {
+    locateSettings();
     if (settingsPath_.empty()) return true;
     CFMutableDictionaryRef stored = nullptr;
     std::string reason;
@@ -244,11 +250,56 @@ class Program {
 
   // A preset replaces the print settings, and the panes restore from them, as a print dialog
   // does when the user picks a preset.
+  // --forget: the queue's remembered choices go before the panes are made, so that they start
+  // from the defaults (the PPD's, under the queue's lpoptions).
+  bool forgetQueue() {
+    if (!options_.forget) return true;
+    CFTypeRef store = nullptr;
+    if (PMPrintSettingsGetValue(session_.settings(), WQMakeConstantString(kQVSettingsRootKey),
+                                &store) != kPMNoError ||
+        CFGetTypeID(store) != CFDictionaryGetTypeID())
+      return true;
+    wq::OwnedRef<CFStringRef> queue(WQStringCreateWithUTF8(session_.queue()));
+    auto* queues = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(store));
+    if (queue) CFDictionaryRemoveValue(queues, queue.get());
+    return true;
+  }
+
+  // --presets and --delete-preset act on the presets file alone: no printer is opened.
+  int managePresets() {
+    locateSettings();
+    if (!openPresets()) return failed();
+    if (!options_.deletePreset.empty()) {
+      if (!presets_.remove(options_.deletePreset, &error_)) return failed();
+      err_ << "wqprint: preset \"" << options_.deletePreset << "\" deleted\n";
+    }
+    if (options_.listPresets)
+      for (const std::string& name : presets_.names()) out_ << name << "\n";
+    return kExitSuccess;
+  }
+
+  // Whether the current PPD offers exactly this choice of this option.
+  bool offers(const std::string& key, const std::string& choice) const {
+    ppd_option_t* option = ppdFindOption(session_.ppd(), key.c_str());
+    if (option == nullptr) return false;
+    for (int i = 0; i < option->num_choices; ++i)
+      if (choice == option->choices[i].choice) return true;
+    return false;
+  }
+
   bool applyPreset() {
     if (options_.preset.empty()) return true;
-    if (!openPresets() ||
-        !presets_.apply(options_.preset, session_.queue(), session_.settings(), &error_))
+    PresetFromQueue from;
+    from.fromQueue = options_.fromQueue;
+    from.offered = [this](const std::string& key, const std::string& choice) {
+      return offers(key, choice);
+    };
+    if (!openPresets() || !presets_.apply(options_.preset, session_.queue(), session_.settings(),
+                                          &error_, options_.fromQueue.empty() ? nullptr : &from))
       return false;
+    for (const std::string& skipped : from.skipped)
+      warn("preset \"" + options_.preset + "\" from queue \"" + from.fromQueue + "\": " + skipped +
+           " is not offered by this printer; skipped");
     session_.restoreAll();
     // The preset's choices are the user's; only what cannot be shown of them moves.
     watch_->look();
@@ -501,7 +552,7 @@ class Program {
       return printFiles(files, report, error);
     };
     hooks.savePreset = [this](const std::string& name, std::string* error) {
-      return savePresetNamed(name, error);
+      return validPresetName(name, error) && savePresetNamed(name, error);
     };
     hooks.jobOptions = [this] { return formatJobOptions(jobOptions()); };
     hooks.pick = [this](const std::string& key, const std::string& choice, std::string* error) {

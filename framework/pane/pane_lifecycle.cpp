@@ -1,5 +1,6 @@
 // Pane creation and teardown: the order in which the nib, the tables, the session context and
 // the constraint lists come into being, and go again.
+#include <algorithm>
 #include <new>
 
 #include "binding/layout_table.h"
@@ -8,6 +9,12 @@
 #include "pane/pane_template.h"
 #include "platform/log.h"
 #include "platform/notifications.h"
+
+WQPaneTemplate::WQPaneTemplate(const WQPaneParameters& parameters)
+    : params_(parameters),
+      keyTable_(parameters),
+      outlets_(WQPaneOutlets(parameters)),
+      outletSlots_(2 * parameters.controls.size(), nullptr) {}
 
 // Creates the pane for the print dialog's callback object and the plug-in's bundle. Without a
 // PPD (or without a loadable nib) no layout table is built and creation fails.
@@ -62,26 +69,25 @@ void WQPaneTemplate::initializeSessionContext() {
   PDECoreOnInitialize(mQVSession);
   UIConstraintsPPDInitializeArgument(ppd, &mCoreContext.CstList);
   mPPDCstTable = CreateUIConstrainstPPDListForEveryUserPaneArgument(
-      params_.keyTable, &mPPDCstTableCount, &mCoreContext.CstList);
+      keyTable_.rows(), &mPPDCstTableCount, &mCoreContext.CstList);
 }
 
-void WQPaneTemplate::installTables(const LayoutTableRow* rows, size_t rowCount,
-                                   const PDEControlTableEntry* entries, SInt16 entryCount) {
+void WQPaneTemplate::ControlTable() {
   freeLayoutTable(layoutTable_);
   layoutTable_ = nullptr;
-  auto* table = new (std::nothrow) LayoutTableRow[rowCount]{};
+  const std::vector<LayoutTableRow> rows = WQPaneLayoutRows(params_, outletSlots_);
+  auto* table = new (std::nothrow) LayoutTableRow[rows.size()]{};
   if (table != nullptr) {
-    for (size_t i = 0; i < rowCount; ++i) {
-      table[i] = rows[i];
-      table[i].value = nullptr;  // the table owns its values; none yet
-    }
+    std::copy(rows.begin(), rows.end(), table);
     layoutTable_ = table;
     initializeUI(ppd, layoutTable_, WQMakeConstantString(params_.paneKind));
     initializeControlRect(layoutTable_, pdeView);
   }
-  // A table built again replaces the earlier one rather than leaking it.
+  // A table built again replaces the earlier one rather than leaking it. The all-zero entry
+  // ends the list but is not counted.
+  const std::vector<PDEControlTableEntry> entries = WQPaneControlEntries(params_, outletSlots_);
   CTblRelease(&mCTLtableRef);
-  CTblCreate(&mCTLtableRef, entries, entryCount, ppd);
+  CTblCreate(&mCTLtableRef, entries.data(), static_cast<SInt16>(entries.size() - 1), ppd);
 }
 
 // Teardown, in the order creation reversed it: held objects, constraint lists, control table,

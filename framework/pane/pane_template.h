@@ -1,26 +1,27 @@
 // The pane template: one print-dialog pane bound to the printer's PPD and to the per-queue
 // settings store, with its control table, session context and constraint pass. Everything
-// that differs between panes comes from a WQPaneParameters record; a pane class adds its
-// outlets and its ControlTable, which builds the two tables through installTables.
+// that differs between panes comes from a WQPaneParameters record, its declaration: the
+// outlets, the tables and the selectors are derived from it, so a pane class adds nothing but
+// its names.
 //
 // The pane is an NSObject: creating it is initWithCallback, tearing it down is its destructor,
 // reached when its last reference goes. Everything runs on the print dialog's thread.
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 #include "binding/layout_table.h"
 #include "constraints/constraint_list.h"
 #include "controls/control_table.h"
 #include "pane/pane_parameters.h"
+#include "pane/pane_tables.h"
 #include "platform/plugin.h"
 #include "ppd/session_context.h"
 
 class WQPaneTemplate : public PDEPanel {
  public:
   // REQUIRES: `parameters` outlives the pane (constant data of the bundle).
-  explicit WQPaneTemplate(const WQPaneParameters& parameters) : params_(parameters) {}
+  explicit WQPaneTemplate(const WQPaneParameters& parameters);
 
   // Creation. True when the pane is ready; false when it cannot be made (no PPD, no nib or no
   // layout table), after letting go of the callback object and the bundle.
@@ -40,8 +41,9 @@ class WQPaneTemplate : public PDEPanel {
   CFDictionaryRef summaryInfo() override;
   void finalize() override;
 
-  // Builds the layout table and the control table from the pane's outlets (per pane).
-  virtual void ControlTable() = 0;
+  // Builds the layout table and the control table from the outlets as they are now: replaces
+  // the layout table, sets it up from the PPD and compacts it, then replaces the control table.
+  void ControlTable();
   // The refresh: constraint pass, stored values into the rows, rows into the controls.
   void updateUI();
   // Notification handlers; both refresh, the notification is not looked at.
@@ -69,12 +71,6 @@ class WQPaneTemplate : public PDEPanel {
   // notification centre.
   ~WQPaneTemplate() override;
 
-  // The common half of every ControlTable: replaces the layout table with a copy of `rows`
-  // (ended by an end row), sets it up from the PPD and compacts it, then replaces the control
-  // table with one made from the first `entryCount` entries.
-  void installTables(const LayoutTableRow* rows, size_t rowCount,
-                     const PDEControlTableEntry* entries, SInt16 entryCount);
-
   // Fields shared by every pane; a pane class names the layout table after itself
   // (LayoutTableRow*& SetupTable = layoutTable_).
   PDEPlugInCallbackProtocol* pdePluginCallbackObject = nullptr;  // held
@@ -98,4 +94,7 @@ class WQPaneTemplate : public PDEPanel {
   void logMessage(const char* message) const;
 
   const WQPaneParameters& params_;
+  const WQPaneKeyTable keyTable_;            // the declaration's key table
+  const std::vector<WQPaneOutlet> outlets_;  // the declaration's outlets, in field order
+  WQPaneOutletSlots outletSlots_;            // what the nib connected to them
 };

@@ -12,24 +12,30 @@
 
 namespace {
 
-constexpr PPDKeyTableRow kKeys[] = {{"MediaType", 1, nullptr}, {"", 0, nullptr}};
+constexpr WQPaneControl kControls[] = {
+    {"MediaType", WQPaneControlKind::kPopUp, 1, "mediaTypePopUp", "mediaTypeStaticText"}};
 
 class TestPane final : public WQPaneTemplate {
  public:
   static const WQPaneParameters kParameters;
   TestPane() : WQPaneTemplate(kParameters) {}
-  void ControlTable() override { ++controlTableRuns; }
-  static inline int controlTableRuns = 0;
 
  protected:
   ~TestPane() override = default;
 };
 
-const WQPaneParameters TestPane::kParameters = {"TestPane",      "TestPanePlugIn",
-                                                "TestPane",      "com.wqseries.test.pane",
-                                                "TestAction:",   "[Test]updateUI",
-                                                "[Test]restore", "[Test]summary",
-                                                kKeys,           1};
+const WQPaneParameters TestPane::kParameters = {
+    .paneClassName = "TestPane",
+    .plugInClassName = "TestPanePlugIn",
+    .nibName = "TestPane",
+    .paneKind = "com.wqseries.test.pane",
+    .actionSelector = "TestAction:",
+    .updateUIMessage = "[Test]updateUI",
+    .restoreMessage = "[Test]restore",
+    .summaryMessage = "[Test]summary",
+    .keyTableName = "TestKeyTable",
+    .controls = kControls,
+};
 
 class TestPanePlugIn final : public WQPanePlugIn<TestPane> {
  protected:
@@ -48,9 +54,7 @@ TEST(PanePlugIn, MakesNoPaneWithoutPPDOrNibAndLetsGoOfTheHost) {
   EXPECT_STREQ(plugIn->className(), "TestPanePlugIn");
   wq::LogCapture log;
   // A PPD but no bundle to load the nib from: no tables, no pane.
-  TestPane::controlTableRuns = 0;
   EXPECT_EQ(plugIn->PDEPanelsForType(CFSTR(kPMPrinterModulePDEType), fixture.host()), nullptr);
-  EXPECT_EQ(TestPane::controlTableRuns, 0) << "no outlets to build tables from";
   EXPECT_EQ(CFGetRetainCount(fixture.host()), 1);
 
   fixture.host()->setPPD(nullptr);
@@ -84,6 +88,8 @@ TEST(PaneTemplate, APaneWithoutTablesAnswersWithItsMessagesAndDefaults) {
   EXPECT_TRUE(pane->respondsToSelector("DuplexUpdate:"));
   EXPECT_FALSE(pane->respondsToSelector("SetupAction:"));
   EXPECT_TRUE(pane->setOutlet("pdeView", nullptr));
+  EXPECT_TRUE(pane->setOutlet("mediaTypePopUp", nullptr));
+  EXPECT_TRUE(pane->setOutlet("mediaTypeStaticText", nullptr));
   EXPECT_FALSE(pane->setOutlet("noSuchOutlet", nullptr));
   pane->finalize();
   pane->release();

@@ -1,6 +1,6 @@
 // The pane's control and constraint wiring: the constraint pass that begins every refresh, the
-// action through which a user's change is stored, and the selector and outlet tables through
-// which the nib and the notification centre reach the pane.
+// action through which a user's change is stored, and the selectors and outlets through which
+// the nib, the notification centre and the dialog reach every pane.
 #include "constraints/constraint_causes.h"
 #include "constraints/constraint_engine.h"
 #include "controls/control_data.h"
@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr wq::SelectorEntry<WQPaneTemplate> kNotificationSelectors[] = {
+// What the pane answers besides its action, whose name is per pane.
+constexpr wq::SelectorEntry<WQPaneTemplate> kPaneSelectors[] = {
     {"updatePaperSize:", &WQPaneTemplate::updatePaperSize},
     {"DuplexUpdate:", &WQPaneTemplate::DuplexUpdate},
     {kWQConstraintCausesSelector, &WQPaneTemplate::constraintCauses},
@@ -24,8 +25,8 @@ constexpr wq::SelectorEntry<WQPaneTemplate> kNotificationSelectors[] = {
 void WQPaneTemplate::UpdateCST() {
   if (mPPDCstTable == nullptr) return;
   mEnableALL();
-  UpdateUIConstraintsPPDArgument(mPPDCstTable, mPPDCstTableCount, params_.keyTable,
-                                 params_.keyTableRows, mCTLtableRef, mQVSession);
+  UpdateUIConstraintsPPDArgument(mPPDCstTable, mPPDCstTableCount, keyTable_.rows(),
+                                 keyTable_.count(), mCTLtableRef, mQVSession);
 }
 
 // Every control and every pop-up menu item enabled again (items count from 1). Controls that
@@ -91,7 +92,7 @@ void WQPaneTemplate::constraintCauses(NSObject* argument) {
 
 bool WQPaneTemplate::respondsToSelector(std::string_view selector) const {
   return selector == params_.actionSelector ||
-         wq::respondsFromTable<WQPaneTemplate>(kNotificationSelectors, selector) ||
+         wq::respondsFromTable<WQPaneTemplate>(kPaneSelectors, selector) ||
          PDEPanel::respondsToSelector(selector);
 }
 
@@ -100,15 +101,15 @@ bool WQPaneTemplate::performSelector(std::string_view selector, NSObject* argume
     paneAction(argument);
     return true;
   }
-  return wq::performFromTable<WQPaneTemplate>(kNotificationSelectors, *this, selector, argument) ||
+  return wq::performFromTable<WQPaneTemplate>(kPaneSelectors, *this, selector, argument) ||
          PDEPanel::performSelector(selector, argument);
 }
 
-// The template's own outlet is the top-level view; pane classes add theirs before this.
+// The declaration's controls and labels, and the top-level view.
 bool WQPaneTemplate::setOutlet(std::string_view name, NSObject* value) {
-  static constexpr wq::OutletEntry<WQPaneTemplate> kOutlets[] = {
-      WQ_OUTLET(WQPaneTemplate, pdeView)};
-  const int connected = wq::connectFromTable<WQPaneTemplate>(kOutlets, *this, name, value);
-  if (connected >= 0) return connected == 1;
+  for (const WQPaneOutlet& outlet : outlets_)
+    if (name == outlet.name) return WQPaneConnectOutlet(outlet, value, outletSlots_);
+  if (name == "pdeView")
+    return wq::connectOutlet<WQPaneTemplate, NSView, &WQPaneTemplate::pdeView>(*this, value);
   return PDEPanel::setOutlet(name, value);
 }

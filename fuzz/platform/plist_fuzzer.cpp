@@ -1,5 +1,5 @@
-// libFuzzer target: the property-list reader behind saved print settings and presets, in both
-// entry points (data and file), and the writer on whatever the reader accepted.
+// libFuzzer target: the property-list reader behind saved print settings and presets, in every
+// entry point (data, XML file, XML or binary file), and the writer on whatever the reader accepted.
 #include <unistd.h>
 
 #include <cstddef>
@@ -29,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string message;
     CFPropertyListRef fromFile =
         WQPropertyListCreateFromFile(path, kCFPropertyListImmutable, &message);
+    if (fromFile != nullptr) CFRelease(fromFile);
+    fromFile = WQPropertyListCreateFromFileXMLOrBinary(path, kCFPropertyListImmutable, &message);
     if (fromFile != nullptr) CFRelease(fromFile);
   }
   return 0;

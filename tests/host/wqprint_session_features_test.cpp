@@ -37,6 +37,59 @@ TEST_F(WqprintSession, PresetsSaveAndRestoreThroughThePanes) {
       << missing.err;
 }
 
+TEST_F(WqprintSession, PresetsAreListedDeletedAndTakenAcrossQueues) {
+  ASSERT_EQ(run({"--set", "MediaType=Transparency", "--save-preset", "Slides"}).status, 0);
+  ASSERT_EQ(run({"--set", "MediaType=Glossy", "--save-preset", "Photos"}).status, 0);
+  ProgramResult listed = run({"--presets"});
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(listed.out, "Photos\nSlides\n");
+
+  // A preset saved on Office, taken for another queue whose printer has no transparencies.
+  const std::string other =
+      dir_.write("other.ppd", fixturePPD("*OpenUI *MediaType/Paper Type: PickOne\n"
+                                         "*DefaultMediaType: Plain\n"
+                                         "*MediaType Plain/Plain Paper: \"\"\n"
+                                         "*MediaType Glossy/Glossy Paper: \"\"\n"
+                                         "*CloseUI: *MediaType\n"));
+  ProgramResult taken = runWqprint(
+      dir_, {"--ppd", other, "--queue", "Lobby", "--plugins", WQ_FAKE_PLUGIN_DIR, "--settings",
+             settings_, "--preset", "Photos", "--from-queue", "Office", "--json"});
+  ASSERT_EQ(taken.status, 0) << taken.err;
+  EXPECT_EQ(parseJson(taken.out)["printSettings"]["WQSeries"]["Lobby"]["MediaType"], "Glossy");
+  // A skipped choice leaves the control as it was.
+  taken = runWqprint(
+      dir_, {"--ppd", other, "--queue", "Hall", "--plugins", WQ_FAKE_PLUGIN_DIR, "--settings",
+             settings_, "--preset", "Slides", "--from-queue", "Office", "--json"});
+  ASSERT_EQ(taken.status, 0) << taken.err;
+  EXPECT_NE(taken.err.find("MediaType=Transparency is not offered by this printer; skipped"),
+            std::string::npos)
+      << taken.err;
+  EXPECT_EQ(parseJson(taken.out)["panes"][0]["controls"]["fakeMediaPopUp"]["selectedTitle"],
+            "Plain Paper");
+  ProgramResult wrongQueue = run({"--preset", "Slides", "--from-queue", "Nowhere"});
+  EXPECT_EQ(wrongQueue.status, 1);
+  EXPECT_NE(wrongQueue.err.find("holds no choices for queue \"Nowhere\""), std::string::npos);
+
+  ProgramResult deleted = run({"--delete-preset", "Slides", "--presets"});
+  ASSERT_EQ(deleted.status, 0) << deleted.err;
+  EXPECT_EQ(deleted.out, "Photos\n");
+  EXPECT_EQ(run({"--delete-preset", "Slides"}).status, 1);
+
+  // An empty name is refused everywhere, the terminal session included.
+  EXPECT_EQ(run({"--save-preset", ""}).status, 2);
+  ProgramResult session = run({"-i"}, "save-preset \"\"\nquit\n");
+  EXPECT_NE(session.out.find("error: a preset needs a name"), std::string::npos) << session.out;
+  EXPECT_EQ(run({"--presets"}).out, "Photos\n");
+}
+
+TEST_F(WqprintSession, ForgetLetsTheDefaultsApplyAgain) {
+  ASSERT_EQ(run({"--set", "MediaType=Glossy"}).status, 0);
+  EXPECT_EQ(runJson({})["printSettings"]["WQSeries"]["Office"]["MediaType"], "Glossy");
+  json forgotten = runJson({"--forget"});
+  EXPECT_EQ(forgotten["printSettings"]["WQSeries"]["Office"]["MediaType"], "Plain");
+  EXPECT_EQ(runJson({})["printSettings"]["WQSeries"]["Office"]["MediaType"], "Plain");
+}
+
 TEST_F(WqprintSession, DuplexAndPaperChangesRefreshThePanes) {
   json document = runJson({"--duplex", "2", "--paper", "Letter"});
   EXPECT_EQ(document["printSettings"]["com.apple.print.PrintSettings.PMDuplexing"], 2);

@@ -1,5 +1,6 @@
-// XML property lists through libplist: parsing into core-collection values, serialising them,
-// and reading and writing property-list files (writes are atomic).
+// Property lists through libplist: parsing XML (and, for stored settings, binary) into
+// core-collection values, serialising them as XML, and reading and writing property-list files
+// (writes are atomic).
 #include <fcntl.h>
 #include <plist/plist.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "binary_plist_check.h"
 #include "core_objects.h"
 #include "file_read.h"
 
@@ -238,11 +240,22 @@ int nestingDepth(std::string_view xml) {
   return deepest;
 }
 
-CFPropertyListRef parse(std::string_view xml, CFOptionFlags mutabilityOption, std::string* error) {
-  if (xml.empty() || xml.size() > UINT32_MAX) {
-    *error = xml.empty() ? "the data is empty" : "the data is too large";
-    return nullptr;
+bool sizeIsReadable(std::string_view bytes, std::string* error) {
+  if (bytes.empty() || bytes.size() > UINT32_MAX) {
+    *error = bytes.empty() ? "the data is empty" : "the data is too large";
+    return false;
   }
+  return true;
+}
+
+CFPropertyListRef toValue(const PlistPtr& root, CFOptionFlags mutabilityOption,
+                          std::string* error) {
+  const bool mutableLeaves = mutabilityOption == kCFPropertyListMutableContainersAndLeaves;
+  return toObject(root.get(), mutableLeaves, 0, error).release();
+}
+
+CFPropertyListRef parse(std::string_view xml, CFOptionFlags mutabilityOption, std::string* error) {
+  if (!sizeIsReadable(xml, error)) return nullptr;
   if (hasNul(xml)) {
     *error = kNulMessage;
     return nullptr;
@@ -258,8 +271,42 @@ CFPropertyListRef parse(std::string_view xml, CFOptionFlags mutabilityOption, st
     *error = "the data is not a well-formed XML property list";
     return nullptr;
   }
-  const bool mutableLeaves = mutabilityOption == kCFPropertyListMutableContainersAndLeaves;
-  return toObject(root.get(), mutableLeaves, 0, error).release();
+  return toValue(root, mutabilityOption, error);
+}
+
+// Either form: binary documents are checked before libplist parses them.
+CFPropertyListRef parseXMLOrBinary(std::string_view bytes, CFOptionFlags mutabilityOption,
+                                   std::string* error) {
+  if (!wq::isBinaryPropertyList(bytes)) return parse(bytes, mutabilityOption, error);
+  if (!sizeIsReadable(bytes, error)) return nullptr;
+  *error = wq::binaryPropertyListProblem(bytes, kMaxDepth);
+  if (!error->empty()) return nullptr;
+  plist_t raw = nullptr;
+  plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &raw);
+  PlistPtr root(raw);
+  if (!root) {
+    *error = "the data is not a well-formed binary property list";
+    return nullptr;
+  }
+  return toValue(root, mutabilityOption, error);
+}
+
+// Reads the file and parses it with `parser`; the message names the file.
+using Parser = CFPropertyListRef (*)(std::string_view, CFOptionFlags, std::string*);
+CFPropertyListRef readPropertyListFile(const std::string& path, CFOptionFlags mutabilityOption,
+                                       Parser parser, std::string* error) {
+  std::string message;
+  std::string contents;
+  int errorNumber = 0;
+  CFPropertyListRef result = nullptr;
+  if (!wq::readWholeFile(path, &contents, &errorNumber)) {
+    message = "cannot read the property list \"" + path + "\": " + std::strerror(errorNumber);
+  } else {
+    result = parser(contents, mutabilityOption, &message);
+    if (result == nullptr) message = "\"" + path + "\" is not a valid property list: " + message;
+  }
+  if (result == nullptr && error != nullptr) *error = message;
+  return result;
 }
 
 // Serialises to XML text; false when the value cannot be expressed.
@@ -313,18 +360,13 @@ CFDataRef CFPropertyListCreateXMLData(CFAllocatorRef, CFPropertyListRef property
 
 CFPropertyListRef WQPropertyListCreateFromFile(const std::string& path,
                                                CFOptionFlags mutabilityOption, std::string* error) {
-  std::string message;
-  std::string contents;
-  int errorNumber = 0;
-  CFPropertyListRef result = nullptr;
-  if (!wq::readWholeFile(path, &contents, &errorNumber)) {
-    message = "cannot read the property list \"" + path + "\": " + std::strerror(errorNumber);
-  } else {
-    result = parse(contents, mutabilityOption, &message);
-    if (result == nullptr) message = "\"" + path + "\" is not a valid property list: " + message;
-  }
-  if (result == nullptr && error != nullptr) *error = message;
-  return result;
+  return readPropertyListFile(path, mutabilityOption, parse, error);
+}
+
+CFPropertyListRef WQPropertyListCreateFromFileXMLOrBinary(const std::string& path,
+                                                          CFOptionFlags mutabilityOption,
+                                                          std::string* error) {
+  return readPropertyListFile(path, mutabilityOption, parseXMLOrBinary, error);
 }
 
 bool WQPropertyListWriteToFile(CFPropertyListRef propertyList, const std::string& path,

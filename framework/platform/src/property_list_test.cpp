@@ -1,6 +1,8 @@
-// Tests of XML property lists: round trips, malformed input, and file reading and writing.
+// Tests of property lists (XML, and binary where stored settings are read): round trips, malformed
+// input, and file reading and writing.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <plist/plist.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -207,6 +209,41 @@ TEST_F(PropertyListFileTest, WritesAndReadsBack) {
   ASSERT_NE(read.get(), nullptr) << error;
   EXPECT_TRUE(CFEqual(read, sample));
   EXPECT_EQ(entriesInDir(), 1);  // no temporary left behind
+}
+
+// Stored settings may come in the desktop's binary form: read like XML where it is allowed,
+// refused where only XML is (bundles, nibs). Writing stays XML.
+TEST_F(PropertyListFileTest, BinaryFilesAreReadWhereAllowed) {
+  const std::string xmlPath = dir_ + "/settings.plist";
+  wq::OwnedRef<CFMutableDictionaryRef> sample(makeSample());
+  std::string error;
+  ASSERT_TRUE(WQPropertyListWriteToFile(sample, xmlPath, &error)) << error;
+  const std::string xml = readFile(xmlPath);
+  plist_t node = nullptr;
+  plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &node);
+  ASSERT_NE(node, nullptr);
+  char* raw = nullptr;
+  uint32_t length = 0;
+  plist_to_bin(node, &raw, &length);
+  plist_free(node);
+  const std::string binaryPath = dir_ + "/binary.plist";
+  std::ofstream(binaryPath, std::ios::binary).write(raw, length);
+  plist_to_bin_free(raw);
+
+  wq::OwnedRef<CFPropertyListRef> fromBinary(WQPropertyListCreateFromFileXMLOrBinary(
+      binaryPath, kCFPropertyListMutableContainersAndLeaves, &error));
+  ASSERT_NE(fromBinary.get(), nullptr) << error;
+  EXPECT_TRUE(CFEqual(fromBinary, sample));
+  wq::OwnedRef<CFPropertyListRef> fromXML(
+      WQPropertyListCreateFromFileXMLOrBinary(xmlPath, kCFPropertyListImmutable, &error));
+  EXPECT_TRUE(CFEqual(fromXML, sample));
+
+  EXPECT_EQ(WQPropertyListCreateFromFile(binaryPath, kCFPropertyListImmutable, &error), nullptr);
+  EXPECT_NE(error.find("NUL byte"), std::string::npos) << error;
+  // A damaged binary file is refused with a reason, not handed to libplist.
+  std::ofstream(binaryPath, std::ios::binary | std::ios::trunc) << "bplist00\xA1";
+  EXPECT_EQ(WQPropertyListCreateFromFileXMLOrBinary(binaryPath, 0, &error), nullptr);
+  EXPECT_NE(error.find("not a well-formed binary property list"), std::string::npos) << error;
 }
 
 TEST_F(PropertyListFileTest, ReadErrorsNameTheFileAndTheProblem) {

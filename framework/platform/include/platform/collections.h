@@ -208,6 +208,11 @@ CFDataRef CFPropertyListCreateXMLData(CFAllocatorRef, CFPropertyListRef property
 // file is missing, unreadable or malformed.
 CFPropertyListRef WQPropertyListCreateFromFile(const std::string& path,
                                                CFOptionFlags mutabilityOption, std::string* error);
+// The same for a file that may also be a binary property list, the desktop's usual form for
+// stored settings; the same limits apply. Bundles and nibs are XML only.
+CFPropertyListRef WQPropertyListCreateFromFileXMLOrBinary(const std::string& path,
+                                                          CFOptionFlags mutabilityOption,
+                                                          std::string* error);
 // Writes atomically: a temporary file beside the target, then rename. False with *error set.
 bool WQPropertyListWriteToFile(CFPropertyListRef propertyList, const std::string& path,
                                std::string* error);

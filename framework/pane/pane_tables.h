@@ -1,0 +1,66 @@
+// The tables a pane's declaration stands for, derived in the declaration's order: the outlets
+// and their slots, the layout table rows, the control table entries, and the key table with its
+// related-control tables.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "binding/layout_table.h"
+#include "controls/control_table.h"
+#include "pane/pane_parameters.h"
+#include "platform/toolkit.h"
+#include "ppd/constraint_records.h"
+
+// A label's identifier is its control's plus 50.
+constexpr SInt16 WQPaneLabelID(SInt16 controlID) {
+  return static_cast<SInt16>(controlID + 50);
+}
+
+// The controls a nib connects, one slot per outlet: slot i holds control i of the declaration,
+// slot count + i its label. Null until the nib connects it.
+using WQPaneOutletSlots = std::vector<NSControl*>;
+
+struct WQPaneOutlet {
+  const char* name;
+  size_t slot;
+  enum class Accepts : UInt8 { kPopUpButton, kButton, kTextField } accepts;
+};
+
+// Every outlet of the pane's controls and labels, in field order.
+std::vector<WQPaneOutlet> WQPaneOutlets(const WQPaneParameters& pane);
+// Connects `value` to the outlet's slot. False, and nothing connected, when its class does not
+// fit the outlet; a null value only asks whether it would.
+bool WQPaneConnectOutlet(const WQPaneOutlet& outlet, NSObject* value, WQPaneOutletSlots& slots);
+
+// The layout table: main rows in layout order, the labels' rows, the end row. Values are null.
+std::vector<LayoutTableRow> WQPaneLayoutRows(const WQPaneParameters& pane,
+                                             const WQPaneOutletSlots& slots);
+// The control table entries: the controls in layout order, then their labels, then the
+// all-zero entry (not counted when the table is made).
+std::vector<PDEControlTableEntry> WQPaneControlEntries(const WQPaneParameters& pane,
+                                                       const WQPaneOutletSlots& slots);
+
+// The key table, one row per control in layout order and the empty end row, with the
+// related-control tables its rows point to (each labelled control's names its label). It owns
+// that storage, so it is neither copied nor moved.
+class WQPaneKeyTable {
+ public:
+  explicit WQPaneKeyTable(const WQPaneParameters& pane);
+  WQPaneKeyTable(const WQPaneKeyTable&) = delete;
+  WQPaneKeyTable& operator=(const WQPaneKeyTable&) = delete;
+
+  const PPDKeyTableRow* rows() const { return rows_.data(); }
+  // Rows before the end row.
+  SInt32 count() const { return static_cast<SInt32>(rows_.size()) - 1; }
+
+ private:
+  std::vector<SInt32> relatedIDs_;
+  std::vector<RelatedControlTable> related_;
+  std::vector<PPDKeyTableRow> rows_;
+};
+
+// The names the key table's related-control tables go by: "stRelatedMediaType" and its
+// identifier array "si32RelatedMediaType", unless the control names its own.
+std::string WQPaneRelatedTableName(const WQPaneControl& control);
+std::string WQPaneRelatedIDsName(const WQPaneControl& control);
