@@ -2,10 +2,18 @@
 #include "picture_rendering.h"
 
 #include <cairo.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "view_walk.h"
 
@@ -177,6 +185,58 @@ void drawControl(cairo_t* cr, const WalkedView& entry, double viewHeight) {
   }
 }
 
+// The picture's bytes on their way to a file descriptor; the first failed write's reason stays.
+struct PNGSink {
+  int fd;
+  int problem = 0;
+};
+
+cairo_status_t writeToSink(void* closure, const unsigned char* data, unsigned int length) {
+  auto* sink = static_cast<PNGSink*>(closure);
+  while (length > 0) {
+    const ssize_t written = write(sink->fd, data, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      sink->problem = written < 0 ? errno : EIO;
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
+    data += written;
+    length -= static_cast<unsigned int>(written);
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Writes the picture to a new file of its own beside `path` (a temporary name, created
+// exclusively) and renames it into place: a link planted at `path` is replaced, never written
+// through, and a failed write (a full disk) leaves no truncated picture behind.
+bool writePNGInPlaceOf(cairo_surface_t* surface, const std::string& path, std::string* error) {
+  const std::filesystem::path target(path);
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) {
+    *error = "cannot write \"" + path + "\": " + std::strerror(errno);
+    return false;
+  }
+  // Readable as a picture written by any other program would be (the temporary is private).
+  const mode_t mask = umask(0);
+  umask(mask);
+  PNGSink sink{fd};
+  int problem = fchmod(fd, 0666 & ~mask) != 0 ? errno : 0;
+  if (problem == 0) {
+    const cairo_status_t status = cairo_surface_write_to_png_stream(surface, writeToSink, &sink);
+    if (status != CAIRO_STATUS_SUCCESS) problem = sink.problem != 0 ? sink.problem : EIO;
+  }
+  if (close(fd) != 0 && problem == 0) problem = errno;
+  if (problem == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) problem = errno;
+  if (problem != 0) {
+    unlink(temporary.c_str());
+    *error = "cannot write \"" + path + "\": " + std::strerror(problem);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool renderPanePNG(const LoadedPane& pane, const std::string& path, std::string* error) {
@@ -200,13 +260,9 @@ bool renderPanePNG(const LoadedPane& pane, const std::string& path, std::string*
   for (const WalkedView& entry : walkViewTree(pane.view))
     if (entry.shown) drawControl(cr, entry, frame.size.height);
   cairo_destroy(cr);
-  const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+  const bool written = writePNGInPlaceOf(surface, path, error);
   cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    *error = "cannot write \"" + path + "\": " + cairo_status_to_string(status);
-    return false;
-  }
-  return true;
+  return written;
 }
 
 void releasePictureCaches() {

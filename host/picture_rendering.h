@@ -12,8 +12,9 @@ namespace wqhost {
 
 using wqdialog::LoadedPane;
 
-// Draws `pane` into the PNG file `path`. False with *error when the view is empty or the file
-// cannot be written.
+// Draws `pane` into a new PNG file that takes the place of `path` (a link there is replaced,
+// never written through). False with *error when the view is empty or the file cannot be
+// written; nothing is left at `path` by a failed write.
 bool renderPanePNG(const LoadedPane& pane, const std::string& path, std::string* error);
 
 // Frees the font caches that cairo and fontconfig keep for the whole process, once no more

@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 
+#include "checked_output.h"
 #include "choice_moves.h"
 #include "conflict_resolution.h"
 #include "cups_access.h"
@@ -69,26 +70,34 @@ class Program {
 
   int run() {
     files_ = options_.files;
-    if (options_.listPresets || !options_.deletePreset.empty()) return managePresets();
+    if (options_.listPresets || !options_.deletePreset.empty()) return finish(managePresets());
     if (!openPrinter() || !loadSettings() || !forgetQueue() || !loadPanes() || !applyInstalled() ||
         !applyPreset() || !applyHostEvents() || !applyActions() || !savePreset() || !makeDefault())
       return failed();
-    std::string output;
     if (options_.interactive) {
       interactive();
-      if (!saveSettings()) return failed();
-      return kExitSuccess;
+      // The session's jobs are already submitted: a failed save must not make a script that
+      // retries print them twice.
+      saveSettingsOrWarn();
+      return finish(kExitSuccess);
     }
-    // A job is submitted only once the settings are safely written: a run never prints and
-    // then reports failure.
     if (files_.empty() && readsPipedInput()) files_.push_back(kStandardInputFile);
-    const bool submits = !files_.empty() && !options_.dryRun;
-    if (submits && !saveSettings()) return failed();
+    std::string output;
+    // A job is submitted only once the settings are saved (or the save is found impossible
+    // and said so): the job then carries what is remembered, and nothing happens after it.
+    if (!files_.empty() && !options_.dryRun) {
+      saveSettingsOrWarn();
+      if (!produceOutput(&output)) return failed();
+      out_ << output;
+      return finish(kExitSuccess);
+    }
+    // A run that only looks: its output must arrive before anything is saved.
     if (!produceOutput(&output)) return failed();
     // Showing a pane refreshes it, which may move a choice too.
     reportMoves(watch_->collect());
-    if (!submits && !saveSettings()) return failed();
     out_ << output;
+    if (!outputArrived()) return kExitFailure;
+    if (!saveSettings()) return failed();
     return kExitSuccess;
   }
 
@@ -109,6 +118,18 @@ class Program {
       moves_.push_back(std::move(move));
     }
   }
+
+  // Whether the output written so far arrived; when not, says so, and names every job already
+  // submitted, whose request id the user would otherwise never see.
+  bool outputArrived() {
+    std::string reason;
+    if (flushOutput(out_, &reason)) return true;
+    err_ << "wqprint: cannot write standard output: " << reason << "\n";
+    for (const std::string& report : submitted_)
+      err_ << "wqprint: the job was submitted all the same: " << report << "\n";
+    return false;
+  }
+  int finish(int status) { return outputArrived() ? status : kExitFailure; }
 
   // An offline PPD file (--ppd), or the PPD of a queue of the CUPS server (-d, else the default
   // destination), whose name is then the queue identifier. A queue's lpoptions defaults are laid
@@ -479,8 +500,10 @@ class Program {
                   : std::filesystem::path(named.front()).filename().string();
     const int job = submitJob(session_.queue(), files, title, options, error);
     if (job == 0) return false;
-    *report = "request id is " + session_.queue() + "-" + std::to_string(job) + " (" +
-              std::to_string(files.size()) + " file(s))\n";
+    const std::string request = "request id is " + session_.queue() + "-" + std::to_string(job) +
+                                " (" + std::to_string(files.size()) + " file(s))";
+    submitted_.push_back(request);
+    *report = request + "\n";
     return true;
   }
 
@@ -567,6 +590,13 @@ class Program {
     runInteractiveSession(session_, hooks, log_.messages(), in_, out_, prompt_);
   }
 
+  // For runs that have printed or will print: a settings file that cannot be written is a
+  // warning, and the job goes (or went) out as chosen.
+  void saveSettingsOrWarn() {
+    if (!saveSettings()) warn(error_ + " (the choices of this run are not remembered)");
+    error_.clear();
+  }
+
   bool saveSettings() {
     if (settingsPath_.empty()) return true;
     return saveSettingsFile(settingsPath_, session_.printSettingsDictionary(), !settingsExplicit_,
@@ -590,6 +620,7 @@ class Program {
   Destination dest_;                // the scheduler's queue, when printing on one
   std::vector<std::string> files_;  // the named files, or standard input when piped
   std::string spooled_;             // standard input spooled for a job; removed when the run ends
+  std::vector<std::string> submitted_;  // "request id is ..." of every job this run submitted
   std::string settingsPath_;
   bool settingsExplicit_ = false;
   std::string error_;
@@ -605,13 +636,12 @@ int runWqprint(const std::vector<std::string>& args, const ProgramPaths& paths, 
     err << "wqprint: " << error << "\n";
     return kExitUsage;
   }
-  if (options.help) {
-    out << hostUsage();
-    return kExitSuccess;
-  }
-  if (options.version) {
-    out << hostVersion();
-    return kExitSuccess;
+  if (options.help || options.version) {
+    out << (options.help ? hostUsage() : hostVersion());
+    std::string reason;
+    if (flushOutput(out, &reason)) return kExitSuccess;
+    err << "wqprint: cannot write standard output: " << reason << "\n";
+    return kExitFailure;
   }
   Program program(options, paths, in, out, err, interactivePrompt);
   return program.run();

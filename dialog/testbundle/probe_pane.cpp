@@ -14,7 +14,7 @@ void say(const std::string& what) {
   CFRelease(text);
 }
 
-class ProbePanel : public PDEPanel {
+class ProbePanel : public wq::Dispatching<ProbePanel, PDEPanel> {
  public:
   ProbePanel(int number, PDEPlugInCallbackProtocol* host) : number_(number), host_(host) {
     host_->retain();
@@ -78,14 +78,9 @@ class ProbePanel : public PDEPanel {
     say("picked " + std::to_string(number_) + " " +
         WQStringToUTF8(static_cast<CFStringRef>(popUp_->selectedItem()->representedObject())));
   }
-  bool respondsToSelector(std::string_view s) const override {
-    return wq::respondsFromTable<ProbePanel>(kSelectors, s) || PDEPanel::respondsToSelector(s);
-  }
-  bool performSelector(std::string_view s, NSObject* a) override {
-    return wq::performFromTable<ProbePanel>(kSelectors, *this, s, a) ||
-           PDEPanel::performSelector(s, a);
-  }
   const char* className() const override { return "ProbePanel"; }
+  static constexpr wq::SelectorEntry<ProbePanel> kSelectors[] = {
+      {"probeAction:", &ProbePanel::probeAction}};
 
  protected:
   ~ProbePanel() override {
@@ -96,8 +91,6 @@ class ProbePanel : public PDEPanel {
   }
 
  private:
-  static constexpr wq::SelectorEntry<ProbePanel> kSelectors[] = {
-      {"probeAction:", &ProbePanel::probeAction}};
   int number_;
   PDEPlugInCallbackProtocol* host_;
   NSView* view_;

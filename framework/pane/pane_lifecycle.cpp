@@ -12,6 +12,7 @@
 
 WQPaneTemplate::WQPaneTemplate(const WQPaneParameters& parameters)
     : params_(parameters),
+      names_(WQPaneNamesOf(parameters)),
       keyTable_(parameters),
       outlets_(WQPaneOutlets(parameters)),
       outletSlots_(2 * parameters.controls.size(), nullptr) {}
@@ -55,7 +56,7 @@ bool WQPaneTemplate::initWithCallback(PDEPlugInCallbackProtocol* callback, NSBun
 // Loads the pane's nib with the pane as owner; true when it connected the top-level view.
 bool WQPaneTemplate::loadPaneNib() {
   if (pluginBundle == nullptr) return false;
-  if (!pluginBundle->loadNibNamed(WQMakeConstantString(params_.nibName), this)) return false;
+  if (!pluginBundle->loadNibNamed(WQMakeConstantString(names_.nib.c_str()), this)) return false;
   return pdeView != nullptr;
 }
 
@@ -80,7 +81,7 @@ void WQPaneTemplate::ControlTable() {
   if (table != nullptr) {
     std::copy(rows.begin(), rows.end(), table);
     layoutTable_ = table;
-    initializeUI(ppd, layoutTable_, WQMakeConstantString(params_.paneKind));
+    initializeUI(ppd, layoutTable_, WQMakeConstantString(params_.kind));
     initializeControlRect(layoutTable_, pdeView);
   }
   // A table built again replaces the earlier one rather than leaking it. The all-zero entry

@@ -1,6 +1,7 @@
-// What a pane declares, once: its per-pane parameters and its keyed controls. Every table the
-// framework needs (layout table, control table entries, key table, related-control tables,
-// outlet wiring) is derived from this record by pane/pane_tables.h.
+// What a pane declares, once: its name, kind and keyed controls. Every name and table the
+// framework needs (class and nib names, action, messages, layout table, control table entries,
+// key table, related-control tables, outlet wiring) is derived from this record by
+// pane/pane_tables.h.
 #pragma once
 
 #include <span>
@@ -23,15 +24,11 @@ struct WQPaneControl {
 };
 
 struct WQPaneParameters {
-  const char* paneClassName;    // e.g. "SetupPane_..."; what className() answers
-  const char* plugInClassName;  // the bundle's principal class
-  const char* nibName;          // "SetupPane"
-  const char* paneKind;         // the bundle identifier, from the build (WQ_PANE_KIND)
-  const char* actionSelector;   // "SetupAction:", sent by every pop-up and check box
-  const char* updateUIMessage;  // logged when a refresh finds no layout table
-  const char* restoreMessage;   // logged when a restore finds no layout table
-  const char* summaryMessage;   // logged when a summary finds no layout table
-  const char* keyTableName;     // "SetupPPDKeyTableSetup"
+  const char* name;         // "Setup": the pane's other names are made from it (WQPaneNamesOf)
+  const char* kind;         // the pane kind, which is the bundle identifier; from the build
+  const char* classSuffix;  // the suffix every class name of the panes ends in; from the build
+  // Tag of the restore and summary messages where it is not the name; null otherwise.
+  const char* messageTag = nullptr;
   std::span<const WQPaneControl> controls = {};
   // Positions in `controls` of the outlets in field order, when that differs from layout
   // order; empty otherwise. Labels follow the controls, in layout order.

@@ -22,8 +22,8 @@ PMPrintSession WQPaneTemplate::currentPrintSession() const {
   return pdePluginCallbackObject != nullptr ? pdePluginCallbackObject->printSession() : nullptr;
 }
 
-void WQPaneTemplate::logMessage(const char* message) const {
-  NSLog(CFSTR("%s"), message);
+void WQPaneTemplate::logMessage(const std::string& message) const {
+  NSLog(CFSTR("%s"), message.c_str());
 }
 
 // The pane's view, loading the nib (and building the tables) when it is not there yet.
@@ -42,7 +42,7 @@ CFStringRef WQPaneTemplate::panelName() {
 }
 
 CFStringRef WQPaneTemplate::panelKind() {
-  return WQMakeConstantString(params_.paneKind);
+  return WQMakeConstantString(params_.kind);
 }
 
 CFArrayRef WQPaneTemplate::supportedPPDOptionKeys() {
@@ -83,7 +83,7 @@ bool WQPaneTemplate::restoreValuesAndReturnError(NSError** /*error*/) {
   if (layoutTable_ != nullptr)
     getPPDSettingsFromPrintSettings();
   else
-    logMessage(params_.restoreMessage);
+    logMessage(names_.restoreMessage);
   writePPDSettingsToPrintSettings();
   UpdateCST();
   updateUI();
@@ -102,7 +102,7 @@ CFDictionaryRef WQPaneTemplate::summaryInfo() {
       kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
   CFMutableArrayRef order = CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks);
   if (layoutTable_ == nullptr) {
-    logMessage(params_.summaryMessage);
+    logMessage(names_.summaryMessage);
     CFRelease(order);
     return result;
   }
@@ -129,7 +129,7 @@ void WQPaneTemplate::updateUI() {
   UpdateCST();
   getPPDSettingsFromPrintSettings();
   if (layoutTable_ == nullptr) {
-    logMessage(params_.updateUIMessage);
+    logMessage(names_.updateUIMessage);
     return;
   }
   for (LayoutTableRow* row = layoutTable_; row->kind != kLayoutRowEnd; ++row) {

@@ -28,7 +28,35 @@ std::string relatedSuffix(const WQPaneControl& control) {
   return std::string(name);
 }
 
+// The order of the layout table and the control table: every control in layout order, then
+// the label of every labelled one, each with what its outlet holds.
+template <class OnControl, class OnLabel>
+void inTableOrder(const WQPaneParameters& pane, const WQPaneOutletSlots& slots, OnControl onControl,
+                  OnLabel onLabel) {
+  for (size_t i = 0; i < pane.controls.size(); ++i) onControl(pane.controls[i], slots.at(i));
+  for (size_t i = 0; i < pane.controls.size(); ++i) {
+    if (pane.controls[i].labelOutlet != nullptr)
+      onLabel(pane.controls[i], slots.at(labelSlot(pane, i)));
+  }
+}
+
 }  // namespace
+
+WQPaneNames WQPaneNamesOf(const WQPaneParameters& pane) {
+  const std::string name = pane.name;
+  const std::string tag = pane.messageTag != nullptr ? pane.messageTag : name;
+  return {
+      .paneClass = name + "Pane" + pane.classSuffix,
+      .plugInClass = name + "PanePlugIn" + pane.classSuffix,
+      .nib = name + "Pane",
+      .action = name + "Action:",
+      .updateUIMessage = "[" + name + "]updateUI",
+      .restoreMessage = "[" + tag + "]restoreValuesAndReturnError",
+      .summaryMessage = "[" + tag + "]summaryInfo",
+      .layoutTable = name + "Table",
+      .keyTable = "SetupPPDKeyTable" + name,
+  };
+}
 
 std::vector<WQPaneOutlet> WQPaneOutlets(const WQPaneParameters& pane) {
   std::vector<WQPaneOutlet> outlets;
@@ -72,17 +100,16 @@ bool WQPaneConnectOutlet(const WQPaneOutlet& outlet, NSObject* value, WQPaneOutl
 std::vector<LayoutTableRow> WQPaneLayoutRows(const WQPaneParameters& pane,
                                              const WQPaneOutletSlots& slots) {
   std::vector<LayoutTableRow> rows;
-  for (size_t i = 0; i < pane.controls.size(); ++i) {
-    const WQPaneControl& control = pane.controls[i];
-    rows.push_back({slots.at(i), rowKind(control.kind), control.keyword,
-                    WQMakeConstantString(control.keyword), nullptr, 0});
-  }
-  for (size_t i = 0; i < pane.controls.size(); ++i) {
-    const WQPaneControl& control = pane.controls[i];
-    if (control.labelOutlet == nullptr) continue;
-    rows.push_back({slots.at(labelSlot(pane, i)), kLayoutRowStaticText, nullptr,
-                    WQMakeConstantString(control.keyword), nullptr, 1});
-  }
+  inTableOrder(
+      pane, slots,
+      [&](const WQPaneControl& control, NSControl* outlet) {
+        rows.push_back({outlet, rowKind(control.kind), control.keyword,
+                        WQMakeConstantString(control.keyword), nullptr, 0});
+      },
+      [&](const WQPaneControl& control, NSControl* label) {
+        rows.push_back({label, kLayoutRowStaticText, nullptr, WQMakeConstantString(control.keyword),
+                        nullptr, 1});
+      });
   rows.push_back({nullptr, kLayoutRowEnd, nullptr, nullptr, nullptr, 0});
   return rows;
 }
@@ -90,17 +117,16 @@ std::vector<LayoutTableRow> WQPaneLayoutRows(const WQPaneParameters& pane,
 std::vector<PDEControlTableEntry> WQPaneControlEntries(const WQPaneParameters& pane,
                                                        const WQPaneOutletSlots& slots) {
   std::vector<PDEControlTableEntry> entries;
-  for (size_t i = 0; i < pane.controls.size(); ++i) {
-    const WQPaneControl& control = pane.controls[i];
-    entries.push_back({control.id, slots.at(i), controlKind(control.kind),
-                       WQMakeConstantString(control.keyword)});
-  }
-  for (size_t i = 0; i < pane.controls.size(); ++i) {
-    const WQPaneControl& control = pane.controls[i];
-    if (control.labelOutlet == nullptr) continue;
-    entries.push_back({WQPaneLabelID(control.id), slots.at(labelSlot(pane, i)),
-                       kPDEControlStaticText, WQMakeConstantString(control.keyword)});
-  }
+  inTableOrder(
+      pane, slots,
+      [&](const WQPaneControl& control, NSControl* outlet) {
+        entries.push_back(
+            {control.id, outlet, controlKind(control.kind), WQMakeConstantString(control.keyword)});
+      },
+      [&](const WQPaneControl& control, NSControl* label) {
+        entries.push_back({WQPaneLabelID(control.id), label, kPDEControlStaticText,
+                           WQMakeConstantString(control.keyword)});
+      });
   entries.push_back({0, nullptr, 0, nullptr});
   return entries;
 }

@@ -1,6 +1,6 @@
-// The tables a pane's declaration stands for, derived in the declaration's order: the outlets
-// and their slots, the layout table rows, the control table entries, and the key table with its
-// related-control tables.
+// The names and tables a pane's declaration stands for, derived in the declaration's order:
+// the per-pane names, the outlets and their slots, the layout table rows, the control table
+// entries, and the key table with its related-control tables.
 #pragma once
 
 #include <string>
@@ -11,6 +11,20 @@
 #include "pane/pane_parameters.h"
 #include "platform/toolkit.h"
 #include "ppd/constraint_records.h"
+
+// The per-pane names, each made from the pane's name ("Setup") by one rule.
+struct WQPaneNames {
+  std::string paneClass;        // "SetupPane" + class suffix
+  std::string plugInClass;      // "SetupPanePlugIn" + class suffix, the bundle's principal class
+  std::string nib;              // "SetupPane"
+  std::string action;           // "SetupAction:", sent by every pop-up and check box
+  std::string updateUIMessage;  // "[Setup]updateUI": a refresh found no layout table
+  std::string restoreMessage;   // "[Setup]restoreValuesAndReturnError", tagged by messageTag
+  std::string summaryMessage;   // "[Setup]summaryInfo", tagged by messageTag
+  std::string layoutTable;      // "SetupTable"
+  std::string keyTable;         // "SetupPPDKeyTableSetup"
+};
+WQPaneNames WQPaneNamesOf(const WQPaneParameters& pane);
 
 // A label's identifier is its control's plus 50.
 constexpr SInt16 WQPaneLabelID(SInt16 controlID) {

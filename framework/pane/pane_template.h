@@ -8,6 +8,7 @@
 // reached when its last reference goes. Everything runs on the print dialog's thread.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "binding/layout_table.h"
@@ -63,7 +64,7 @@ class WQPaneTemplate : public PDEPanel {
   bool respondsToSelector(std::string_view selector) const override;
   bool performSelector(std::string_view selector, NSObject* argument) override;
   bool setOutlet(std::string_view name, NSObject* value) override;
-  const char* className() const override { return params_.paneClassName; }
+  const char* className() const override { return names_.paneClass.c_str(); }
 
  protected:
   // Teardown: lets go of the callback object, the bundle and the title, frees the constraint
@@ -91,10 +92,23 @@ class WQPaneTemplate : public PDEPanel {
   void initializeSessionContext();
   PMPrintSettings currentPrintSettings() const;
   PMPrintSession currentPrintSession() const;
-  void logMessage(const char* message) const;
+  void logMessage(const std::string& message) const;
 
   const WQPaneParameters& params_;
+  const WQPaneNames names_;
   const WQPaneKeyTable keyTable_;            // the declaration's key table
   const std::vector<WQPaneOutlet> outlets_;  // the declaration's outlets, in field order
   WQPaneOutletSlots outletSlots_;            // what the nib connected to them
+};
+
+// A pane class on its declaration; a bundle gives it the pane's class name:
+//   using SetupPane_<suffix> = WQPane<kSetupPaneDeclaration>;
+template <const WQPaneParameters& Declaration>
+class WQPane final : public WQPaneTemplate {
+ public:
+  static constexpr const WQPaneParameters& kParameters = Declaration;
+  WQPane() : WQPaneTemplate(Declaration) {}
+
+ protected:
+  ~WQPane() override = default;
 };

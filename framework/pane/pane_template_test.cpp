@@ -15,32 +15,16 @@ namespace {
 constexpr WQPaneControl kControls[] = {
     {"MediaType", WQPaneControlKind::kPopUp, 1, "mediaTypePopUp", "mediaTypeStaticText"}};
 
-class TestPane final : public WQPaneTemplate {
- public:
-  static const WQPaneParameters kParameters;
-  TestPane() : WQPaneTemplate(kParameters) {}
-
- protected:
-  ~TestPane() override = default;
-};
-
-const WQPaneParameters TestPane::kParameters = {
-    .paneClassName = "TestPane",
-    .plugInClassName = "TestPanePlugIn",
-    .nibName = "TestPane",
-    .paneKind = "com.wqseries.test.pane",
-    .actionSelector = "TestAction:",
-    .updateUIMessage = "[Test]updateUI",
-    .restoreMessage = "[Test]restore",
-    .summaryMessage = "[Test]summary",
-    .keyTableName = "TestKeyTable",
+constexpr WQPaneParameters kTestPaneDeclaration = {
+    .name = "Test",
+    .kind = "com.wqseries.test.pane",
+    .classSuffix = "",
+    .messageTag = "TestTable",
     .controls = kControls,
 };
 
-class TestPanePlugIn final : public WQPanePlugIn<TestPane> {
- protected:
-  ~TestPanePlugIn() override = default;
-};
+using TestPane = WQPane<kTestPaneDeclaration>;
+using TestPanePlugIn = WQPanePlugIn<TestPane>;
 
 std::string media() {
   return "*OpenUI *MediaType/Media: PickOne\n*DefaultMediaType: Plain\n"
@@ -75,8 +59,9 @@ TEST(PaneTemplate, APaneWithoutTablesAnswersWithItsMessagesAndDefaults) {
   CFDictionaryRef summary = pane->summaryInfo();
   EXPECT_EQ(CFDictionaryGetCount(summary), 0);
   CFRelease(summary);
-  EXPECT_EQ(log.messages(), (std::vector<std::string>{"[Test]updateUI", "[Test]restore",
-                                                      "[Test]updateUI", "[Test]summary"}));
+  EXPECT_EQ(log.messages(),
+            (std::vector<std::string>{"[Test]updateUI", "[TestTable]restoreValuesAndReturnError",
+                                      "[Test]updateUI", "[TestTable]summaryInfo"}));
   EXPECT_TRUE(pane->shouldPrint());
   EXPECT_TRUE(pane->shouldHide());
   EXPECT_TRUE(pane->saveValuesAndReturnError(nullptr));

@@ -91,13 +91,13 @@ void WQPaneTemplate::constraintCauses(NSObject* argument) {
 }
 
 bool WQPaneTemplate::respondsToSelector(std::string_view selector) const {
-  return selector == params_.actionSelector ||
+  return selector == names_.action ||
          wq::respondsFromTable<WQPaneTemplate>(kPaneSelectors, selector) ||
          PDEPanel::respondsToSelector(selector);
 }
 
 bool WQPaneTemplate::performSelector(std::string_view selector, NSObject* argument) {
-  if (selector == params_.actionSelector) {
+  if (selector == names_.action) {
     paneAction(argument);
     return true;
   }

@@ -1,9 +1,9 @@
 // The plug-in class template: a bundle's principal class, which keeps its bundle and hands the
 // print dialog one new pane of class `Pane` for the printer-module pane type.
 //
-// `Pane` derives from WQPaneTemplate, is default-constructible and names its parameter record
-// as `Pane::kParameters`. A bundle instantiates it under its principal class's exact name:
-//   class SetupPanePlugIn_... final : public WQPanePlugIn<SetupPane_...> {};
+// `Pane` is a WQPane on the pane's declaration, named `Pane::kParameters`. A bundle gives it
+// its principal class's exact name:
+//   using SetupPanePlugIn_<suffix> = WQPanePlugIn<SetupPane_<suffix>>;
 #pragma once
 
 #include "pane/pane_template.h"
@@ -37,7 +37,7 @@ class WQPanePlugIn : public PDEPlugIn {
     return panes;
   }
 
-  const char* className() const override { return Pane::kParameters.plugInClassName; }
+  const char* className() const override { return className_.c_str(); }
 
  protected:
   ~WQPanePlugIn() override {
@@ -45,4 +45,7 @@ class WQPanePlugIn : public PDEPlugIn {
   }
 
   NSBundle* Bundle = nullptr;  // the plug-in's own bundle, held
+
+ private:
+  const std::string className_ = WQPaneNamesOf(Pane::kParameters).plugInClass;
 };

@@ -19,14 +19,8 @@ constexpr WQPaneControl kFinishingControls[] = {
 }  // namespace
 
 const WQPaneParameters kFinishingPaneDeclaration = {
-    .paneClassName = "FinishingPane_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53",
-    .plugInClassName = "FinishingPanePlugIn_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53",
-    .nibName = "FinishingPane",
-    .paneKind = WQ_PANE_KIND,
-    .actionSelector = "FinishingAction:",
-    .updateUIMessage = "[Finishing]updateUI",
-    .restoreMessage = "[Finishing]restoreValuesAndReturnError",
-    .summaryMessage = "[Finishing]summaryInfo",
-    .keyTableName = "SetupPPDKeyTableFinishing",
+    .name = WQ_PANE_NAME,
+    .kind = WQ_PANE_KIND,
+    .classSuffix = WQ_PANE_CLASS_SUFFIX,
     .controls = kFinishingControls,
 };

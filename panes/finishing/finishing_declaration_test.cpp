@@ -10,6 +10,18 @@ namespace wq::panetest {
 namespace {
 
 const ExpectedPaneTables kFinishingTables = {
+    .names =
+        {
+            .paneClass = "FinishingPane_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53",
+            .plugInClass = "FinishingPanePlugIn_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53",
+            .nib = "FinishingPane",
+            .action = "FinishingAction:",
+            .updateUIMessage = "[Finishing]updateUI",
+            .restoreMessage = "[Finishing]restoreValuesAndReturnError",
+            .summaryMessage = "[Finishing]summaryInfo",
+            .layoutTable = "FinishingTable",
+            .keyTable = "SetupPPDKeyTableFinishing",
+        },
     .outlets = {"jogPopUp", "zrStapleLocationPopUp", "zrPunchSetPopUp", "zrPunchHolesPopUp",
                 "zrFoldTypePopUp", "outputBinPopUp", "outputFaceupPopUp", "jogStaticText",
                 "zrStapleLocationStaticText", "zrPunchSetStaticText", "zrPunchHolesStaticText",

@@ -1,27 +1,12 @@
-// The Finishing pane's classes: the pane template and plug-in class under the pane's own names,
-// on the pane's declaration.
+// The Finishing pane bundle's two classes: the pane and plug-in templates on the pane's
+// declaration, under the names the print dialog knows them by.
 #include "finishing_declaration.h"
 #include "pane/plugin_template.h"
 #include "platform/bundle.h"
 
-class FinishingPane_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53 final : public WQPaneTemplate {
- public:
-  static constexpr const WQPaneParameters& kParameters = kFinishingPaneDeclaration;
-  FinishingPane_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53() : WQPaneTemplate(kParameters) {}
-
- protected:
-  ~FinishingPane_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53() override = default;
-
- private:
-  [[maybe_unused]] LayoutTableRow*& FinishingTable = layoutTable_;
-};
-
-// The bundle's principal class.
-class FinishingPanePlugIn_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53 final
-    : public WQPanePlugIn<FinishingPane_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53> {
- protected:
-  ~FinishingPanePlugIn_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53() override = default;
-};
+using FinishingPane_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53 = WQPane<kFinishingPaneDeclaration>;
+using FinishingPanePlugIn_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53 =
+    WQPanePlugIn<FinishingPane_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53>;
 
 WQ_REGISTER_CLASS(FinishingPanePlugIn_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53)
 // The pane class is known by name too, as every class of the bundle is.

@@ -24,15 +24,10 @@ constexpr SInt16 kImageLayoutOutletOrder[] = {1, 0, 2, 3, 4, 5};
 }  // namespace
 
 const WQPaneParameters kImageLayoutPaneDeclaration = {
-    .paneClassName = "ImageLayoutPane_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53",
-    .plugInClassName = "ImageLayoutPanePlugIn_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53",
-    .nibName = "ImageLayoutPane",
-    .paneKind = WQ_PANE_KIND,
-    .actionSelector = "ImageLayoutAction:",
-    .updateUIMessage = "[ImageLayout]updateUI",
-    .restoreMessage = "[ImageLayoutTable]restoreValuesAndReturnError",
-    .summaryMessage = "[ImageLayoutTable]summaryInfo",
-    .keyTableName = "SetupPPDKeyTableImageLayout",
+    .name = WQ_PANE_NAME,
+    .kind = WQ_PANE_KIND,
+    .classSuffix = WQ_PANE_CLASS_SUFFIX,
+    .messageTag = "ImageLayoutTable",
     .controls = kImageLayoutControls,
     .outletOrder = kImageLayoutOutletOrder,
 };

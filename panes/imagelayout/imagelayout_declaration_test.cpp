@@ -11,6 +11,18 @@ namespace wq::panetest {
 namespace {
 
 const ExpectedPaneTables kImageLayoutTables = {
+    .names =
+        {
+            .paneClass = "ImageLayoutPane_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53",
+            .plugInClass = "ImageLayoutPanePlugIn_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53",
+            .nib = "ImageLayoutPane",
+            .action = "ImageLayoutAction:",
+            .updateUIMessage = "[ImageLayout]updateUI",
+            .restoreMessage = "[ImageLayoutTable]restoreValuesAndReturnError",
+            .summaryMessage = "[ImageLayoutTable]summaryInfo",
+            .layoutTable = "ImageLayoutTable",
+            .keyTable = "SetupPPDKeyTableImageLayout",
+        },
     .outlets = {"imageShiftCheckBox", "zrBookletPopUp", "resolutionPopUp", "zrSmoothingPopUp",
                 "zrTonerSavePopUp", "zrPrintPositionPopUp", "zrBookletStaticText",
                 "resolutionStaticText", "zrSmoothingStaticText", "zrTonerSaveStaticText",

@@ -22,14 +22,8 @@ constexpr WQPaneControl kSetupControls[] = {
 }  // namespace
 
 const WQPaneParameters kSetupPaneDeclaration = {
-    .paneClassName = "SetupPane_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53",
-    .plugInClassName = "SetupPanePlugIn_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53",
-    .nibName = "SetupPane",
-    .paneKind = WQ_PANE_KIND,
-    .actionSelector = "SetupAction:",
-    .updateUIMessage = "[Setup]updateUI",
-    .restoreMessage = "[Setup]restoreValuesAndReturnError",
-    .summaryMessage = "[Setup]summaryInfo",
-    .keyTableName = "SetupPPDKeyTableSetup",
+    .name = WQ_PANE_NAME,
+    .kind = WQ_PANE_KIND,
+    .classSuffix = WQ_PANE_CLASS_SUFFIX,
     .controls = kSetupControls,
 };

@@ -10,6 +10,18 @@ namespace wq::panetest {
 namespace {
 
 const ExpectedPaneTables kSetupTables = {
+    .names =
+        {
+            .paneClass = "SetupPane_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53",
+            .plugInClass = "SetupPanePlugIn_5E2A7C40_93B1_4F0D_A6C8_2D71B94E0F53",
+            .nib = "SetupPane",
+            .action = "SetupAction:",
+            .updateUIMessage = "[Setup]updateUI",
+            .restoreMessage = "[Setup]restoreValuesAndReturnError",
+            .summaryMessage = "[Setup]summaryInfo",
+            .layoutTable = "SetupTable",
+            .keyTable = "SetupPPDKeyTableSetup",
+        },
     .outlets = {"qvCollateCheckBox", "mediaTypePopUp", "zrWaitModePopUp", "zrFrontCoverPopUp",
                 "zrBackCoverPopUp", "zrFrontTrayPopUp", "zrBackTrayPopUp", "zrPIFrontTrayPopUp",
                 "zrPIBackTrayPopUp", "zrTandemPopUp", "mediaTypeStaticText", "zrWaitModeStaticText",

@@ -6,8 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "pane/pane_tables.h"
-
 namespace wq::panetest {
 namespace {
 
@@ -123,9 +121,22 @@ void expectKeys(const WQPaneParameters& pane, const ExpectedPaneTables& want) {
   EXPECT_EQ(related, want.related.size()) << "related-control tables no key row points to";
 }
 
+void expectNames(const WQPaneNames& got, const WQPaneNames& want) {
+  EXPECT_EQ(got.paneClass, want.paneClass);
+  EXPECT_EQ(got.plugInClass, want.plugInClass);
+  EXPECT_EQ(got.nib, want.nib);
+  EXPECT_EQ(got.action, want.action);
+  EXPECT_EQ(got.updateUIMessage, want.updateUIMessage);
+  EXPECT_EQ(got.restoreMessage, want.restoreMessage);
+  EXPECT_EQ(got.summaryMessage, want.summaryMessage);
+  EXPECT_EQ(got.layoutTable, want.layoutTable);
+  EXPECT_EQ(got.keyTable, want.keyTable);
+}
+
 }  // namespace
 
 void expectDerivedTables(const WQPaneParameters& declaration, const ExpectedPaneTables& expected) {
+  expectNames(WQPaneNamesOf(declaration), expected.names);
   ConnectedOutlets outlets(declaration);
   std::vector<std::string> names;
   for (const WQPaneOutlet& outlet : outlets.outlets) names.push_back(outlet.name);

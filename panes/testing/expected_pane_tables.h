@@ -1,12 +1,12 @@
-// A pane's tables as written out in full (outlets in field order, layout table, control table
-// entries, key table and related-control tables), and the check that the tables derived from
-// the pane's declaration are exactly these, entry by entry.
+// A pane's names and tables as written out in full (per-pane names, outlets in field order,
+// layout table, control table entries, key table and related-control tables), and the check
+// that those derived from the pane's declaration are exactly these, entry by entry.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "pane/pane_parameters.h"
+#include "pane/pane_tables.h"
 
 namespace wq::panetest {
 
@@ -40,6 +40,7 @@ struct ExpectedRelatedTable {
 };
 
 struct ExpectedPaneTables {
+  WQPaneNames names;
   std::vector<const char*> outlets;
   std::vector<ExpectedLayoutRow> layout;      // end row included
   std::vector<ExpectedControlEntry> entries;  // all-zero entry included

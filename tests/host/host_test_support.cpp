@@ -38,7 +38,8 @@ std::string fakePanePPD() {
 
 ProgramResult runWqprint(const TempDir& config, const std::vector<std::string>& args,
                          const std::string& input,
-                         const std::map<std::string, std::string>& language) {
+                         const std::map<std::string, std::string>& language,
+                         const ProgramOutput& output) {
   std::map<std::string, std::string> env = {{"HOME", config.path()},
                                             {"XDG_CONFIG_HOME", config.path() + "/config"},
                                             // root's lpoptions live in the server root
@@ -51,7 +52,7 @@ ProgramResult runWqprint(const TempDir& config, const std::vector<std::string>& 
                                             {"LC_MESSAGES", ""},
                                             {"LANG", "C"}};
   for (const auto& [name, value] : language) env[name] = value;
-  return runProgram(WQPRINT_PATH, args, env, input);
+  return runProgram(WQPRINT_PATH, args, env, input, output);
 }
 
 nlohmann::json parseJson(const std::string& text) {

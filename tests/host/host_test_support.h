@@ -25,7 +25,8 @@ std::string fakePanePPD();
 // unset) unless `language` sets any of LANGUAGE, LC_ALL, LC_MESSAGES and LANG.
 ProgramResult runWqprint(const TempDir& config, const std::vector<std::string>& args,
                          const std::string& input = "",
-                         const std::map<std::string, std::string>& language = {});
+                         const std::map<std::string, std::string>& language = {},
+                         const ProgramOutput& output = {});
 
 // Parses the program's JSON output; a discarded value when it is not JSON.
 nlohmann::json parseJson(const std::string& text);
@@ -38,11 +39,12 @@ class FakePaneTest : public ::testing::Test {
     settings_ = dir_.path() + "/settings.plist";
   }
   // Runs with the fake pane, the fixture PPD and the explicit settings file.
-  ProgramResult run(std::vector<std::string> args, const std::string& input = "") {
+  ProgramResult run(std::vector<std::string> args, const std::string& input = "",
+                    const ProgramOutput& output = {}) {
     std::vector<std::string> all = {"--ppd",      ppd_,     "--plugins", WQ_FAKE_PLUGIN_DIR,
                                     "--settings", settings_};
     all.insert(all.end(), args.begin(), args.end());
-    return runWqprint(dir_, all, input);
+    return runWqprint(dir_, all, input, {}, output);
   }
   nlohmann::json runJson(std::vector<std::string> args) {
     args.push_back("--json");

@@ -332,6 +332,44 @@ TEST_F(WqprintCups, UsesTheDefaultDestinationAndReportsServerFailures) {
   EXPECT_NE(result.err.find("cannot print on \"wqoffice\""), std::string::npos) << result.err;
 }
 
+// Order of a printing run: save, submit, report. A settings file that cannot be written is a
+// warning and the job still prints, on the command line and in the terminal session; a request
+// id that cannot be written is a failure that still names the job.
+TEST_F(WqprintCups, PrintingSurvivesAFailedSaveAndReportsAFailedRequestLine) {
+  const std::string unwritable = dir_.path() + "/no/such/folder/settings.plist";
+  const std::vector<std::string> base = {"-h", cupsd_->server(), "--plugins",  WQ_REAL_PLUGIN_DIR,
+                                         "-d", kQueue,           "--settings", unwritable};
+  std::vector<std::string> args = base;
+  args.insert(args.end(), {"--set", "MediaType=Thick", document_});
+  ProgramResult printed = runWqprint(dir_, args);
+  EXPECT_EQ(printed.status, 0) << printed.err;
+  EXPECT_NE(printed.err.find("wqprint: warning: cannot write settings file"), std::string::npos)
+      << printed.err;
+  EXPECT_GT(parseJobId(printed.out), 0) << printed.out;
+
+  std::vector<std::string> session = base;
+  session.push_back("-i");
+  ProgramResult interactive =
+      runWqprint(dir_, session, "set MediaType Thick\nprint " + document_ + "\n");
+  EXPECT_EQ(interactive.status, 0) << interactive.err;
+  EXPECT_NE(interactive.err.find("warning: cannot write settings file"), std::string::npos)
+      << interactive.err;
+  EXPECT_GT(parseJobId(interactive.out), 0) << interactive.out;
+
+  ProgramResult unreported = runWqprint(dir_, args, "", {}, {"/dev/full"});
+  EXPECT_EQ(unreported.status, 1);
+  EXPECT_NE(unreported.err.find("cannot write standard output: No space left on device"),
+            std::string::npos)
+      << unreported.err;
+  const std::string named = "the job was submitted all the same: request id is ";
+  const size_t at = unreported.err.find(named);
+  ASSERT_NE(at, std::string::npos) << unreported.err;
+  const int job =
+      parseJobId(unreported.err.substr(at + named.size() - std::strlen("request id is ")));
+  EXPECT_GT(job, 0) << unreported.err;
+  EXPECT_EQ(waitForJob(job), IPP_JSTATE_COMPLETED);
+}
+
 }  // namespace
 }  // namespace wqtest
 

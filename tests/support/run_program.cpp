@@ -2,7 +2,7 @@
 #include "run_program.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,7 +46,8 @@ bool fileExists(const std::string& path) {
 }
 
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::map<std::string, std::string>& env, const std::string& input) {
+                         const std::map<std::string, std::string>& env, const std::string& input,
+                         const ProgramOutput& output) {
   TempDir io;
   const std::string in = io.write("stdin", input);
   const std::string out = io.path() + "/stdout";
@@ -75,25 +76,37 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
   for (std::string& text : argText) argv.push_back(text.data());
   argv.push_back(nullptr);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
+  const std::string& stdoutPath = output.stdoutPath.empty() ? out : output.stdoutPath;
   ProgramResult result;
-  const int spawned =
-      posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    result.err = std::string("cannot start ") + program + ": " + std::strerror(spawned);
+  // Everything the child needs is made before the fork: it only opens, limits and executes.
+  const pid_t pid = fork();
+  if (pid < 0) {
+    result.err = std::string("cannot start ") + program + ": " + std::strerror(errno);
     return result;
+  }
+  if (pid == 0) {
+    const auto redirect = [](const char* path, int target, int flags) {
+      const int fd = open(path, flags, 0600);
+      if (fd < 0 || dup2(fd, target) < 0) _exit(127);
+      close(fd);
+    };
+    redirect(in.c_str(), 0, O_RDONLY);
+    redirect(stdoutPath.c_str(), 1, O_WRONLY | O_CREAT | O_TRUNC);
+    redirect(err.c_str(), 2, O_WRONLY | O_CREAT | O_TRUNC);
+    if (output.fileSizeLimit >= 0) {
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = static_cast<rlim_t>(output.fileSizeLimit);
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
+    execve(program.c_str(), argv.data(), envp.data());
+    _exit(127);
   }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = readFile(out);
+  if (output.stdoutPath.empty()) result.out = readFile(out);
   result.err = readFile(err);
   return result;
 }

@@ -14,11 +14,18 @@ struct ProgramResult {
   std::string err;
 };
 
+// Where the program's standard output goes and the limits it runs under, for tests of failed
+// writes.
+struct ProgramOutput {
+  std::string stdoutPath;        // empty: captured in ProgramResult::out
+  long long fileSizeLimit = -1;  // RLIMIT_FSIZE in bytes; negative: unchanged
+};
+
 // Runs `program` with `args`. `env` sets variables (an empty value removes one). The program
 // reads `input` on its standard input.
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::map<std::string, std::string>& env = {},
-                         const std::string& input = "");
+                         const std::string& input = "", const ProgramOutput& output = {});
 
 // A temporary folder, removed with everything in it when the object goes.
 class TempDir {

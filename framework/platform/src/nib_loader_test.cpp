@@ -12,18 +12,9 @@
 
 namespace {
 
-class Owner : public NSObject {
+class Owner : public wq::Dispatching<Owner, NSObject> {
  public:
   void SetupAction(NSObject* sender) { lastSender = sender; }
-  bool respondsToSelector(std::string_view s) const override {
-    return wq::respondsFromTable<Owner>(kSelectors, s);
-  }
-  bool performSelector(std::string_view s, NSObject* a) override {
-    return wq::performFromTable<Owner>(kSelectors, *this, s, a);
-  }
-  bool setOutlet(std::string_view name, NSObject* value) override {
-    return wq::connectFromTable<Owner>(kOutlets, *this, name, value) > 0;
-  }
   const char* className() const override { return "Owner"; }
 
   NSView* pdeView = nullptr;
@@ -32,8 +23,6 @@ class Owner : public NSObject {
   NSTextField* mediaText = nullptr;
   NSMatrix* radio = nullptr;
   NSObject* lastSender = nullptr;
-
- private:
   static constexpr wq::SelectorEntry<Owner> kSelectors[] = {{"SetupAction:", &Owner::SetupAction}};
   static constexpr wq::OutletEntry<Owner> kOutlets[] = {
       WQ_OUTLET(Owner, pdeView), WQ_OUTLET(Owner, mediaPopUp), WQ_OUTLET(Owner, collateCheckBox),

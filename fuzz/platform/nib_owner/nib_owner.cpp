@@ -4,7 +4,7 @@
 
 namespace {
 
-class WQFuzzNibOwner : public NSObject {
+class WQFuzzNibOwner : public wq::Dispatching<WQFuzzNibOwner, NSObject> {
  public:
   void fuzzAction(NSObject*) { ++actions_; }
   // Clicks every connected control, as a user would after the nib is loaded.
@@ -17,17 +17,6 @@ class WQFuzzNibOwner : public NSObject {
     if (matrix != nullptr) matrix->selectCellAtRow(0, 0);
   }
 
-  bool respondsToSelector(std::string_view s) const override {
-    return wq::respondsFromTable<WQFuzzNibOwner>(kSelectors, s) || NSObject::respondsToSelector(s);
-  }
-  bool performSelector(std::string_view s, NSObject* a) override {
-    return wq::performFromTable<WQFuzzNibOwner>(kSelectors, *this, s, a) ||
-           NSObject::performSelector(s, a);
-  }
-  bool setOutlet(std::string_view name, NSObject* value) override {
-    int found = wq::connectFromTable<WQFuzzNibOwner>(kOutlets, *this, name, value);
-    return found > 0 || (found < 0 && NSObject::setOutlet(name, value));
-  }
   const char* className() const override { return "WQFuzzNibOwner"; }
 
   NSView* pdeView = nullptr;
@@ -36,14 +25,14 @@ class WQFuzzNibOwner : public NSObject {
   NSTextField* label = nullptr;
   NSMatrix* matrix = nullptr;
   NSImageView* image = nullptr;
-
- private:
   static constexpr wq::SelectorEntry<WQFuzzNibOwner> kSelectors[] = {
       {"fuzzAction:", &WQFuzzNibOwner::fuzzAction}, {"exercise:", &WQFuzzNibOwner::exercise}};
   static constexpr wq::OutletEntry<WQFuzzNibOwner> kOutlets[] = {
       WQ_OUTLET(WQFuzzNibOwner, pdeView),  WQ_OUTLET(WQFuzzNibOwner, popUp),
       WQ_OUTLET(WQFuzzNibOwner, checkBox), WQ_OUTLET(WQFuzzNibOwner, label),
       WQ_OUTLET(WQFuzzNibOwner, matrix),   WQ_OUTLET(WQFuzzNibOwner, image)};
+
+ private:
   long actions_ = 0;
 };
 

@@ -15,7 +15,7 @@ CFStringRef makeString(const std::string& text) {
   return WQStringCreateWithUTF8(text);
 }
 
-class FakePane : public PDEPanel {
+class FakePane : public wq::Dispatching<FakePane, PDEPanel> {
  public:
   FakePane(PDEPlugInCallbackProtocol* host, NSBundle* bundle) : host_(host), bundle_(bundle) {
     host_->retain();
@@ -148,14 +148,11 @@ class FakePane : public PDEPanel {
     refresh();
   }
 
-  bool respondsToSelector(std::string_view s) const override {
-    return wq::respondsFromTable<FakePane>(kSelectors, s) || PDEPanel::respondsToSelector(s);
-  }
-  bool performSelector(std::string_view s, NSObject* a) override {
-    return wq::performFromTable<FakePane>(kSelectors, *this, s, a) ||
-           PDEPanel::performSelector(s, a);
-  }
   const char* className() const override { return "FakePane"; }
+  static constexpr wq::SelectorEntry<FakePane> kSelectors[] = {
+      {"FakeAction:", &FakePane::FakeAction},
+      {"updatePaperSize:", &FakePane::updatePaperSize},
+      {"DuplexUpdate:", &FakePane::DuplexUpdate}};
 
  protected:
   ~FakePane() override {
@@ -267,11 +264,6 @@ class FakePane : public PDEPanel {
     CFRelease(count);
     view_->display();
   }
-
-  static constexpr wq::SelectorEntry<FakePane> kSelectors[] = {
-      {"FakeAction:", &FakePane::FakeAction},
-      {"updatePaperSize:", &FakePane::updatePaperSize},
-      {"DuplexUpdate:", &FakePane::DuplexUpdate}};
 
   PDEPlugInCallbackProtocol* host_;
   NSBundle* bundle_;

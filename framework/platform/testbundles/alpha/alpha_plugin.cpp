@@ -16,7 +16,7 @@ void setObject(NSObject* report, const char* key, NSObject* value) {
     CFDictionarySetValue(static_cast<WQDictionary*>(report), WQMakeConstantString(key), value);
 }
 
-class WQTestAlphaPanel : public PDEPanel {
+class WQTestAlphaPanel : public wq::Dispatching<WQTestAlphaPanel, PDEPanel> {
  public:
   WQTestAlphaPanel(NSBundle* bundle, PDEPlugInCallbackProtocol* host)
       : bundle_(bundle), host_(host) {}
@@ -52,39 +52,26 @@ class WQTestAlphaPanel : public PDEPanel {
     setNumber(dictionary, "ppd", reinterpret_cast<long>(host_->ppdFile()));
   }
 
-  bool respondsToSelector(std::string_view s) const override {
-    return wq::respondsFromTable<WQTestAlphaPanel>(kSelectors, s) ||
-           PDEPanel::respondsToSelector(s);
-  }
-  bool performSelector(std::string_view s, NSObject* a) override {
-    return wq::performFromTable<WQTestAlphaPanel>(kSelectors, *this, s, a) ||
-           PDEPanel::performSelector(s, a);
-  }
-  bool setOutlet(std::string_view name, NSObject* value) override {
-    int found = wq::connectFromTable<WQTestAlphaPanel>(kOutlets, *this, name, value);
-    return found > 0 || (found < 0 && PDEPanel::setOutlet(name, value));
-  }
   const char* className() const override { return "WQTestAlphaPanel"; }
+  static constexpr wq::SelectorEntry<WQTestAlphaPanel> kSelectors[] = {
+      {"testAction:", &WQTestAlphaPanel::testAction}, {"report:", &WQTestAlphaPanel::report}};
 
   NSView* pdeView = nullptr;
   NSPopUpButton* popUp = nullptr;
   NSButton* checkBox = nullptr;
   NSTextField* label = nullptr;
-
- private:
-  static constexpr wq::SelectorEntry<WQTestAlphaPanel> kSelectors[] = {
-      {"testAction:", &WQTestAlphaPanel::testAction}, {"report:", &WQTestAlphaPanel::report}};
   static constexpr wq::OutletEntry<WQTestAlphaPanel> kOutlets[] = {
       WQ_OUTLET(WQTestAlphaPanel, pdeView), WQ_OUTLET(WQTestAlphaPanel, popUp),
       WQ_OUTLET(WQTestAlphaPanel, checkBox), WQ_OUTLET(WQTestAlphaPanel, label)};
 
+ private:
   NSBundle* bundle_;
   PDEPlugInCallbackProtocol* host_;
   long actions_ = 0;
   NSObject* lastSender_ = nullptr;
 };
 
-class WQTestAlphaPlugIn : public PDEPlugIn {
+class WQTestAlphaPlugIn : public wq::Dispatching<WQTestAlphaPlugIn, PDEPlugIn> {
  public:
   bool initWithBundle(NSBundle* bundle) override {
     bundle_ = bundle;
@@ -103,19 +90,11 @@ class WQTestAlphaPlugIn : public PDEPlugIn {
     setNumber(dictionary, "count", wqTestCounterNext());
     setNumber(dictionary, "address", reinterpret_cast<long>(wqTestCounterAddress()));
   }
-  bool respondsToSelector(std::string_view s) const override {
-    return wq::respondsFromTable<WQTestAlphaPlugIn>(kSelectors, s) ||
-           PDEPlugIn::respondsToSelector(s);
-  }
-  bool performSelector(std::string_view s, NSObject* a) override {
-    return wq::performFromTable<WQTestAlphaPlugIn>(kSelectors, *this, s, a) ||
-           PDEPlugIn::performSelector(s, a);
-  }
   const char* className() const override { return "WQTestAlphaPlugIn"; }
-
- private:
   static constexpr wq::SelectorEntry<WQTestAlphaPlugIn> kSelectors[] = {
       {"counterProbe:", &WQTestAlphaPlugIn::counterProbe}};
+
+ private:
   NSBundle* bundle_ = nullptr;
 };
 

@@ -10,7 +10,7 @@ void setNumber(NSObject* report, const char* key, long value) {
   CFRelease(number);
 }
 
-class WQTestBetaPlugIn : public PDEPlugIn {
+class WQTestBetaPlugIn : public wq::Dispatching<WQTestBetaPlugIn, PDEPlugIn> {
  public:
   bool initWithBundle(NSBundle* bundle) override { return bundle != nullptr; }
   CFArrayRef PDEPanelsForType(CFStringRef, PDEPlugInCallbackProtocol*) override {
@@ -20,17 +20,7 @@ class WQTestBetaPlugIn : public PDEPlugIn {
     setNumber(dictionary, "count", wqTestCounterNext());
     setNumber(dictionary, "address", reinterpret_cast<long>(wqTestCounterAddress()));
   }
-  bool respondsToSelector(std::string_view s) const override {
-    return wq::respondsFromTable<WQTestBetaPlugIn>(kSelectors, s) ||
-           PDEPlugIn::respondsToSelector(s);
-  }
-  bool performSelector(std::string_view s, NSObject* a) override {
-    return wq::performFromTable<WQTestBetaPlugIn>(kSelectors, *this, s, a) ||
-           PDEPlugIn::performSelector(s, a);
-  }
   const char* className() const override { return "WQTestBetaPlugIn"; }
-
- private:
   static constexpr wq::SelectorEntry<WQTestBetaPlugIn> kSelectors[] = {
       {"counterProbe:", &WQTestBetaPlugIn::counterProbe}};
 };
