@@ -9,7 +9,8 @@ set_property(GLOBAL PROPERTY WQ_TEST_SUPPORT_MODULES "")
 # wq_module_dependencies(name [TEST_SUPPORT] [DEPENDS module...]): declares the framework modules
 # whose headers the files of framework/<name> may include. Each must be declared before it, so
 # the declarations read bottom to top and the dependencies run one way. A TEST_SUPPORT module
-# may be included by test files (names with "_test") of any module, and by nothing else.
+# may be included by the test files (names with "_test") of any module and by no other file of
+# the framework.
 function(wq_module_dependencies name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "TEST_SUPPORT" "" "DEPENDS")
   get_property(declared GLOBAL PROPERTY WQ_MODULE_ORDER)

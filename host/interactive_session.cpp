@@ -116,7 +116,7 @@ class Session {
   void summary() {
     for (LoadedPane& pane : session_.panes()) {
       out_ << pane.title << ":\n";
-      CFDictionaryRef info = pane.panel->summaryInfo();
+      wq::OwnedRef<CFDictionaryRef> info(pane.panel->summaryInfo());
       CFTypeRef order = info ? CFDictionaryGetValue(info, CFSTR("Summary Display Order")) : nullptr;
       if (order != nullptr && CFGetTypeID(order) == CFArrayGetTypeID()) {
         auto array = static_cast<CFArrayRef>(order);
@@ -129,7 +129,6 @@ class Session {
                  << WQStringToUTF8(static_cast<CFStringRef>(value)) << "\n";
         }
       }
-      if (info != nullptr) CFRelease(info);
     }
   }
   // The choices the command moved that the user did not pick.

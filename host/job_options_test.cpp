@@ -3,27 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/owned_ref.h"
+
 namespace wqhost {
 namespace {
 
 TEST(JobOptions, OnlyTopLevelStringsSortedByKey) {
-  PMPrintSettings settings = nullptr;
-  ASSERT_EQ(PMCreatePrintSettings(&settings), kPMNoError);
+  wq::OwnedRef<PMPrintSettings> settings;
+  ASSERT_EQ(PMCreatePrintSettings(settings.out()), kPMNoError);
   PMPrintSettingsSetValue(settings, CFSTR("ZRTandem"), CFSTR("Off"), false);
   PMPrintSettingsSetValue(settings, CFSTR("MediaType"), CFSTR("Plain"), false);
   const int two = 2;
-  CFNumberRef number = CFNumberCreate(nullptr, kCFNumberIntType, &two);
+  wq::OwnedRef<CFNumberRef> number(CFNumberCreate(nullptr, kCFNumberIntType, &two));
   PMPrintSettingsSetValue(settings, CFSTR(kPMDuplexingKey), number, false);
-  CFRelease(number);
-  CFMutableDictionaryRef store = CFDictionaryCreateMutable(
-      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  wq::OwnedRef<CFMutableDictionaryRef> store(CFDictionaryCreateMutable(
+      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
   PMPrintSettingsSetValue(settings, CFSTR("WQSeries"), store, false);
-  CFRelease(store);
   EXPECT_EQ(formatJobOptions(topLevelStringEntries(settings)), "MediaType=Plain\nZRTandem=Off\n");
   // A job also gets the sides of the duplex mode, and the user's options win.
   EXPECT_EQ(formatJobOptions(jobOptionsFor(settings, {"ZRTandem=On copies=2", "x='a b'"})),
             "MediaType=Plain\nZRTandem=On\ncopies=2\nsides=two-sided-long-edge\nx=a b\n");
-  PMRelease(settings);
 }
 
 }  // namespace

@@ -196,9 +196,8 @@ Json paneToJson(const LoadedPane& pane) {
   }
   result["view"] = view;
   result["supportedKeys"] = supportedKeys(pane.panel);
-  CFDictionaryRef summary = pane.panel->summaryInfo();
+  wq::OwnedRef<CFDictionaryRef> summary(pane.panel->summaryInfo());
   result["summary"] = summaryToJson(summary);
-  if (summary != nullptr) CFRelease(summary);
   Json controls = Json::object();
   for (const WalkedView& entry : walkViewTree(pane.view)) {
     if (entry.view->identifier().empty()) continue;

@@ -3,28 +3,31 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/owned_ref.h"
+
 namespace wqhost {
 namespace {
 
 TEST(JsonRendering, PropertyListsKeepTheirTypes) {
-  CFMutableDictionaryRef root = CFDictionaryCreateMutable(
-      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
-  CFMutableDictionaryRef inner = CFDictionaryCreateMutable(
-      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  using wq::OwnedRef;
+  OwnedRef<CFMutableDictionaryRef> root(CFDictionaryCreateMutable(
+      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+  OwnedRef<CFMutableDictionaryRef> inner(CFDictionaryCreateMutable(
+      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
   CFDictionarySetValue(inner, CFSTR("quote\"and\\slash"), CFSTR("line\nbreak \xc3\xa9"));
   CFDictionarySetValue(root, CFSTR("WQSeries"), inner);
   const int two = 2;
-  CFNumberRef number = CFNumberCreate(nullptr, kCFNumberIntType, &two);
+  OwnedRef<CFNumberRef> number(CFNumberCreate(nullptr, kCFNumberIntType, &two));
   const double half = 0.5;
-  CFNumberRef real = CFNumberCreate(nullptr, kCFNumberDoubleType, &half);
+  OwnedRef<CFNumberRef> real(CFNumberCreate(nullptr, kCFNumberDoubleType, &half));
   CFDictionarySetValue(root, CFSTR("n"), number);
   CFDictionarySetValue(root, CFSTR("r"), real);
   CFDictionarySetValue(root, CFSTR("b"), kCFBooleanTrue);
   const UInt8 bytes[] = {'h', 'i', '!', '?'};
-  CFDataRef data = CFDataCreate(nullptr, bytes, 4);
+  OwnedRef<CFDataRef> data(CFDataCreate(nullptr, bytes, 4));
   CFDictionarySetValue(root, CFSTR("d"), data);
   const void* values[] = {CFSTR("x"), number};
-  CFArrayRef array = CFArrayCreate(nullptr, values, 2, &kCFTypeArrayCallBacks);
+  OwnedRef<CFArrayRef> array(CFArrayCreate(nullptr, values, 2, &kCFTypeArrayCallBacks));
   CFDictionarySetValue(root, CFSTR("a"), array);
 
   const nlohmann::ordered_json json = propertyListToJson(root);
@@ -32,10 +35,6 @@ TEST(JsonRendering, PropertyListsKeepTheirTypes) {
             "{\n  \"WQSeries\": {\n    \"quote\\\"and\\\\slash\": \"line\\nbreak \xc3\xa9\"\n  },\n"
             "  \"n\": 2,\n  \"r\": 0.5,\n  \"b\": true,\n  \"d\": \"aGkhPw==\",\n"
             "  \"a\": [\n    \"x\",\n    2\n  ]\n}\n");
-  for (CFTypeRef object :
-       {static_cast<CFTypeRef>(root), static_cast<CFTypeRef>(inner), static_cast<CFTypeRef>(number),
-        static_cast<CFTypeRef>(real), static_cast<CFTypeRef>(data), static_cast<CFTypeRef>(array)})
-    CFRelease(object);
 }
 
 TEST(JsonRendering, InvalidUtf8IsReplacedNotThrown) {

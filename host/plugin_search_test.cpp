@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "testing/temp_dir.h"
+
 namespace wqhost {
 namespace {
 
@@ -13,16 +15,11 @@ namespace fs = std::filesystem;
 
 class PluginSearch : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "wq-plugins-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(root_); }
   void makeBundle(const std::string& dir, const std::string& name) {
     fs::create_directories(root_ / dir / name);
   }
-  fs::path root_;
+  wq::testing::TempDir temp_;
+  fs::path root_{temp_.path()};
 };
 
 TEST_F(PluginSearch, OptionBeatsEnvironmentBeatsInstalledBeatsBuildTree) {

@@ -10,34 +10,28 @@
 
 namespace wqhost {
 
+using wq::OwnedRef;
+
 bool validPresetName(const std::string& name, std::string* error) {
   if (!name.empty()) return true;
   *error = "a preset needs a name";
   return false;
 }
 
-CFPropertyListRef copyPropertyList(CFPropertyListRef list) {
+OwnedRef<CFPropertyListRef> copyPropertyList(CFPropertyListRef list) {
   // Through the XML form: a copy shares nothing with the original, so panes changing the live
   // settings in place never reach into a stored preset.
-  CFDataRef data = CFPropertyListCreateXMLData(nullptr, list);
-  if (data == nullptr) return nullptr;
-  CFPropertyListRef copy = CFPropertyListCreateFromXMLData(
-      nullptr, data, kCFPropertyListMutableContainersAndLeaves, nullptr);
-  CFRelease(data);
-  return copy;
-}
-
-PresetStore::~PresetStore() {
-  if (presets_ != nullptr) CFRelease(presets_);
+  OwnedRef<CFDataRef> data(CFPropertyListCreateXMLData(nullptr, list));
+  if (data == nullptr) return {};
+  return OwnedRef<CFPropertyListRef>(CFPropertyListCreateFromXMLData(
+      nullptr, data, kCFPropertyListMutableContainersAndLeaves, nullptr));
 }
 
 bool PresetStore::load(const std::string& path, bool strict, std::string* warning,
                        std::string* error) {
   path_ = path;
-  if (presets_ != nullptr) CFRelease(presets_);
-  presets_ = nullptr;
   std::string reason;
-  switch (loadSettingsFile(path, &presets_, &reason)) {
+  switch (loadSettingsFile(path, presets_.out(), &reason)) {
     case SettingsLoad::kLoaded:
       return true;
     case SettingsLoad::kUnreadable:
@@ -56,8 +50,8 @@ bool PresetStore::load(const std::string& path, bool strict, std::string* warnin
     case SettingsLoad::kMissing:
       break;
   }
-  presets_ = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
-                                       &kCFTypeDictionaryValueCallBacks);
+  presets_.reset(CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
+                                           &kCFTypeDictionaryValueCallBacks));
   return true;
 }
 
@@ -72,14 +66,13 @@ void keepOtherQueues(CFMutableDictionaryRef preset, CFDictionaryRef live,
   if (liveStore == nullptr || CFGetTypeID(liveStore) != CFDictionaryGetTypeID()) return;
   CFTypeRef presetStore = CFDictionaryGetValue(preset, storeKey);
   if (presetStore == nullptr || CFGetTypeID(presetStore) != CFDictionaryGetTypeID()) {
-    CFMutableDictionaryRef made = CFDictionaryCreateMutable(
-        nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    OwnedRef<CFMutableDictionaryRef> made(CFDictionaryCreateMutable(
+        nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
     CFDictionarySetValue(preset, storeKey, made);
-    CFRelease(made);
     presetStore = made;
   }
   auto* target = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(presetStore));
-  CFStringRef current = WQStringCreateWithUTF8(queue);
+  OwnedRef<CFStringRef> current(WQStringCreateWithUTF8(queue));
   // The current queue's entry comes from the preset when it has one.
   const bool presetHasCurrent = current != nullptr && CFDictionaryContainsKey(target, current);
   const CFIndex count = CFDictionaryGetCount(static_cast<CFDictionaryRef>(liveStore));
@@ -88,7 +81,6 @@ void keepOtherQueues(CFMutableDictionaryRef preset, CFDictionaryRef live,
   for (size_t i = 0; i < keys.size(); ++i)
     if (!presetHasCurrent || !CFEqual(keys[i], current))
       CFDictionarySetValue(target, keys[i], values[i]);
-  if (current != nullptr) CFRelease(current);
 }
 
 // "a, b" or "none".
@@ -159,43 +151,36 @@ bool PresetStore::remove(const std::string& name, std::string* error) {
 
 bool PresetStore::apply(const std::string& name, const std::string& queue, PMPrintSettings settings,
                         std::string* error, PresetFromQueue* from) const {
-  CFStringRef key = WQStringCreateWithUTF8(name);
+  OwnedRef<CFStringRef> key(WQStringCreateWithUTF8(name));
   CFTypeRef preset =
       key != nullptr && presets_ != nullptr ? CFDictionaryGetValue(presets_, key) : nullptr;
-  if (key != nullptr) CFRelease(key);
   if (preset == nullptr || CFGetTypeID(preset) != CFDictionaryGetTypeID()) {
     *error = "no preset named \"" + name + "\" (saved: " + savedList(names()) + ")";
     return false;
   }
-  CFPropertyListRef copy = copyPropertyList(preset);
+  OwnedRef<CFPropertyListRef> copy = copyPropertyList(preset);
   if (copy == nullptr) {
     *error = "preset \"" + name + "\" cannot be copied";
     return false;
   }
-  auto* replacement = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(copy));
+  auto* replacement = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(copy.get()));
   if (from != nullptr && !takeFromQueue(replacement, queue, from)) {
     *error = "preset \"" + name + "\" holds no choices for queue \"" + from->fromQueue + "\"";
-    CFRelease(copy);
     return false;
   }
   keepOtherQueues(replacement, WQPrintSettingsGetDictionary(settings), queue);
   WQPrintSettingsSetDictionary(settings, replacement);
-  CFRelease(copy);
   return true;
 }
 
 bool PresetStore::save(const std::string& name, PMPrintSettings settings, std::string* error) {
-  CFPropertyListRef copy = copyPropertyList(WQPrintSettingsGetDictionary(settings));
-  CFStringRef key = WQStringCreateWithUTF8(name);
+  OwnedRef<CFPropertyListRef> copy = copyPropertyList(WQPrintSettingsGetDictionary(settings));
+  OwnedRef<CFStringRef> key(WQStringCreateWithUTF8(name));
   if (copy == nullptr || key == nullptr || presets_ == nullptr) {
-    if (copy != nullptr) CFRelease(copy);
-    if (key != nullptr) CFRelease(key);
     *error = "the settings cannot be saved as preset \"" + name + "\"";
     return false;
   }
   CFDictionarySetValue(presets_, key, copy);
-  CFRelease(key);
-  CFRelease(copy);
   return saveSettingsFile(path_, presets_, true, error);
 }
 

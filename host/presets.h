@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/owned_ref.h"
 #include "platform/printing.h"
 
 namespace wqhost {
@@ -25,7 +26,6 @@ bool validPresetName(const std::string& name, std::string* error);
 class PresetStore {
  public:
   PresetStore() = default;
-  ~PresetStore();
   PresetStore(const PresetStore&) = delete;
   PresetStore& operator=(const PresetStore&) = delete;
 
@@ -49,11 +49,10 @@ class PresetStore {
 
  private:
   std::string path_;
-  CFMutableDictionaryRef presets_ = nullptr;  // name -> settings dictionary
+  wq::OwnedRef<CFMutableDictionaryRef> presets_;  // name -> settings dictionary
 };
 
-// A deep, mutable copy of a property list (caller releases); null when it holds anything a
-// property list cannot.
-CFPropertyListRef copyPropertyList(CFPropertyListRef list);
+// A deep, mutable copy of a property list; empty when it holds anything a property list cannot.
+wq::OwnedRef<CFPropertyListRef> copyPropertyList(CFPropertyListRef list);
 
 }  // namespace wqhost

@@ -3,12 +3,14 @@
 #include "presets.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <utility>
 #include <vector>
+
+#include "testing/stored_settings.h"
+#include "testing/temp_dir.h"
 
 namespace wqhost {
 namespace {
@@ -17,48 +19,26 @@ namespace fs = std::filesystem;
 
 class Presets : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "wq-presets-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    PMCreatePrintSettings(&settings_);
-  }
-  void TearDown() override {
-    PMRelease(settings_);
-    fs::remove_all(dir_);
-  }
-  fs::path dir_;
-  PMPrintSettings settings_ = nullptr;
+  void SetUp() override { PMCreatePrintSettings(settings_.out()); }
+  wq::testing::TempDir temp_;
+  fs::path dir_{temp_.path()};
+  wq::OwnedRef<PMPrintSettings> settings_;
 };
 
 // Settings whose store holds `queues`, each with MediaType = its value.
 void setStore(PMPrintSettings settings, std::vector<std::pair<const char*, const char*>> queues) {
-  CFMutableDictionaryRef store = CFDictionaryCreateMutable(
-      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
   for (auto [queue, media] : queues) {
-    CFMutableDictionaryRef model = CFDictionaryCreateMutable(
-        nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
-    CFStringRef value = WQStringCreateWithUTF8(media);
-    CFDictionarySetValue(model, CFSTR("MediaType"), value);
-    CFStringRef name = WQStringCreateWithUTF8(queue);
-    CFDictionarySetValue(store, name, model);
-    for (CFTypeRef object : {static_cast<CFTypeRef>(value), static_cast<CFTypeRef>(name),
-                             static_cast<CFTypeRef>(model)})
-      CFRelease(object);
+    wq::OwnedRef<CFStringRef> name(WQStringCreateWithUTF8(queue));
+    wq::OwnedRef<CFStringRef> value(WQStringCreateWithUTF8(media));
+    CFDictionarySetValue(wq::testing::storedModelMade(settings, name), CFSTR("MediaType"), value);
   }
-  PMPrintSettingsSetValue(settings, CFSTR("WQSeries"), store, false);
-  CFRelease(store);
 }
 
 std::string storedMedia(PMPrintSettings settings, const char* queue) {
-  CFTypeRef store = nullptr;
-  if (PMPrintSettingsGetValue(settings, CFSTR("WQSeries"), &store) != kPMNoError) return "";
-  CFStringRef name = WQStringCreateWithUTF8(queue);
-  CFTypeRef model = CFDictionaryGetValue(static_cast<CFDictionaryRef>(store), name);
-  CFRelease(name);
+  wq::OwnedRef<CFStringRef> name(WQStringCreateWithUTF8(queue));
+  CFDictionaryRef model = wq::testing::storedModel(settings, name);
   if (model == nullptr) return "";
-  return WQStringToUTF8(static_cast<CFStringRef>(
-      CFDictionaryGetValue(static_cast<CFDictionaryRef>(model), CFSTR("MediaType"))));
+  return WQStringToUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(model, CFSTR("MediaType"))));
 }
 
 TEST_F(Presets, SavedPresetsDoNotFollowLaterChanges) {
@@ -69,11 +49,8 @@ TEST_F(Presets, SavedPresetsDoNotFollowLaterChanges) {
   ASSERT_TRUE(store.load(path, true, &warning, &error)) << error;
   ASSERT_TRUE(store.save("P", settings_, &error)) << error;
   // A pane changes its dictionary in place afterwards.
-  CFTypeRef live = nullptr;
-  PMPrintSettingsGetValue(settings_, CFSTR("WQSeries"), &live);
-  auto* model = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(
-      CFDictionaryGetValue(static_cast<CFDictionaryRef>(live), CFSTR("Office"))));
-  CFDictionarySetValue(model, CFSTR("MediaType"), CFSTR("Plain"));
+  CFDictionarySetValue(wq::testing::storedModelMade(settings_, CFSTR("Office")), CFSTR("MediaType"),
+                       CFSTR("Plain"));
 
   PresetStore again;
   ASSERT_TRUE(again.load(path, true, &warning, &error)) << error;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/settings_layout.h"
+#include "platform/owned_ref.h"
 
 namespace wqhost {
 
@@ -61,24 +62,21 @@ SettingsLoad loadSettingsFile(const std::string& path, CFMutableDictionaryRef* s
     return SettingsLoad::kUnreadable;
   }
   std::string reason;
-  CFPropertyListRef list = WQPropertyListCreateFromFileXMLOrBinary(
-      path, kCFPropertyListMutableContainersAndLeaves, &reason);
+  wq::OwnedRef<CFPropertyListRef> list(WQPropertyListCreateFromFileXMLOrBinary(
+      path, kCFPropertyListMutableContainersAndLeaves, &reason));
   if (list == nullptr) {
     *error = "settings file \"" + path + "\" is damaged: " + reason;
     return SettingsLoad::kDamaged;
   }
   if (CFGetTypeID(list) != CFDictionaryGetTypeID()) {
-    CFRelease(list);
     *error = "settings file \"" + path + "\" is damaged: it does not hold a dictionary";
     return SettingsLoad::kDamaged;
   }
-  auto* dictionary = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(list));
-  if (!hasSoundStore(dictionary, &reason)) {
-    CFRelease(dictionary);
+  if (!hasSoundStore(static_cast<CFDictionaryRef>(list.get()), &reason)) {
     *error = "settings file \"" + path + "\" is damaged: " + reason;
     return SettingsLoad::kDamaged;
   }
-  *settings = dictionary;
+  *settings = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(list.release()));
   return SettingsLoad::kLoaded;
 }
 

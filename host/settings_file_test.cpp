@@ -2,10 +2,12 @@
 #include "settings_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "platform/owned_ref.h"
+#include "testing/temp_dir.h"
 
 namespace wqhost {
 namespace {
@@ -14,33 +16,25 @@ namespace fs = std::filesystem;
 
 class SettingsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "wq-settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string write(const std::string& name, const std::string& text) {
-    std::ofstream((dir_ / name).string()) << text;
-    return (dir_ / name).string();
+    return temp_.write(name, text);
   }
-  fs::path dir_;
+  wq::testing::TempDir temp_;
+  fs::path dir_{temp_.path()};
 };
 
 TEST_F(SettingsFile, RoundTripsAMutableDictionary) {
-  CFMutableDictionaryRef settings = CFDictionaryCreateMutable(
-      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  wq::OwnedRef<CFMutableDictionaryRef> settings(CFDictionaryCreateMutable(
+      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
   CFDictionarySetValue(settings, CFSTR("MediaType"), CFSTR("Plain"));
   const std::string path = (dir_ / "sub/settings.plist").string();
   std::string error;
   ASSERT_TRUE(saveSettingsFile(path, settings, true, &error)) << error;
-  CFRelease(settings);
 
-  CFMutableDictionaryRef loaded = nullptr;
-  ASSERT_EQ(loadSettingsFile(path, &loaded, &error), SettingsLoad::kLoaded) << error;
+  wq::OwnedRef<CFMutableDictionaryRef> loaded;
+  ASSERT_EQ(loadSettingsFile(path, loaded.out(), &error), SettingsLoad::kLoaded) << error;
   EXPECT_TRUE(CFEqual(CFDictionaryGetValue(loaded, CFSTR("MediaType")), CFSTR("Plain")));
   CFDictionarySetValue(loaded, CFSTR("More"), CFSTR("x"));  // mutable, as the panes need
-  CFRelease(loaded);
   // Only the file itself is in the folder: no temporary left behind.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "sub"), fs::directory_iterator()), 1);
 }
@@ -66,11 +60,10 @@ TEST_F(SettingsFile, TellsMissingDamagedAndUnreadableApart) {
   EXPECT_EQ(loadSettingsFile(dir_.string(), &loaded, &error), SettingsLoad::kUnreadable);
   EXPECT_EQ(loaded, nullptr);
   std::string error2;
-  CFMutableDictionaryRef empty = CFDictionaryCreateMutable(
-      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+  wq::OwnedRef<CFMutableDictionaryRef> empty(CFDictionaryCreateMutable(
+      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
   EXPECT_FALSE(saveSettingsFile((dir_ / "no/such/folder/s.plist").string(), empty, false, &error2));
   EXPECT_FALSE(error2.empty());
-  CFRelease(empty);
 }
 
 TEST_F(SettingsFile, DamagedFilesAreKeptUnderANewName) {

@@ -180,7 +180,7 @@ std::string renderSessionText(DialogSession& session, const std::vector<std::str
     const LoadedPane& pane = session.panes()[i];
     std::vector<std::string> lines = paneLines(pane);
     if (lines.empty()) lines.push_back("(no controls for this printer)");
-    CFDictionaryRef summary = pane.panel->summaryInfo();
+    wq::OwnedRef<CFDictionaryRef> summary(pane.panel->summaryInfo());
     if (summary != nullptr) {
       CFTypeRef order = CFDictionaryGetValue(summary, WQMakeConstantString(kSummaryOrderKey));
       std::vector<std::string> entries;
@@ -198,7 +198,6 @@ std::string renderSessionText(DialogSession& session, const std::vector<std::str
       }
       if (!entries.empty())
         for (std::string& line : wrapList("Summary: ", entries, "; ")) lines.push_back(line);
-      CFRelease(summary);
     }
     out += boxed(pane.title, lines);
   }

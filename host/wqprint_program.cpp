@@ -175,9 +175,9 @@ class Program {
   bool loadSettings() {
     locateSettings();
     if (settingsPath_.empty()) return true;
-    CFMutableDictionaryRef stored = nullptr;
+    wq::OwnedRef<CFMutableDictionaryRef> stored;
     std::string reason;
-    switch (loadSettingsFile(settingsPath_, &stored, &reason)) {
+    switch (loadSettingsFile(settingsPath_, stored.out(), &reason)) {
       case SettingsLoad::kMissing:
         return true;
       case SettingsLoad::kUnreadable:
@@ -195,7 +195,6 @@ class Program {
       }
       case SettingsLoad::kLoaded:
         session_.setPrintSettings(stored);
-        CFRelease(stored);
         return true;
     }
     return true;

@@ -2,7 +2,6 @@
 // PPDs with 10 to 10,000 UIConstraints, beside libcups's ppdConflicts() on the same PPD and
 // marks. Prints the time per run of each, their ratio, and how the run grows with the count.
 #include <cups/ppd.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,7 +14,9 @@
 #include "constraints/constraint_engine.h"
 #include "controls/control_data.h"
 #include "platform/host.h"
+#include "platform/owned_ref.h"
 #include "ppd/session_context.h"
+#include "testing/ppd_fixture.h"
 
 namespace {
 
@@ -100,30 +101,17 @@ std::string makePpd(int count, bool contested, std::vector<std::string>* pickOne
   return text;
 }
 
-ppd_file_t* openPpd(const std::string& text, std::string* path) {
-  char name[] = "/tmp/wq-bench-XXXXXX";
-  const int fd = mkstemp(name);
-  if (fd < 0) return nullptr;
-  *path = name;
-  FILE* file = fdopen(fd, "w");
-  fwrite(text.data(), 1, text.size(), file);
-  fclose(file);
-  ppd_file_t* ppd = ppdOpenFile(name);
-  if (ppd != nullptr) ppdMarkDefaults(ppd);
-  return ppd;
-}
-
 CFStringRef makeString(const std::string& text) {
   return CFStringCreateWithCString(kCFAllocatorDefault, text.c_str(), kCFStringEncodingUTF8);
 }
 
 // A pane over the PPD: its controls, control table, key table and session record.
 struct BenchPane {
-  WQHostCallback* host = new WQHostCallback();
+  wq::OwnedRef<WQHostCallback*> host{new WQHostCallback()};
   PDECoreContext context{};
   PDESessionRecord session{};
-  std::vector<NSObject*> controls;
-  std::vector<CFStringRef> keys;
+  std::vector<wq::OwnedRef<NSObject*>> controls;
+  std::vector<wq::OwnedRef<CFStringRef>> keys;
   std::vector<PDEControlTableEntry> entries;
   std::vector<PPDKeyTableRow> keyTable;
   std::vector<SInt32> labelIDs;
@@ -132,9 +120,7 @@ struct BenchPane {
 
   BenchPane(ppd_file_t* ppd, std::mt19937* random) {
     host->setPPD(ppd);
-    CFStringRef queue = makeString("Bench");
-    host->setCurrentPrinter(queue);
-    CFRelease(queue);
+    host->setCurrentPrinter(wq::OwnedRef<CFStringRef>(makeString("Bench")));
     session.object = host;
     session.Context = &context;
     PDECoreOnInitialize(&session);
@@ -148,7 +134,7 @@ struct BenchPane {
       const bool box = i >= kPanePopups;
       const std::string name = box ? boxName(i - kPanePopups) : popupName(i);
       CFStringRef key = makeString(name);
-      keys.push_back(key);
+      keys.emplace_back(key);
       NSObject* control = nullptr;
       if (box) {
         control = new NSButton();
@@ -166,8 +152,8 @@ struct BenchPane {
         control = popup;
       }
       auto* label = new NSTextField();
-      controls.push_back(control);
-      controls.push_back(label);
+      controls.emplace_back(control);
+      controls.emplace_back(label);
       const SInt16 id = static_cast<SInt16>(2 * i + 1);
       entries.push_back({id, control, box ? kPDEControlCheckBox : kPDEControlPopupButton, key});
       entries.push_back({static_cast<SInt16>(id + 1), label, kPDEControlStaticText, key});
@@ -191,9 +177,6 @@ struct BenchPane {
     CTblRelease(&table);
     CFRelease(context.printQueueName);
     ClearPPDUIOption(&context.ppdPapers);
-    for (NSObject* control : controls) control->release();
-    for (CFStringRef key : keys) CFRelease(key);
-    host->release();
   }
 
   // What the pane does before every run: everything enabled again.
@@ -240,10 +223,11 @@ int measure(bool contested, std::mt19937* random) {
   for (int count : kCounts) {
     std::vector<std::string> pickOne, boxes;
     const std::string text = makePpd(count, contested, &pickOne, &boxes, random);
-    std::string path;
-    ppd_file_t* ppd = openPpd(text, &path);
+    wq::testing::PpdFixture fixture(text);
+    ppd_file_t* ppd = fixture.ppd();
     if (ppd == nullptr) {
-      fprintf(stderr, "ERROR: the generated PPD with %d constraints does not open\n", count);
+      fprintf(stderr, "ERROR: the generated PPD with %d constraints does not open: %s\n", count,
+              fixture.error().c_str());
       return 1;
     }
     double engine = 0, cups = 0;
@@ -262,8 +246,6 @@ int measure(bool contested, std::mt19937* random) {
            pickOne.size() + boxes.size(), engine * 1e6, cups * 1e6, engine / cups,
            engine * 1e9 / ppd->num_consts, growth);
     previous = engine;
-    ppdClose(ppd);
-    unlink(path.c_str());
   }
   return 0;
 }

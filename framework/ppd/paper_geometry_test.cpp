@@ -14,6 +14,7 @@
 #include "platform/system.h"
 #include "ppd/ppd_compat.h"
 #include "ppd/ppd_test_support.h"
+#include "testing/temp_dir.h"
 
 namespace {
 
@@ -78,16 +79,12 @@ class PaperTest : public ::testing::Test {
 class TemporaryPreferences {
  public:
   TemporaryPreferences() {
-    char name[] = "/tmp/wq-prefs-XXXXXX";
-    folder_ = mkdtemp(name);
     const char* old = std::getenv("XDG_CONFIG_HOME");
     hadOld_ = old != nullptr;
     if (hadOld_) old_ = old;
     setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
   }
   ~TemporaryPreferences() {
-    std::remove(file().c_str());
-    rmdir(folder_.c_str());
     if (hadOld_) {
       setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
     } else {
@@ -102,7 +99,8 @@ class TemporaryPreferences {
   }
 
  private:
-  std::string folder_;
+  wq::testing::TempDir temp_;
+  std::string folder_{temp_.path()};
   std::string old_;
   bool hadOld_ = false;
 };

@@ -8,30 +8,24 @@
 #include <string>
 
 #include "platform/collections.h"
+#include "platform/owned_ref.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  CFDataRef bytes = CFDataCreate(nullptr, data, static_cast<CFIndex>(size));
-  CFStringRef error = nullptr;
-  CFPropertyListRef plist = CFPropertyListCreateFromXMLData(
-      nullptr, bytes, kCFPropertyListMutableContainersAndLeaves, &error);
-  if (error != nullptr) CFRelease(error);
-  if (plist != nullptr) {
-    CFDataRef again = CFPropertyListCreateXMLData(nullptr, plist);
-    if (again != nullptr) CFRelease(again);
-    CFRelease(plist);
-  }
-  CFRelease(bytes);
+  wq::OwnedRef<CFDataRef> bytes(CFDataCreate(nullptr, data, static_cast<CFIndex>(size)));
+  wq::OwnedRef<CFStringRef> error;
+  wq::OwnedRef<CFPropertyListRef> plist(CFPropertyListCreateFromXMLData(
+      nullptr, bytes, kCFPropertyListMutableContainersAndLeaves, error.out()));
+  if (plist != nullptr) wq::OwnedRef<CFDataRef> again(CFPropertyListCreateXMLData(nullptr, plist));
 
   static const std::string path = "/tmp/wq-plist-fuzz-" + std::to_string(getpid()) + ".plist";
   if (FILE* file = std::fopen(path.c_str(), "wb")) {
     std::fwrite(data, 1, size, file);
     std::fclose(file);
     std::string message;
-    CFPropertyListRef fromFile =
-        WQPropertyListCreateFromFile(path, kCFPropertyListImmutable, &message);
-    if (fromFile != nullptr) CFRelease(fromFile);
-    fromFile = WQPropertyListCreateFromFileXMLOrBinary(path, kCFPropertyListImmutable, &message);
-    if (fromFile != nullptr) CFRelease(fromFile);
+    wq::OwnedRef<CFPropertyListRef> fromFile(
+        WQPropertyListCreateFromFile(path, kCFPropertyListImmutable, &message));
+    fromFile.reset(
+        WQPropertyListCreateFromFileXMLOrBinary(path, kCFPropertyListImmutable, &message));
   }
   return 0;
 }

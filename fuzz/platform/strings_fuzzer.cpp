@@ -6,11 +6,12 @@
 
 #include "platform/bundle.h"
 #include "platform/collections.h"
+#include "platform/owned_ref.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  CFDataRef bytes = CFDataCreate(nullptr, data, static_cast<CFIndex>(size));
+  wq::OwnedRef<CFDataRef> bytes(CFDataCreate(nullptr, data, static_cast<CFIndex>(size)));
   std::string error;
-  CFDictionaryRef strings = WQStringsCreateFromData(bytes, &error);
+  wq::OwnedRef<CFDictionaryRef> strings(WQStringsCreateFromData(bytes, &error));
   if (strings != nullptr) {
     // Every entry must be a string pair; walking them reads what the parser built.
     CFIndex count = CFDictionaryGetCount(strings);
@@ -22,8 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           CFGetTypeID(values[i]) != CFStringGetTypeID())
         __builtin_trap();
     }
-    CFRelease(strings);
   }
-  CFRelease(bytes);
   return 0;
 }

@@ -188,13 +188,11 @@ TEST(PaneMessages, APaneWithoutLayoutTableLogsItsOwnTags) {
     wq::LogCapture log;
     pane->willShow();
     EXPECT_TRUE(pane->restoreValuesAndReturnError(nullptr));
-    CFDictionaryRef summary = pane->summaryInfo();
+    wq::OwnedRef<CFDictionaryRef> summary(pane->summaryInfo());
     EXPECT_EQ(CFDictionaryGetCount(summary), 0) << "not even an order entry";
-    CFRelease(summary);
     EXPECT_EQ(log.messages(), c.expected);
-    CFArrayRef keys = pane->supportedPPDOptionKeys();
+    wq::OwnedRef<CFArrayRef> keys(pane->supportedPPDOptionKeys());
     EXPECT_EQ(CFArrayGetCount(keys), 0);
-    CFRelease(keys);
     pane->release();
   }
 }

@@ -27,12 +27,10 @@ TEST(FamilyPPD, EveryPaneShowsAllItsControlsAndPrintsAllItsValues) {
     EXPECT_EQ(pane->panelView()->frame().size.height, c.height);
     for (NSView* view : pane->panelView()->subviews())
       EXPECT_FALSE(view->isHidden()) << view->identifier();
-    CFArrayRef keys = pane->supportedPPDOptionKeys();
+    wq::OwnedRef<CFArrayRef> keys(pane->supportedPPDOptionKeys());
     EXPECT_EQ(static_cast<size_t>(CFArrayGetCount(keys)), c.keys);
-    CFRelease(keys);
-    CFDictionaryRef summary = pane->summaryInfo();
+    wq::OwnedRef<CFDictionaryRef> summary(pane->summaryInfo());
     EXPECT_EQ(static_cast<size_t>(CFDictionaryGetCount(summary)), c.keys + 1);
-    CFRelease(summary);
   }
   EXPECT_FALSE(log.contains("[PopUp] index is Not Found"));
   EXPECT_FALSE(log.contains("[CheckBox] Error!"));

@@ -61,9 +61,8 @@ TEST_P(PaneCompaction, HidesMissingOptionsAndStacksTheRest) {
       EXPECT_EQ(label->frame().origin.y, c.height - p.belowTop + 6) << labelOf(p.outlet);
     }
   }
-  CFArrayRef keys = pane->supportedPPDOptionKeys();
+  wq::OwnedRef<CFArrayRef> keys(pane->supportedPPDOptionKeys());
   EXPECT_EQ(strings(keys), c.keys);
-  CFRelease(keys);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,9 +191,8 @@ TEST(PaneLayout, FullPPDShowsEveryControlAsDesignedWithoutCompaction) {
       auto* box = dynamic_cast<NSButton*>(control);
       EXPECT_EQ(WQStringToUTF8(box ? box->title() : control->stringValue()), text) << outlet;
     }
-    CFArrayRef keys = pane->supportedPPDOptionKeys();
+    wq::OwnedRef<CFArrayRef> keys(pane->supportedPPDOptionKeys());
     EXPECT_EQ(strings(keys), c.keys);
-    CFRelease(keys);
   }
 }
 

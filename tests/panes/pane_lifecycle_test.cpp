@@ -112,13 +112,11 @@ TEST(PaneLifecycle, StoredValueOfAHiddenOptionIsKeptOutOfThePaneButPrinted) {
   PDEPanel* pane = dialog.open("FinishingPane");
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(dialog.stored("ZRPunchHoles"), "Four");
-  CFArrayRef keys = pane->supportedPPDOptionKeys();
+  wq::OwnedRef<CFArrayRef> keys(pane->supportedPPDOptionKeys());
   EXPECT_EQ(strings(keys), (std::vector<std::string>{"Jog", "ZRStapleLocation", "ZRPunchSet",
                                                      "ZRFoldType", "OutputBin", "OutputFaceup"}));
-  CFRelease(keys);
-  CFDictionaryRef summary = pane->summaryInfo();
+  wq::OwnedRef<CFDictionaryRef> summary(pane->summaryInfo());
   EXPECT_EQ(CFDictionaryGetValue(summary, CFSTR("Punch Holes")), nullptr);
-  CFRelease(summary);
 
   pick(popup(pane, "jogPopUp"), "Two");
   EXPECT_TRUE(pane->shouldPrint());
@@ -133,7 +131,7 @@ TEST(PaneLifecycle, SummaryListsVisibleControlsInLayoutOrderWithOnOff) {
                      boolean("ZRImageShift", "True", /*withTexts=*/true));
   PDEPanel* pane = dialog.open("ImageLayoutPane");
   ASSERT_NE(pane, nullptr);
-  CFDictionaryRef summary = pane->summaryInfo();
+  wq::OwnedRef<CFDictionaryRef> summary(pane->summaryInfo());
   auto order =
       static_cast<CFArrayRef>(CFDictionaryGetValue(summary, CFSTR("Summary Display Order")));
   EXPECT_EQ(strings(order), (std::vector<std::string>{"Booklet", "Image Shift", "Resolution",
@@ -144,7 +142,6 @@ TEST(PaneLifecycle, SummaryListsVisibleControlsInLayoutOrderWithOnOff) {
   EXPECT_EQ(
       WQStringToUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(summary, CFSTR("Booklet")))),
       "ZRBooklet One");
-  CFRelease(summary);
 }
 
 TEST(PaneLifecycle, CheckBoxWithoutTrueFalseChoicesLogsAndSummarisesAsOnOff) {
@@ -155,7 +152,7 @@ TEST(PaneLifecycle, CheckBoxWithoutTrueFalseChoicesLogsAndSummarisesAsOnOff) {
   ASSERT_NE(pane, nullptr);
   EXPECT_TRUE(log.contains("[CheckBox] Error!"));
   EXPECT_EQ(checkBox(pane, "qvCollateCheckBox")->state(), 0) << "the nib's state stays";
-  CFDictionaryRef summary = pane->summaryInfo();
+  wq::OwnedRef<CFDictionaryRef> summary(pane->summaryInfo());
   auto order =
       static_cast<CFArrayRef>(CFDictionaryGetValue(summary, CFSTR("Summary Display Order")));
   ASSERT_EQ(CFArrayGetCount(order), 10);
@@ -163,7 +160,6 @@ TEST(PaneLifecycle, CheckBoxWithoutTrueFalseChoicesLogsAndSummarisesAsOnOff) {
   EXPECT_EQ(
       WQStringToUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(summary, CFSTR("Collate")))),
       "Off");
-  CFRelease(summary);
 }
 
 TEST(PaneLifecycle, OptionChangedOutsideThePaneIsStoredAndShown) {

@@ -31,10 +31,8 @@ TEST(PaneSoak, CreateRefreshActAndDestroyEveryPaneManyTimes) {
     centre->postNotificationName(CFSTR(kNSPrintInfoDidChangeNotification), nullptr);
     for (PDEPanel* pane : {setup, finishing, layout}) {
       pane->willShow();
-      CFDictionaryRef summary = pane->summaryInfo();
-      CFRelease(summary);
-      CFArrayRef keys = pane->supportedPPDOptionKeys();
-      CFRelease(keys);
+      wq::OwnedRef<CFDictionaryRef> summary(pane->summaryInfo());
+      wq::OwnedRef<CFArrayRef> keys(pane->supportedPPDOptionKeys());
       EXPECT_TRUE(pane->restoreValuesAndReturnError(nullptr));
       EXPECT_TRUE(pane->shouldPrint());
     }

@@ -1,4 +1,4 @@
-// Subprocess running and temporary folders for end-to-end tests.
+// Subprocess running for end-to-end tests.
 #include "run_program.h"
 
 #include <fcntl.h>
@@ -15,24 +15,6 @@
 extern char** environ;
 
 namespace wqtest {
-
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "wqprint-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) std::abort();
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-std::string TempDir::write(const std::string& name, const std::string& text) const {
-  const std::string full = path_ + "/" + name;
-  std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-  std::ofstream(full, std::ios::binary) << text;
-  return full;
-}
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/temp_dir.h"
+
 namespace wqtest {
 
 struct ProgramResult {
@@ -27,20 +29,7 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
                          const std::map<std::string, std::string>& env = {},
                          const std::string& input = "", const ProgramOutput& output = {});
 
-// A temporary folder, removed with everything in it when the object goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  // Writes `text` to `name` inside the folder; returns the full path.
-  std::string write(const std::string& name, const std::string& text) const;
-
- private:
-  std::string path_;
-};
+using wq::testing::TempDir;
 
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);

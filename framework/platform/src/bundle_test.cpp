@@ -13,6 +13,7 @@
 #include "platform/host.h"
 #include "platform/log.h"
 #include "platform/plugin.h"
+#include "testing/temp_dir.h"
 
 namespace {
 
@@ -244,12 +245,6 @@ TEST(BundleTest, TwoBundlesEachHaveTheirOwnStaticCopy) {
 // Builds broken bundles in a temporary folder.
 class BrokenBundleTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char dir[] = "/tmp/wq-bundles-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    root = dir;
-  }
-  void TearDown() override { std::filesystem::remove_all(root); }
   std::string make(const std::string& name, const std::string* info) {
     std::string path = root + "/" + name + ".bundle";
     std::filesystem::create_directories(path);
@@ -263,7 +258,8 @@ class BrokenBundleTest : public ::testing::Test {
     if (!exe.empty()) out += "<key>CFBundleExecutable</key><string>" + exe + "</string>";
     return out + "</dict></plist>";
   }
-  std::string root;
+  wq::testing::TempDir temp_;
+  std::string root{temp_.path()};
 };
 
 TEST_F(BrokenBundleTest, EachFaultGivesNullAndAClearMessage) {

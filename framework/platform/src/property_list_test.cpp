@@ -15,6 +15,7 @@
 
 #include "platform/collections.h"
 #include "platform/owned_ref.h"
+#include "testing/temp_dir.h"
 
 namespace {
 
@@ -179,13 +180,6 @@ TEST(PropertyListTest, ValuesThatAreNotPropertyListsAreNotWritten) {
 
 class PropertyListFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/wq-plist-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
   int entriesInDir() const {
     int count = 0;
     DIR* d = opendir(dir_.c_str());
@@ -196,7 +190,8 @@ class PropertyListFileTest : public ::testing::Test {
     return count;
   }
 
-  std::string dir_;
+  wq::testing::TempDir temp_;
+  std::string dir_{temp_.path()};
 };
 
 TEST_F(PropertyListFileTest, WritesAndReadsBack) {
