@@ -6,6 +6,7 @@
 #include "explain_text.h"
 #include "host_events.h"
 #include "pane_actions.h"
+#include "pane_names.h"
 #include "text_rendering.h"
 
 namespace wqhost {
@@ -20,7 +21,7 @@ namespace {
 constexpr const char* kPrompt = "wqprint> ";
 constexpr const char* kHelp =
     "Commands:\n"
-    "  show [PANE]             the panes (or one, by number or title) with their controls\n"
+    "  show [PANE]             the panes (or one, by number, title or name) with their controls\n"
     "  set KEY CHOICE          pick CHOICE in the control bound to KEY (check box: True/False)\n"
     "  changed KEY CHOICE      report KEY changed outside the panes\n"
     "  why KEY [CHOICE]        what rules out the control bound to KEY (or one choice)\n"
@@ -106,7 +107,9 @@ class Session {
   void show(const std::string& which) {
     for (size_t i = 0; i < session_.panes().size(); ++i) {
       const LoadedPane& pane = session_.panes()[i];
-      if (!which.empty() && which != pane.title && which != std::to_string(i + 1)) continue;
+      if (!which.empty() && which != pane.title && which != paneName(pane) &&
+          which != std::to_string(i + 1))
+        continue;
       session_.bringUp(i);
       out_ << boxed(std::to_string(i + 1) + ". " + pane.title, paneLines(pane));
       if (!which.empty()) return;

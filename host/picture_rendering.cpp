@@ -30,6 +30,11 @@ constexpr double kFontSize = 12;
 constexpr double kBoxSide = 12;  // check box and radio button size
 constexpr double kPadding = 4;
 constexpr double kArrowWidth = 14;  // pop-up arrow area
+// Where text starts in its control: labels, text after a box or a circle, a pop-up's item.
+constexpr double kLabelInset = 2;
+constexpr double kBoxTextInset = kBoxSide + kPadding + 2;
+constexpr double kPopUpTextInset = kPadding + 2;
+constexpr double kPopUpTextEnd = kArrowWidth + 2;  // the room kept right of a pop-up's text
 
 struct Ink {
   double r, g, b;
@@ -88,8 +93,7 @@ void drawCheckBox(cairo_t* cr, NSButton* box, const Box& at, bool enabled) {
     }
     cairo_stroke(cr);
   }
-  drawText(cr, WQStringToUTF8(box->title()), at.x + kBoxSide + kPadding + 2, at,
-           enabled ? kText : kGreyText);
+  drawText(cr, WQStringToUTF8(box->title()), at.x + kBoxTextInset, at, enabled ? kText : kGreyText);
 }
 
 void drawPopUp(cairo_t* cr, NSPopUpButton* popUp, const Box& at, bool enabled) {
@@ -109,9 +113,10 @@ void drawPopUp(cairo_t* cr, NSPopUpButton* popUp, const Box& at, bool enabled) {
   use(cr, enabled ? kText : kGreyText);
   cairo_fill(cr);
   CFStringRef title = popUp->titleOfSelectedItem();
-  Box textBox{at.x, at.y, at.w - kArrowWidth - 2, at.h};
+  Box textBox{at.x, at.y, at.w - kPopUpTextEnd, at.h};
   if (title != nullptr)
-    drawText(cr, WQStringToUTF8(title), at.x + kPadding + 2, textBox, enabled ? kText : kGreyText);
+    drawText(cr, WQStringToUTF8(title), at.x + kPopUpTextInset, textBox,
+             enabled ? kText : kGreyText);
 }
 
 void drawMatrix(cairo_t* cr, NSMatrix* matrix, const Box& at, bool enabled) {
@@ -139,7 +144,7 @@ void drawMatrix(cairo_t* cr, NSMatrix* matrix, const Box& at, bool enabled) {
         use(cr, cellEnabled ? kText : kGreyText);
         cairo_fill(cr);
       }
-      drawText(cr, WQStringToUTF8(cell->title()), box.x + kBoxSide + kPadding + 2, box,
+      drawText(cr, WQStringToUTF8(cell->title()), box.x + kBoxTextInset, box,
                cellEnabled ? kText : kGreyText);
     }
 }
@@ -165,14 +170,15 @@ void drawControl(cairo_t* cr, const WalkedView& entry, double viewHeight) {
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
       }
-      drawText(cr, WQStringToUTF8(field->stringValue()), at.x + 2, at, grey ? kGreyText : kText);
+      drawText(cr, WQStringToUTF8(field->stringValue()), at.x + kLabelInset, at,
+               grey ? kGreyText : kText);
       break;
     }
     case ControlClass::kMatrix:
       drawMatrix(cr, static_cast<NSMatrix*>(entry.view), at, enabled);
       break;
     case ControlClass::kControl:
-      drawText(cr, WQStringToUTF8(control->stringValue()), at.x + 2, at,
+      drawText(cr, WQStringToUTF8(control->stringValue()), at.x + kLabelInset, at,
                enabled ? kText : kGreyText);
       break;
     case ControlClass::kImage:
@@ -183,6 +189,11 @@ void drawControl(cairo_t* cr, const WalkedView& entry, double viewHeight) {
     case ControlClass::kView:
       break;
   }
+}
+
+void selectFont(cairo_t* cr) {
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, kFontSize);
 }
 
 // The picture's bytes on their way to a file descriptor; the first failed write's reason stays.
@@ -255,8 +266,7 @@ bool renderPanePNG(const LoadedPane& pane, const std::string& path, std::string*
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, kFontSize);
+  selectFont(cr);
   for (const WalkedView& entry : walkViewTree(pane.view))
     if (entry.shown) drawControl(cr, entry, frame.size.height);
   cairo_destroy(cr);
@@ -265,16 +275,36 @@ bool renderPanePNG(const LoadedPane& pane, const std::string& path, std::string*
   return written;
 }
 
+double pictureTextOverflow(const std::string& controlClass, double width, const std::string& text) {
+  double room = 0;
+  if (controlClass == "label" || controlClass == "textfield" || controlClass == "control")
+    room = width - kLabelInset;
+  else if (controlClass == "checkbox")
+    room = width - kBoxTextInset;
+  else if (controlClass == "popup")
+    room = width - kPopUpTextEnd - kPopUpTextInset;
+  else
+    return 0;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  selectFont(cr);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text.c_str(), &extents);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return extents.x_advance - room;
+}
+
 void releasePictureCaches() {
   cairo_debug_reset_static_data();
   FcFini();
 }
 
-std::string pictureFileName(size_t index, const std::string& title) {
-  std::string name = std::to_string(index + 1) + "-";
-  for (unsigned char c : title)
-    if (std::isalnum(c) || c == '-' || c == '_') name += static_cast<char>(c);
-  return name + ".png";
+std::string pictureFileName(size_t index, const std::string& name) {
+  std::string file = std::to_string(index + 1) + "-";
+  for (unsigned char c : name)
+    if (std::isalnum(c) || c == '-' || c == '_') file += static_cast<char>(c);
+  return file + ".png";
 }
 
 }  // namespace wqhost

@@ -17,11 +17,17 @@ using wqdialog::LoadedPane;
 // written; nothing is left at `path` by a failed write.
 bool renderPanePNG(const LoadedPane& pane, const std::string& path, std::string* error);
 
+// By how many points a picture cuts `text` short when it draws it in a control of class
+// `controlClass` (as the JSON names it: "label", "checkbox", "popup" for an item title...) that
+// is `width` wide; zero or less when the text fits. Zero for classes that draw no text.
+double pictureTextOverflow(const std::string& controlClass, double width, const std::string& text);
+
 // Frees the font caches that cairo and fontconfig keep for the whole process, once no more
 // pictures will be drawn (so that a leak checker sees a clean exit).
 void releasePictureCaches();
 
-// The picture's file name for the pane at `index` (0-based): "1-Setup.png", "3-ImageLayout.png".
-std::string pictureFileName(size_t index, const std::string& title);
+// The picture's file name for the pane at `index` (0-based) named `name` (paneName, the same in
+// every language): "1-Setup.png", "3-ImageLayout.png".
+std::string pictureFileName(size_t index, const std::string& name);
 
 }  // namespace wqhost

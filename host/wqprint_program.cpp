@@ -28,6 +28,7 @@
 #include "json_rendering.h"
 #include "options.h"
 #include "pane_actions.h"
+#include "pane_names.h"
 #include "picture_rendering.h"
 #include "platform/log.h"
 #include "plugin_search.h"
@@ -517,7 +518,7 @@ class Program {
       session_.bringUp(i);
       const LoadedPane& pane = session_.panes()[i];
       const std::string path =
-          (std::filesystem::path(options_.renderDir) / pictureFileName(i, pane.title)).string();
+          (std::filesystem::path(options_.renderDir) / pictureFileName(i, paneName(pane))).string();
       const bool drawn = renderPanePNG(pane, path, &error_);
       if (!drawn) break;
       *output += path + "\n";

@@ -14,7 +14,7 @@ enum class WQPaneControlKind : UInt8 { kPopUp, kCheckBox };
 struct WQPaneControl {
   const char* keyword;      // PPD main keyword without its asterisk, e.g. "MediaType"
   WQPaneControlKind kind;   // what the outlet holds
-  SInt16 id;                // control identifier; its label's follows from it (WQPaneLabelID)
+  SInt16 id;                // control identifier; its label's is made from it
   const char* outlet;       // outlet of the control, e.g. "mediaTypePopUp"
   const char* labelOutlet;  // outlet of its label; null for a check box, whose title labels it
   // Name of the related-control table when it is not "stRelated" + keyword (its identifier

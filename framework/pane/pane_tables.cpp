@@ -7,6 +7,11 @@ namespace {
 
 using Accepts = WQPaneOutlet::Accepts;
 
+// A label's identifier is its control's plus 50.
+constexpr SInt16 WQPaneLabelID(SInt16 controlID) {
+  return static_cast<SInt16>(controlID + 50);
+}
+
 size_t labelSlot(const WQPaneParameters& pane, size_t control) {
   return pane.controls.size() + control;
 }

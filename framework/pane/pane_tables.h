@@ -26,11 +26,6 @@ struct WQPaneNames {
 };
 WQPaneNames WQPaneNamesOf(const WQPaneParameters& pane);
 
-// A label's identifier is its control's plus 50.
-constexpr SInt16 WQPaneLabelID(SInt16 controlID) {
-  return static_cast<SInt16>(controlID + 50);
-}
-
 // The controls a nib connects, one slot per outlet: slot i holds control i of the declaration,
 // slot count + i its label. Null until the nib connects it.
 using WQPaneOutletSlots = std::vector<NSControl*>;

@@ -1,8 +1,7 @@
 // The pane template: one print-dialog pane bound to the printer's PPD and to the per-queue
 // settings store, with its control table, session context and constraint pass. Everything
-// that differs between panes comes from a WQPaneParameters record, its declaration: the
-// outlets, the tables and the selectors are derived from it, so a pane class adds nothing but
-// its names.
+// that differs between panes comes from a WQPaneParameters record, the pane's declaration: its
+// names, outlets and tables are derived from it, so a pane class is WQPane on that record.
 //
 // The pane is an NSObject: creating it is initWithCallback, tearing it down is its destructor,
 // reached when its last reference goes. Everything runs on the print dialog's thread.
@@ -72,8 +71,8 @@ class WQPaneTemplate : public PDEPanel {
   // notification centre.
   ~WQPaneTemplate() override;
 
-  // Fields shared by every pane; a pane class names the layout table after itself
-  // (LayoutTableRow*& SetupTable = layoutTable_).
+  // Fields shared by every pane; the layout table is the one the pane's names call
+  // WQPaneNames::layoutTable ("SetupTable").
   PDEPlugInCallbackProtocol* pdePluginCallbackObject = nullptr;  // held
   CFStringRef thePDEName = nullptr;                              // held
   ppd_file_t* ppd = nullptr;                                     // lent by the print dialog

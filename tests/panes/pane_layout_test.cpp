@@ -40,7 +40,7 @@ TEST_P(PaneCompaction, HidesMissingOptionsAndStacksTheRest) {
   ASSERT_NE(pane, nullptr);
   NSView* view = pane->panelView();
   EXPECT_EQ(view->frame().size.height, c.height);
-  EXPECT_EQ(view->frame().size.width, 420);
+  EXPECT_EQ(view->frame().size.width, 472);
   for (const std::string& outlet : c.hidden) {
     NSControl* control = findControl(view, outlet);
     ASSERT_NE(control, nullptr) << outlet;

@@ -22,12 +22,12 @@ class FakePane : public wq::Dispatching<FakePane, PDEPanel> {
     ppd_file_t* ppd = host_->ppdFile();
     view_ = new NSView(NSMakeRect(0, 0, 320, 200));
     collate_ = add<NSButton>(NSMakeRect(20, 160, 200, 20), "fakeCollateCheckBox", "FakeCollate");
-    collate_->setTitle(CFSTR("Collate"));
+    collate_->setTitle(text("FakeCollate"));
     mediaLabel_ = add<NSTextField>(NSMakeRect(20, 120, 100, 20), "fakeMediaStaticText", "");
-    mediaLabel_->setStringValue(CFSTR("Media Type:"));
+    mediaLabel_->setStringValue(labelText("MediaType"));
     media_ = add<NSPopUpButton>(NSMakeRect(130, 118, 170, 24), "fakeMediaPopUp", "MediaType");
     trayLabel_ = add<NSTextField>(NSMakeRect(20, 80, 100, 20), "fakeTrayStaticText", "");
-    trayLabel_->setStringValue(CFSTR("Tray:"));
+    trayLabel_->setStringValue(labelText("FakeTray"));
     tray_ = add<NSPopUpButton>(NSMakeRect(130, 78, 170, 24), "fakeTrayPopUp", "FakeTray");
     hidden_ = add<NSPopUpButton>(NSMakeRect(130, 40, 170, 24), "fakeHiddenPopUp", "FakeHidden");
     hidden_->setHidden(true);
@@ -63,7 +63,7 @@ class FakePane : public wq::Dispatching<FakePane, PDEPanel> {
   }
 
   NSView* panelView() override { return view_; }
-  CFStringRef panelName() override { return CFSTR("Fake"); }
+  CFStringRef panelName() override { return text("PDETitle"); }
   CFStringRef panelKind() override { return bundle_->bundleIdentifier(); }
   CFArrayRef supportedPPDOptionKeys() override {
     CFMutableArrayRef keys = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
@@ -111,12 +111,12 @@ class FakePane : public wq::Dispatching<FakePane, PDEPanel> {
     CFMutableDictionaryRef summary = CFDictionaryCreateMutable(
         nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
     CFMutableArrayRef order = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
-    CFArrayAppendValue(order, CFSTR("Collate"));
-    CFDictionarySetValue(summary, CFSTR("Collate"),
+    CFArrayAppendValue(order, text("FakeCollate"));
+    CFDictionarySetValue(summary, text("FakeCollate"),
                          collate_->state() == 1 ? CFSTR("On") : CFSTR("Off"));
     if (!media_->isHidden() && media_->titleOfSelectedItem() != nullptr) {
-      CFArrayAppendValue(order, CFSTR("Media Type"));
-      CFDictionarySetValue(summary, CFSTR("Media Type"), media_->titleOfSelectedItem());
+      CFArrayAppendValue(order, text("MediaType"));
+      CFDictionarySetValue(summary, text("MediaType"), media_->titleOfSelectedItem());
     }
     CFDictionarySetValue(summary, CFSTR("Summary Display Order"), order);
     CFRelease(order);
@@ -162,6 +162,16 @@ class FakePane : public wq::Dispatching<FakePane, PDEPanel> {
   }
 
  private:
+  // The bundle's localised text for `key` (its strings tables, as the real panes have them);
+  // the key itself when no language has it.
+  CFStringRef text(const char* key) const {
+    CFStringRef found = bundle_->localizedStringForKey(WQMakeConstantString(key), nullptr, nullptr);
+    return found != nullptr ? found : WQMakeConstantString(key);
+  }
+  // A label's text: the localised text and a colon. Lent: kept for the process.
+  CFStringRef labelText(const char* key) const {
+    return WQMakeConstantString((WQStringToUTF8(text(key)) + ":").c_str());
+  }
   template <class Control>
   Control* add(NSRect frame, const char* outlet, const char* ppdKey) {
     auto* control = new Control(frame);

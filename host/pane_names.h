@@ -1,0 +1,14 @@
+// The name of a pane that stays the same in every language, for file names and commands.
+#pragma once
+
+#include <string>
+
+#include "dialog_session.h"
+
+namespace wqhost {
+
+// The last part of the pane's kind ("com.wqseries.print.pde.WQSeries.Finishing" gives
+// "Finishing"); its title when the kind is empty or ends in a dot.
+std::string paneName(const wqdialog::LoadedPane& pane);
+
+}  // namespace wqhost
