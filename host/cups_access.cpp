@@ -120,6 +120,22 @@ std::vector<JobOption> jobDefaults(const Destination& dest) {
   return defaults;
 }
 
+std::vector<std::string> jobCreationAttributes(const Destination& dest) {
+  std::vector<std::string> names;
+  cups_dest_t* found = cupsGetNamedDest(CUPS_HTTP_DEFAULT, dest.name.c_str(),
+                                        dest.instance.empty() ? nullptr : dest.instance.c_str());
+  if (found == nullptr) return names;
+  if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, found)) {
+    ipp_attribute_t* supported =
+        cupsFindDestSupported(CUPS_HTTP_DEFAULT, found, info, "job-creation-attributes");
+    for (int i = 0; i < ippGetCount(supported); ++i)
+      if (const char* name = ippGetString(supported, i, nullptr)) names.push_back(name);
+    cupsFreeDestInfo(info);
+  }
+  cupsFreeDests(1, found);
+  return names;
+}
+
 bool storeUserDefaults(const Destination& dest, const std::vector<JobOption>& options,
                        std::string* error) {
   cups_dest_t* dests = nullptr;

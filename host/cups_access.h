@@ -45,6 +45,10 @@ bool lookUpDestination(const std::string& queue, const std::string& instance, De
 // option...), leaving out what describes the printer (printer-*, marker-*, device-uri...).
 std::vector<JobOption> jobDefaults(const Destination& dest);
 
+// The job attributes the destination's scheduler takes (its job-creation-attributes-supported);
+// empty when it does not say.
+std::vector<std::string> jobCreationAttributes(const Destination& dest);
+
 // Stores `options` as the user's lpoptions defaults of the destination (cupsSetDests), over the
 // ones it has; every other destination's stay as they are. False with *error.
 bool storeUserDefaults(const Destination& dest, const std::vector<JobOption>& options,

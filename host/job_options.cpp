@@ -42,6 +42,29 @@ SInt32 duplexMode(PMPrintSettings settings) {
 
 }  // namespace
 
+bool parseJobOptionText(const std::string& text, std::vector<JobOption>* parsed,
+                        std::string* error) {
+  cups_option_t* options = nullptr;
+  const int count = cupsParseOptions(text.c_str(), 0, &options);
+  bool valid = count > 0;
+  if (!valid) *error = "-o \"" + text + "\" names no option (expects KEY[=VALUE], as lp takes it)";
+  for (int i = 0; valid && i < count; ++i) {
+    const std::string name = options[i].name, value = options[i].value;
+    if (name.empty() || name.find_first_of(" \t=") != std::string::npos) {
+      *error = "-o \"" + text + "\" has an option without a name";
+      valid = false;
+    } else if (value.size() > kMaxJobOptionValue) {
+      *error = "-o " + name + ": the value is " + std::to_string(value.size()) +
+               " bytes long; the scheduler takes at most " + std::to_string(kMaxJobOptionValue);
+      valid = false;
+    } else {
+      parsed->emplace_back(name, value);
+    }
+  }
+  cupsFreeOptions(count, options);
+  return valid;
+}
+
 std::vector<JobOption> jobOptionsFor(PMPrintSettings settings,
                                      const std::vector<std::string>& userOptions) {
   std::map<std::string, std::string> options;
@@ -51,10 +74,10 @@ std::vector<JobOption> jobOptionsFor(PMPrintSettings settings,
   if (auto paper = options.find(kPMDestinationPaperNameKey); paper != options.end())
     options.emplace("PageSize", paper->second);
   for (const std::string& text : userOptions) {
-    cups_option_t* parsed = nullptr;
-    const int count = cupsParseOptions(text.c_str(), 0, &parsed);
-    for (int i = 0; i < count; ++i) options[parsed[i].name] = parsed[i].value;
-    cupsFreeOptions(count, parsed);
+    std::vector<JobOption> parsed;
+    std::string ignored;  // the command line was checked when it was read
+    parseJobOptionText(text, &parsed, &ignored);
+    for (JobOption& option : parsed) options[option.first] = std::move(option.second);
   }
   return {options.begin(), options.end()};
 }

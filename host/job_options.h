@@ -15,6 +15,15 @@ using JobOption = std::pair<std::string, std::string>;
 // own store), numbers and booleans stay out: they are not job options.
 std::vector<JobOption> topLevelStringEntries(PMPrintSettings settings);
 
+// The longest value the scheduler takes for one option (IPP's limit for one value).
+inline constexpr size_t kMaxJobOptionValue = 32767;
+
+// Reads one -o text as lp does (cupsParseOptions: "KEY=VALUE KEY2=VALUE2", quoting, a bare KEY).
+// False with *error when it names no option, an option with an empty name, or a value longer
+// than the scheduler takes.
+bool parseJobOptionText(const std::string& text, std::vector<JobOption>* parsed,
+                        std::string* error);
+
 // What a job gets, in key order: the top-level string entries; then what the printing system
 // derives from the host's own settings when the entries do not already say it ("sides" from
 // the duplex mode, "PageSize" from the destination paper); then the user's `-o` texts (each

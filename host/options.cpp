@@ -8,6 +8,8 @@
 #include <charconv>
 #include <map>
 
+#include "job_options.h"
+
 namespace wqhost {
 
 namespace {
@@ -111,6 +113,8 @@ bool checkValue(const std::string& name, const std::string& value, HostOptions* 
   // -o texts are read later exactly as lp reads them (cupsParseOptions), where the PPD and the
   // scheduler can judge them; "-o landscape" without a value is valid.
   if (name == "-o") {
+    std::vector<JobOption> parsed;
+    if (!parseJobOptionText(value, &parsed, error)) return false;
     options->jobOptions.push_back(value);
     return true;
   }

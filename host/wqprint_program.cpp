@@ -26,6 +26,7 @@
 #include "interactive_session.h"
 #include "job_options.h"
 #include "json_rendering.h"
+#include "option_names.h"
 #include "options.h"
 #include "pane_actions.h"
 #include "pane_names.h"
@@ -72,8 +73,9 @@ class Program {
   int run() {
     files_ = options_.files;
     if (options_.listPresets || !options_.deletePreset.empty()) return finish(managePresets());
-    if (!openPrinter() || !loadSettings() || !forgetQueue() || !loadPanes() || !applyInstalled() ||
-        !applyPreset() || !applyHostEvents() || !applyActions() || !savePreset() || !makeDefault())
+    if (!openPrinter() || !loadSettings() || !forgetQueue() || !loadPanes() || !checkJobOptions() ||
+        !applyInstalled() || !applyPreset() || !applyHostEvents() || !applyActions() ||
+        !savePreset() || !makeDefault())
       return failed();
     if (options_.interactive) {
       interactive();
@@ -271,6 +273,37 @@ class Program {
 
   // A preset replaces the print settings, and the panes restore from them, as a print dialog
   // does when the user picks a preset.
+  // Each -o option is for this job only. One that is neither an option of the PPD nor a job
+  // attribute the scheduler takes (offline: one of CUPS's standard options) is most likely a
+  // typing mistake: say so, with the nearest PPD keyword.
+  bool checkJobOptions() {
+    if (options_.jobOptions.empty()) return true;
+    std::vector<std::string> keywords;
+    for (int i = 0; i < session_.ppd()->num_groups; ++i) {
+      const ppd_group_t& group = session_.ppd()->groups[i];
+      for (int j = 0; j < group.num_options; ++j) keywords.push_back(group.options[j].keyword);
+    }
+    const std::vector<std::string> attributes =
+        onServer_ ? jobCreationAttributes(dest_) : std::vector<std::string>();
+    for (const std::string& text : options_.jobOptions) {
+      std::vector<JobOption> parsed;
+      std::string ignored;
+      parseJobOptionText(text, &parsed, &ignored);
+      for (const JobOption& option : parsed) {
+        const std::string& name = option.first;
+        if (ppdFindOption(session_.ppd(), name.c_str()) != nullptr || isStandardJobOption(name) ||
+            std::find(attributes.begin(), attributes.end(), name) != attributes.end())
+          continue;
+        std::string message = "-o " + name + " is neither an option of this printer nor a job " +
+                              "attribute " + (onServer_ ? "the scheduler takes" : "CUPS knows");
+        const std::string nearest = nearestName(name, keywords);
+        if (!nearest.empty()) message += "; did you mean " + nearest + "?";
+        warn(message);
+      }
+    }
+    return true;
+  }
+
   // --forget: the queue's remembered choices go before the panes are made, so that they start
   // from the defaults (the PPD's, under the queue's lpoptions).
   bool forgetQueue() {

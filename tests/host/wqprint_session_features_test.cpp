@@ -82,6 +82,27 @@ TEST_F(WqprintSession, PresetsAreListedDeletedAndTakenAcrossQueues) {
   EXPECT_EQ(run({"--presets"}).out, "Photos\n");
 }
 
+// -o is read as lp reads it; what no one would take is warned about, what cannot be sent is
+// refused before anything runs.
+TEST_F(WqprintSession, JobOptionsAreReadAsLpReadsThem) {
+  ProgramResult result = run({"-o", "landscape", "-o", "MediaTyp=Thick", "--print"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("landscape="), std::string::npos) << result.out;
+  EXPECT_NE(result.err.find("-o MediaTyp is neither an option of this printer"), std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("did you mean MediaType?"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("landscape"), std::string::npos) << result.err;
+  const std::string remembered = fileExists(settings_) ? readFile(settings_) : "";
+  EXPECT_EQ(remembered.find("Thick"), std::string::npos) << "nothing was remembered from -o";
+  EXPECT_EQ(remembered.find("landscape"), std::string::npos) << remembered;
+
+  for (const std::string& bad : {std::string(" =x"), "huge=" + std::string(100000, 'x')}) {
+    result = run({"-o", bad, "--print"});
+    EXPECT_EQ(result.status, 2) << bad.substr(0, 10);
+    EXPECT_NE(result.err.find("wqprint: -o "), std::string::npos) << result.err.substr(0, 200);
+  }
+}
+
 TEST_F(WqprintSession, ForgetLetsTheDefaultsApplyAgain) {
   ASSERT_EQ(run({"--set", "MediaType=Glossy"}).status, 0);
   EXPECT_EQ(runJson({})["printSettings"]["WQSeries"]["Office"]["MediaType"], "Glossy");
