@@ -53,12 +53,14 @@ class Session {
       show(args == 1 ? words[1] : std::string());
     } else if (command == "set" && args == 2) {
       if (hooks_.pick ? hooks_.pick(words[1], words[2], &error)
-                      : setOption(session_, words[1], words[2], &error))
+                      : setOption(session_, words[1], words[2], &error)) {
+        noteChange();
         out_ << "ok: " << words[1] << "=" << words[2] << "\n";
-      else
+      } else
         out_ << "refused: " << error << "\n";
     } else if (command == "changed" && args == 2) {
       std::string note;
+      noteChange();  // as on the command line: the panes may have stored it either way
       if (changeOption(session_, words[1], words[2], &note))
         out_ << "ok: reported " << words[1] << "=" << words[2] << "\n";
       else
@@ -74,11 +76,13 @@ class Session {
     } else if (command == "duplex" && args == 1 &&
                (words[1] == "1" || words[1] == "2" || words[1] == "3")) {
       setDuplexMode(session_, words[1][0] - '0');
+      noteChange();
       out_ << "ok: duplex " << words[1] << "\n";
     } else if (command == "paper" && args == 1) {
-      if (setDestinationPaper(session_, words[1], &error))
+      if (setDestinationPaper(session_, words[1], &error)) {
+        noteChange();
         out_ << "ok: paper " << words[1] << "\n";
-      else
+      } else
         out_ << "error: " << error << "\n";
     } else if (command == "options" && args == 0) {
       out_ << hooks_.jobOptions();
@@ -104,6 +108,9 @@ class Session {
   }
 
  private:
+  void noteChange() {
+    if (hooks_.changed) hooks_.changed();
+  }
   void show(const std::string& which) {
     for (size_t i = 0; i < session_.panes().size(); ++i) {
       const LoadedPane& pane = session_.panes()[i];

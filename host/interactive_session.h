@@ -31,6 +31,9 @@ struct SessionHooks {
   // The choices moved since the last command that the user did not pick (`picked` are the keys
   // the command picked), each as one line; null: none are told.
   std::function<std::vector<std::string>(const std::set<std::string>& picked)> moves;
+  // Told after every command that changed the queue's choices (a pick, a reported change, the
+  // duplex mode, the paper): the session's changes are what it saves at the end.
+  std::function<void()> changed;
 };
 
 // Runs commands from `in` until "quit" or the end of input. `log` is the live list of NSLog

@@ -214,7 +214,8 @@ namespace {
 // the disabled items of those pop-ups.
 void addRuledOutBy(DialogSession& session, Json* controls) {
   for (auto& [name, entry] : controls->items()) {
-    const std::string& kind = entry["class"].get_ref<const std::string&>();
+    // Copies: adding a field moves the entry's own fields.
+    const std::string kind = entry["class"];
     if ((kind != "popup" && kind != "checkbox") || !entry.contains("ppdKey")) continue;
     const std::string key = entry["ppdKey"];
     if (!entry["enabled"].get<bool>())
