@@ -71,12 +71,14 @@ class Session {
       for (size_t i = 1; i < words.size(); ++i) which += (i > 1 ? " " : "") + words[i];
       show(which);
     } else if (command == "set" && args == 2) {
-      if (setOption(session_, words[1], words[2], &error))
+      if (setOption(session_, words[1], words[2], &error)) {
+        noteChange();
         out_ << "ok: " << words[1] << "=" << words[2] << "\n";
-      else
+      } else
         out_ << "refused: " << error << "\n";
     } else if (command == "changed" && args == 2) {
       std::string note;
+      noteChange();  // as on the command line: the panes may have stored it either way
       if (changeOption(session_, words[1], words[2], &note))
         out_ << "ok: reported " << words[1] << "=" << words[2] << "\n";
       else
@@ -86,11 +88,13 @@ class Session {
     } else if (command == "duplex" && args == 1 &&
                (words[1] == "1" || words[1] == "2" || words[1] == "3")) {
       setDuplexMode(session_, words[1][0] - '0');
+      noteChange();
       out_ << "ok: duplex " << words[1] << "\n";
     } else if (command == "paper" && args == 1) {
-      if (setDestinationPaper(session_, words[1], &error))
+      if (setDestinationPaper(session_, words[1], &error)) {
+        noteChange();
         out_ << "ok: paper " << words[1] << "\n";
-      else
+      } else
         out_ << "error: " << error << "\n";
     } else if (command == "options" && args == 0) {
       out_ << hooks_.jobOptions();
@@ -117,6 +121,9 @@ class Session {
   }
 
  private:
+  void noteChange() {
+    if (hooks_.changed) hooks_.changed();
+  }
   void show(const std::string& which) {
     for (size_t i = 0; i < session_.panes().size(); ++i) {
       const LoadedPane& pane = session_.panes()[i];

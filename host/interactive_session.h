@@ -25,6 +25,9 @@ struct SessionHooks {
   std::function<bool(const std::string& name, std::string* error)> savePreset;
   // The job options printing would send now.
   std::function<std::string()> jobOptions;
+  // Told after every command that changed the queue's choices (a pick, a reported change, the
+  // duplex mode, the paper): the session's changes are what it saves at the end.
+  std::function<void()> changed;
 };
 
 // Runs commands from `in` until "quit" or the end of input. `log` is the live list of NSLog

@@ -71,8 +71,12 @@ std::vector<JobOption> jobOptionsFor(PMPrintSettings settings,
   for (JobOption& option : topLevelStringEntries(settings)) options.insert(std::move(option));
   const SInt32 duplex = duplexMode(settings);
   if (duplex >= 1 && duplex <= 3) options.emplace("sides", kSidesForDuplex[duplex - 1]);
-  if (auto paper = options.find(kPMDestinationPaperNameKey); paper != options.end())
+  // The destination paper is the dialog's own entry: the job gets it as the PPD's PageSize,
+  // never under the internal name.
+  if (auto paper = options.find(kPMDestinationPaperNameKey); paper != options.end()) {
     options.emplace("PageSize", paper->second);
+    options.erase(paper);
+  }
   for (const std::string& text : userOptions) {
     std::vector<JobOption> parsed;
     std::string ignored;  // the command line was checked when it was read

@@ -23,6 +23,14 @@ TEST(JobOptions, OnlyTopLevelStringsSortedByKey) {
   // A job also gets the sides of the duplex mode, and the user's options win.
   EXPECT_EQ(formatJobOptions(jobOptionsFor(settings, {"ZRTandem=On copies=2", "x='a b'"})),
             "MediaType=Plain\nZRTandem=On\ncopies=2\nsides=two-sided-long-edge\nx=a b\n");
+  // The destination paper goes as PageSize (unless the panes say it already), never under the
+  // dialog's internal name.
+  PMPrintSettingsSetValue(settings, CFSTR(kPMDestinationPaperNameKey), CFSTR("Letter"), false);
+  EXPECT_EQ(formatJobOptions(jobOptionsFor(settings, {})),
+            "MediaType=Plain\nPageSize=Letter\nZRTandem=Off\nsides=two-sided-long-edge\n");
+  PMPrintSettingsSetValue(settings, CFSTR("PageSize"), CFSTR("A4"), false);
+  EXPECT_EQ(formatJobOptions(jobOptionsFor(settings, {})),
+            "MediaType=Plain\nPageSize=A4\nZRTandem=Off\nsides=two-sided-long-edge\n");
 }
 
 }  // namespace

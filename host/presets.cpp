@@ -29,30 +29,22 @@ OwnedRef<CFPropertyListRef> copyPropertyList(CFPropertyListRef list) {
 
 bool PresetStore::load(const std::string& path, bool strict, std::string* warning,
                        std::string* error) {
-  path_ = path;
-  std::string reason;
-  switch (loadSettingsFile(path, presets_.out(), &reason)) {
-    case SettingsLoad::kLoaded:
-      return true;
-    case SettingsLoad::kUnreadable:
-      *error = reason;
-      return false;
-    case SettingsLoad::kDamaged:
-      if (strict) {
-        *error = reason;
-        return false;
-      } else {
-        std::string keptAs;
-        if (!setDamagedFileAside(path, &keptAs, error)) return false;
-        *warning = reason + "; kept as \"" + keptAs + "\", starting with no presets";
-      }
-      break;
-    case SettingsLoad::kMissing:
-      break;
-  }
-  presets_.reset(CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
-                                           &kCFTypeDictionaryValueCallBacks));
-  return true;
+  file_ = StoredFile{path, "presets file", strict, true};
+  return readStoredFile(file_, presets_.out(), warning, error);
+}
+
+bool PresetStore::write(CFStringRef name, CFTypeRef preset, std::string* warning,
+                        std::string* error) {
+  // Under the lock, only this one name changes in the file as it is now: presets that other
+  // runs saved meanwhile stay, and are known here from now on.
+  const SaveResult result = updateStoredFile(
+      file_,
+      [&](CFMutableDictionaryRef contents) {
+        CFDictionarySetValue(contents, name, preset);  // null removes
+        presets_ = wq::retained(contents);
+      },
+      warning, error);
+  return result == SaveResult::kSaved;
 }
 
 namespace {
@@ -139,14 +131,13 @@ std::vector<std::string> PresetStore::names() const {
   return list;
 }
 
-bool PresetStore::remove(const std::string& name, std::string* error) {
+bool PresetStore::remove(const std::string& name, std::string* warning, std::string* error) {
   wq::OwnedRef<CFStringRef> key(WQStringCreateWithUTF8(name));
   if (!key || presets_ == nullptr || !CFDictionaryContainsKey(presets_, key.get())) {
     *error = "no preset named \"" + name + "\" (saved: " + savedList(names()) + ")";
     return false;
   }
-  CFDictionaryRemoveValue(presets_, key.get());
-  return saveSettingsFile(path_, presets_, true, error);
+  return write(key.get(), nullptr, warning, error);
 }
 
 bool PresetStore::apply(const std::string& name, const std::string& queue, PMPrintSettings settings,
@@ -173,15 +164,15 @@ bool PresetStore::apply(const std::string& name, const std::string& queue, PMPri
   return true;
 }
 
-bool PresetStore::save(const std::string& name, PMPrintSettings settings, std::string* error) {
+bool PresetStore::save(const std::string& name, PMPrintSettings settings, std::string* warning,
+                       std::string* error) {
   OwnedRef<CFPropertyListRef> copy = copyPropertyList(WQPrintSettingsGetDictionary(settings));
   OwnedRef<CFStringRef> key(WQStringCreateWithUTF8(name));
   if (copy == nullptr || key == nullptr || presets_ == nullptr) {
     *error = "the settings cannot be saved as preset \"" + name + "\"";
     return false;
   }
-  CFDictionarySetValue(presets_, key, copy);
-  return saveSettingsFile(path_, presets_, true, error);
+  return write(key, copy, warning, error);
 }
 
 }  // namespace wqhost

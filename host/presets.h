@@ -8,6 +8,7 @@
 
 #include "platform/owned_ref.h"
 #include "platform/printing.h"
+#include "settings_file.h"
 
 namespace wqhost {
 
@@ -42,13 +43,18 @@ class PresetStore {
              std::string* error, PresetFromQueue* from = nullptr) const;
   // The saved names, sorted.
   std::vector<std::string> names() const;
-  // Removes preset `name` and writes the file. False with *error when there is none.
-  bool remove(const std::string& name, std::string* error);
-  // Stores a copy of the live settings as `name` and writes the file atomically.
-  bool save(const std::string& name, PMPrintSettings settings, std::string* error);
+  // Removes preset `name` from the file. False with *error when there is none.
+  bool remove(const std::string& name, std::string* warning, std::string* error);
+  // Stores a copy of the live settings as `name` in the file.
+  bool save(const std::string& name, PMPrintSettings settings, std::string* warning,
+            std::string* error);
 
  private:
-  std::string path_;
+  // Sets (or, for a null `preset`, removes) one name in the file, read-modify-write under its
+  // lock. *warning when a damaged file had to be set aside.
+  bool write(CFStringRef name, CFTypeRef preset, std::string* warning, std::string* error);
+
+  StoredFile file_;
   wq::OwnedRef<CFMutableDictionaryRef> presets_;  // name -> settings dictionary
 };
 

@@ -47,7 +47,7 @@ TEST_F(Presets, SavedPresetsDoNotFollowLaterChanges) {
   std::string warning, error;
   PresetStore store;
   ASSERT_TRUE(store.load(path, true, &warning, &error)) << error;
-  ASSERT_TRUE(store.save("P", settings_, &error)) << error;
+  ASSERT_TRUE(store.save("P", settings_, &warning, &error)) << error;
   // A pane changes its dictionary in place afterwards.
   CFDictionarySetValue(wq::testing::storedModelMade(settings_, CFSTR("Office")), CFSTR("MediaType"),
                        CFSTR("Plain"));
@@ -60,12 +60,29 @@ TEST_F(Presets, SavedPresetsDoNotFollowLaterChanges) {
   EXPECT_EQ(error, "no preset named \"Q\" (saved: P)");
 }
 
+// Two runs that both had the file open each add their own preset; neither loses the other's.
+TEST_F(Presets, StoresOpenTogetherKeepEachOthersPresets) {
+  const std::string path = (dir_ / "presets.plist").string();
+  std::string warning, error;
+  PresetStore first, second;
+  ASSERT_TRUE(first.load(path, true, &warning, &error)) << error;
+  ASSERT_TRUE(second.load(path, true, &warning, &error)) << error;
+  setStore(settings_, {{"Office", "Glossy"}});
+  ASSERT_TRUE(first.save("A", settings_, &warning, &error)) << error;
+  ASSERT_TRUE(second.save("B", settings_, &warning, &error)) << error;
+  EXPECT_EQ(second.names(), (std::vector<std::string>{"A", "B"}));
+  ASSERT_TRUE(first.remove("A", &warning, &error)) << error;
+  PresetStore reread;
+  ASSERT_TRUE(reread.load(path, true, &warning, &error)) << error;
+  EXPECT_EQ(reread.names(), (std::vector<std::string>{"B"}));
+}
+
 TEST_F(Presets, ApplyingKeepsTheOtherQueuesRememberedChoices) {
   std::string warning, error;
   PresetStore store;
   ASSERT_TRUE(store.load((dir_ / "presets.plist").string(), true, &warning, &error)) << error;
   setStore(settings_, {{"Office", "Glossy"}, {"Lab", "Plain"}});
-  ASSERT_TRUE(store.save("P", settings_, &error)) << error;
+  ASSERT_TRUE(store.save("P", settings_, &warning, &error)) << error;
   setStore(settings_, {{"Office", "Thick"}, {"Lab", "Labels"}, {"Annex", "Film"}});
   ASSERT_TRUE(store.apply("P", "Office", settings_, &error)) << error;
   EXPECT_EQ(storedMedia(settings_, "Office"), "Glossy");

@@ -1,4 +1,5 @@
-// Settings file reading, atomic writing and setting a damaged file aside.
+// Settings and presets files: reading, setting a damaged file aside, and saving a run's part
+// under the lock.
 #include "settings_file.h"
 
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "file_lock.h"
 #include "foundation/settings_layout.h"
 #include "platform/owned_ref.h"
 
@@ -80,25 +82,6 @@ SettingsLoad loadSettingsFile(const std::string& path, CFMutableDictionaryRef* s
   return SettingsLoad::kLoaded;
 }
 
-bool saveSettingsFile(const std::string& path, CFDictionaryRef settings, bool createFolder,
-                      std::string* error) {
-  if (createFolder) {
-    std::error_code ec;
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (ec) {
-      *error = "cannot make the folder \"" + parent.string() + "\": " + ec.message();
-      return false;
-    }
-  }
-  std::string reason;
-  if (!WQPropertyListWriteToFile(settings, path, &reason)) {
-    *error = "cannot write settings file \"" + path + "\": " + reason;
-    return false;
-  }
-  return true;
-}
-
 bool setDamagedFileAside(const std::string& path, std::string* keptAs, std::string* error) {
   const std::time_t now = std::time(nullptr);
   std::tm utc{};
@@ -115,6 +98,90 @@ bool setDamagedFileAside(const std::string& path, std::string* keptAs, std::stri
   }
   *keptAs = target;
   return true;
+}
+
+namespace {
+
+CFMutableDictionaryRef emptyDictionary() {
+  return CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
+                                   &kCFTypeDictionaryValueCallBacks);
+}
+
+// Reads `path` while the caller holds its lock; see readStoredFile.
+bool readLocked(const StoredFile& file, const std::string& path, CFMutableDictionaryRef* contents,
+                std::string* warning, std::string* error) {
+  std::string reason;
+  switch (loadSettingsFile(path, contents, &reason)) {
+    case SettingsLoad::kLoaded:
+      return true;
+    case SettingsLoad::kMissing:
+      break;
+    case SettingsLoad::kUnreadable:
+      *error = reason;
+      return false;
+    case SettingsLoad::kDamaged: {
+      if (file.strict) {
+        *error = reason + " (nothing was changed)";
+        return false;
+      }
+      std::string keptAs;
+      if (!setDamagedFileAside(path, &keptAs, error)) return false;
+      *warning = reason + "; kept as \"" + keptAs + "\", starting with an empty " + file.what;
+      break;
+    }
+  }
+  *contents = emptyDictionary();
+  return true;
+}
+
+bool isReadOnly(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return false;  // no file yet
+  // The permission bits too: the superuser may write anything, but a file its owner made
+  // read-only is meant to stay as it is.
+  return access(path.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0;
+}
+
+}  // namespace
+
+bool readStoredFile(const StoredFile& file, CFMutableDictionaryRef* contents, std::string* warning,
+                    std::string* error) {
+  *contents = nullptr;
+  FileLock lock;
+  std::string ignored;
+  // Without a lock file (no folder yet, a folder this user cannot write) there is nothing another
+  // run could be writing there either; the file is read as it is.
+  const std::string path = lock.lock(file.path, &ignored) ? lock.target() : file.path;
+  return readLocked(file, path, contents, warning, error);
+}
+
+SaveResult updateStoredFile(const StoredFile& file,
+                            const std::function<void(CFMutableDictionaryRef contents)>& change,
+                            std::string* warning, std::string* error) {
+  const std::string target = resolveLinks(file.path);
+  const auto fail = [&](const std::string& reason) {
+    *error = "cannot write " + file.what + " \"" + file.path + "\": " + reason;
+    return SaveResult::kFailed;
+  };
+  if (file.createFolder) {
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(target).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (ec) return fail("cannot make the folder \"" + parent.string() + "\": " + ec.message());
+  }
+  FileLock lock;
+  std::string reason;
+  if (!lock.lock(file.path, &reason)) return fail(reason);
+  if (isReadOnly(lock.target())) {
+    *error = file.what + " \"" + file.path + "\" is read-only; it was left as it is";
+    return SaveResult::kReadOnly;
+  }
+  CFMutableDictionaryRef contents = nullptr;
+  if (!readLocked(file, lock.target(), &contents, warning, error)) return SaveResult::kFailed;
+  change(contents);
+  const bool written = WQPropertyListWriteToFile(contents, lock.target(), &reason);
+  CFRelease(contents);
+  return written ? SaveResult::kSaved : fail(reason);
 }
 
 }  // namespace wqhost

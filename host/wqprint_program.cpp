@@ -1,7 +1,8 @@
 // The wqprint program: open the printer (a PPD file, or a CUPS queue's PPD), load the panes,
-// act as the user asked, then show, draw, print or run a terminal session, and remember the
-// settings. Every failure is one clear line on standard error and a non-zero exit; the
-// settings file is written only when everything before it succeeded.
+// act as the user asked, then show, draw, print or run a terminal session, and remember what
+// the run changed. Every failure is one clear line on standard error and a non-zero exit; the
+// settings file is written only when the run changed something and everything before it
+// succeeded.
 #include "wqprint_program.h"
 
 #include <unistd.h>
@@ -31,6 +32,7 @@
 #include "ppd_loading.h"
 #include "presets.h"
 #include "print_copy.h"
+#include "queue_entries.h"
 #include "settings_file.h"
 #include "settings_location.h"
 #include "text_rendering.h"
@@ -70,6 +72,7 @@ class Program {
     if (!openPrinter() || !loadSettings() || !forgetQueue() || !loadPanes() || !checkJobOptions() ||
         !applyPreset() || !applyHostEvents() || !applyActions() || !savePreset() || !makeDefault())
       return failed();
+    noteCommandLineChanges();
     if (options_.interactive) {
       interactive();
       // The session's jobs are already submitted: a failed save must not make a script that
@@ -157,32 +160,29 @@ class Program {
     settingsPath_ = settingsExplicit_ ? options_.settingsPath : defaultSettingsPath();
   }
 
+  StoredFile settingsFile() const {
+    return StoredFile{settingsPath_, "settings file", settingsExplicit_, !settingsExplicit_};
+  }
+
   bool loadSettings() {
     locateSettings();
     if (settingsPath_.empty()) return true;
     wq::OwnedRef<CFMutableDictionaryRef> stored;
-    std::string reason;
-    switch (loadSettingsFile(settingsPath_, stored.out(), &reason)) {
-      case SettingsLoad::kMissing:
-        return true;
-      case SettingsLoad::kUnreadable:
-        error_ = reason;
-        return false;
-      case SettingsLoad::kDamaged: {
-        if (settingsExplicit_) {
-          error_ = reason + " (nothing was changed)";
-          return false;
-        }
-        std::string keptAs;
-        if (!setDamagedFileAside(settingsPath_, &keptAs, &error_)) return false;
-        warn(reason + "; kept as \"" + keptAs + "\", starting with empty settings");
-        return true;
-      }
-      case SettingsLoad::kLoaded:
-        session_.setPrintSettings(stored);
-        return true;
-    }
+    std::string warning;
+    if (!readStoredFile(settingsFile(), stored.out(), &warning, &error_)) return false;
+    if (!warning.empty()) warn(warning);
+    takeQueuePrintSettings(stored, session_.queue());
+    session_.setPrintSettings(stored);
     return true;
+  }
+
+  // The run's own changes, which alone are written back: a --set, --changed, --paper, --duplex,
+  // --preset or --forget, or a change made in the terminal session.
+  void noteQueueChanged() { changes_.queues.insert(session_.queue()); }
+  void noteCommandLineChanges() {
+    if (!options_.actions.empty() || !options_.paper.empty() || options_.duplex != 0 ||
+        !options_.preset.empty() || options_.forget)
+      noteQueueChanged();
   }
 
   bool loadPanes() {
@@ -261,11 +261,14 @@ class Program {
     CFTypeRef store = nullptr;
     if (PMPrintSettingsGetValue(session_.settings(), WQMakeConstantString(kQVSettingsRootKey),
                                 &store) != kPMNoError ||
-        CFGetTypeID(store) != CFDictionaryGetTypeID())
+        CFGetTypeID(store) != CFDictionaryGetTypeID()) {
+      forgetQueuePrintSettings(session_.printSettingsDictionary());
       return true;
+    }
     wq::OwnedRef<CFStringRef> queue(WQStringCreateWithUTF8(session_.queue()));
     auto* queues = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(store));
     if (queue) CFDictionaryRemoveValue(queues, queue.get());
+    forgetQueuePrintSettings(session_.printSettingsDictionary());
     return true;
   }
 
@@ -274,7 +277,10 @@ class Program {
     locateSettings();
     if (!openPresets()) return failed();
     if (!options_.deletePreset.empty()) {
-      if (!presets_.remove(options_.deletePreset, &error_)) return failed();
+      std::string warning;
+      const bool removed = presets_.remove(options_.deletePreset, &warning, &error_);
+      if (!warning.empty()) warn(warning);
+      if (!removed) return failed();
       err_ << "wqprint: preset \"" << options_.deletePreset << "\" deleted\n";
     }
     if (options_.listPresets)
@@ -340,7 +346,10 @@ class Program {
       return false;
     }
     session_.saveAll();
-    return presets_.save(name, session_.settings(), error);
+    std::string warning;
+    const bool saved = presets_.save(name, session_.settings(), &warning, error);
+    if (!warning.empty()) warn(warning);
+    return saved;
   }
   bool savePreset() {
     return options_.savePreset.empty() || savePresetNamed(options_.savePreset, &error_);
@@ -525,6 +534,7 @@ class Program {
       return validPresetName(name, error) && savePresetNamed(name, error);
     };
     hooks.jobOptions = [this] { return formatJobOptions(jobOptions()); };
+    hooks.changed = [this] { noteQueueChanged(); };
     runInteractiveSession(session_, hooks, log_.messages(), in_, out_, prompt_);
   }
 
@@ -535,10 +545,24 @@ class Program {
     error_.clear();
   }
 
+  // Merges what this run changed into the settings file as it is now (other runs may have saved
+  // since this one read it); a run that changed nothing writes nothing. A read-only file is left
+  // and warned about.
   bool saveSettings() {
-    if (settingsPath_.empty()) return true;
-    return saveSettingsFile(settingsPath_, session_.printSettingsDictionary(), !settingsExplicit_,
-                            &error_);
+    if (settingsPath_.empty() || changes_.queues.empty()) return true;
+    std::string warning;
+    const SaveResult result = updateStoredFile(
+        settingsFile(),
+        [this](CFMutableDictionaryRef file) {
+          mergeQueueEntries(file, session_.printSettingsDictionary(), session_.queue(),
+                            changes_.queues);
+        },
+        &warning, &error_);
+    if (!warning.empty()) warn(warning);
+    if (result != SaveResult::kReadOnly) return result == SaveResult::kSaved;
+    warn(error_ + " (the choices of this run are not remembered)");
+    error_.clear();
+    return true;
   }
 
   const HostOptions& options_;
@@ -559,6 +583,7 @@ class Program {
   std::vector<std::string> submitted_;  // "request id is ..." of every job this run submitted
   std::string settingsPath_;
   bool settingsExplicit_ = false;
+  RunChanges changes_;  // what this run changed of its own, and so saves
   std::string error_;
 };
 

@@ -76,19 +76,19 @@ void WQPaneTemplate::initializeSessionContext() {
 void WQPaneTemplate::ControlTable() {
   freeLayoutTable(layoutTable_);
   layoutTable_ = nullptr;
-  const std::vector<LayoutTableRow> rows = WQPaneLayoutRows(params_, outletSlots_);
-  auto* table = new (std::nothrow) LayoutTableRow[rows.size()]{};
+  const WQPaneControlTables tables = WQPaneControlTablesOf(params_, outletSlots_);
+  auto* table = new (std::nothrow) LayoutTableRow[tables.layout.size()]{};
   if (table != nullptr) {
-    std::copy(rows.begin(), rows.end(), table);
+    std::copy(tables.layout.begin(), tables.layout.end(), table);
     layoutTable_ = table;
     initializeUI(ppd, layoutTable_, WQMakeConstantString(params_.kind));
     initializeControlRect(layoutTable_, pdeView);
   }
   // A table built again replaces the earlier one rather than leaking it. The all-zero entry
   // ends the list but is not counted.
-  const std::vector<PDEControlTableEntry> entries = WQPaneControlEntries(params_, outletSlots_);
   CTblRelease(&mCTLtableRef);
-  CTblCreate(&mCTLtableRef, entries.data(), static_cast<SInt16>(entries.size() - 1), ppd);
+  CTblCreate(&mCTLtableRef, tables.entries.data(), static_cast<SInt16>(tables.entries.size() - 1),
+             ppd);
 }
 
 // Teardown, in the order creation reversed it: held objects, constraint lists, control table,

@@ -33,18 +33,6 @@ std::string relatedSuffix(const WQPaneControl& control) {
   return std::string(name);
 }
 
-// The order of the layout table and the control table: every control in layout order, then
-// the label of every labelled one, each with what its outlet holds.
-template <class OnControl, class OnLabel>
-void inTableOrder(const WQPaneParameters& pane, const WQPaneOutletSlots& slots, OnControl onControl,
-                  OnLabel onLabel) {
-  for (size_t i = 0; i < pane.controls.size(); ++i) onControl(pane.controls[i], slots.at(i));
-  for (size_t i = 0; i < pane.controls.size(); ++i) {
-    if (pane.controls[i].labelOutlet != nullptr)
-      onLabel(pane.controls[i], slots.at(labelSlot(pane, i)));
-  }
-}
-
 }  // namespace
 
 WQPaneNames WQPaneNamesOf(const WQPaneParameters& pane) {
@@ -102,38 +90,26 @@ bool WQPaneConnectOutlet(const WQPaneOutlet& outlet, NSObject* value, WQPaneOutl
   return true;
 }
 
-std::vector<LayoutTableRow> WQPaneLayoutRows(const WQPaneParameters& pane,
-                                             const WQPaneOutletSlots& slots) {
-  std::vector<LayoutTableRow> rows;
-  inTableOrder(
-      pane, slots,
-      [&](const WQPaneControl& control, NSControl* outlet) {
-        rows.push_back({outlet, rowKind(control.kind), control.keyword,
-                        WQMakeConstantString(control.keyword), nullptr, 0});
-      },
-      [&](const WQPaneControl& control, NSControl* label) {
-        rows.push_back({label, kLayoutRowStaticText, nullptr, WQMakeConstantString(control.keyword),
-                        nullptr, 1});
-      });
-  rows.push_back({nullptr, kLayoutRowEnd, nullptr, nullptr, nullptr, 0});
-  return rows;
-}
-
-std::vector<PDEControlTableEntry> WQPaneControlEntries(const WQPaneParameters& pane,
-                                                       const WQPaneOutletSlots& slots) {
-  std::vector<PDEControlTableEntry> entries;
-  inTableOrder(
-      pane, slots,
-      [&](const WQPaneControl& control, NSControl* outlet) {
-        entries.push_back(
-            {control.id, outlet, controlKind(control.kind), WQMakeConstantString(control.keyword)});
-      },
-      [&](const WQPaneControl& control, NSControl* label) {
-        entries.push_back({WQPaneLabelID(control.id), label, kPDEControlStaticText,
-                           WQMakeConstantString(control.keyword)});
-      });
-  entries.push_back({0, nullptr, 0, nullptr});
-  return entries;
+WQPaneControlTables WQPaneControlTablesOf(const WQPaneParameters& pane,
+                                          const WQPaneOutletSlots& slots) {
+  WQPaneControlTables tables;
+  for (size_t i = 0; i < pane.controls.size(); ++i) {
+    const WQPaneControl& control = pane.controls[i];
+    CFStringRef key = WQMakeConstantString(control.keyword);
+    tables.layout.push_back({slots.at(i), rowKind(control.kind), control.keyword, key, nullptr, 0});
+    tables.entries.push_back({control.id, slots.at(i), controlKind(control.kind), key});
+  }
+  for (size_t i = 0; i < pane.controls.size(); ++i) {
+    const WQPaneControl& control = pane.controls[i];
+    if (control.labelOutlet == nullptr) continue;
+    CFStringRef key = WQMakeConstantString(control.keyword);
+    NSControl* label = slots.at(labelSlot(pane, i));
+    tables.layout.push_back({label, kLayoutRowStaticText, nullptr, key, nullptr, 1});
+    tables.entries.push_back({WQPaneLabelID(control.id), label, kPDEControlStaticText, key});
+  }
+  tables.layout.push_back({nullptr, kLayoutRowEnd, nullptr, nullptr, nullptr, 0});
+  tables.entries.push_back({0, nullptr, 0, nullptr});
+  return tables;
 }
 
 WQPaneKeyTable::WQPaneKeyTable(const WQPaneParameters& pane) {

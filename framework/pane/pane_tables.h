@@ -42,13 +42,14 @@ std::vector<WQPaneOutlet> WQPaneOutlets(const WQPaneParameters& pane);
 // fit the outlet; a null value only asks whether it would.
 bool WQPaneConnectOutlet(const WQPaneOutlet& outlet, NSObject* value, WQPaneOutletSlots& slots);
 
-// The layout table: main rows in layout order, the labels' rows, the end row. Values are null.
-std::vector<LayoutTableRow> WQPaneLayoutRows(const WQPaneParameters& pane,
-                                             const WQPaneOutletSlots& slots);
-// The control table entries: the controls in layout order, then their labels, then the
-// all-zero entry (not counted when the table is made).
-std::vector<PDEControlTableEntry> WQPaneControlEntries(const WQPaneParameters& pane,
-                                                       const WQPaneOutletSlots& slots);
+// The layout table and the control table entries, each the controls in layout order, then the
+// labels of the labelled ones, with the controls the outlets hold now.
+struct WQPaneControlTables {
+  std::vector<LayoutTableRow> layout;         // ended by the end row; values null
+  std::vector<PDEControlTableEntry> entries;  // ended by the all-zero entry, which is not counted
+};
+WQPaneControlTables WQPaneControlTablesOf(const WQPaneParameters& pane,
+                                          const WQPaneOutletSlots& slots);
 
 // The key table, one row per control in layout order and the empty end row, with the
 // related-control tables its rows point to (each labelled control's names its label). It owns

@@ -141,8 +141,9 @@ void expectDerivedTables(const WQPaneParameters& declaration, const ExpectedPane
   std::vector<std::string> names;
   for (const WQPaneOutlet& outlet : outlets.outlets) names.push_back(outlet.name);
   EXPECT_EQ(names, std::vector<std::string>(expected.outlets.begin(), expected.outlets.end()));
-  expectLayout(WQPaneLayoutRows(declaration, outlets.slots), expected.layout);
-  expectEntries(WQPaneControlEntries(declaration, outlets.slots), expected.entries);
+  const WQPaneControlTables tables = WQPaneControlTablesOf(declaration, outlets.slots);
+  expectLayout(tables.layout, expected.layout);
+  expectEntries(tables.entries, expected.entries);
   expectKeys(declaration, expected);
 }
 
