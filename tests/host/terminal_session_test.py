@@ -13,14 +13,18 @@ import time
 wqprint, plugins, ppd = sys.argv[1:4]
 
 
+pending = b""
+
+
 def read_until(fd, wanted, timeout=20.0):
-    """Reads the terminal until `wanted` appears; everything read so far."""
-    seen = b""
+    """Reads the terminal until `wanted` appears; what came before it. What came after it is kept
+    for the next call."""
+    global pending
     deadline = time.monotonic() + timeout
-    while wanted.encode() not in seen:
+    while wanted.encode() not in pending:
         left = deadline - time.monotonic()
         if left <= 0:
-            raise AssertionError("no %r on the terminal; it shows:\n%s" % (wanted, seen.decode(errors="replace")))
+            raise AssertionError("no %r on the terminal; it shows:\n%s" % (wanted, pending.decode(errors="replace")))
         ready, _, _ = select.select([fd], [], [], left)
         if ready:
             try:
@@ -28,9 +32,10 @@ def read_until(fd, wanted, timeout=20.0):
             except OSError:
                 chunk = b""
             if not chunk:
-                raise AssertionError("the program ended before %r:\n%s" % (wanted, seen.decode(errors="replace")))
-            seen += chunk
-    return seen.decode(errors="replace")
+                raise AssertionError("the program ended before %r:\n%s" % (wanted, pending.decode(errors="replace")))
+            pending += chunk
+    before, _, pending = pending.partition(wanted.encode())
+    return before.decode(errors="replace")
 
 
 with tempfile.TemporaryDirectory() as home:
