@@ -74,8 +74,8 @@ std::string describe(NSView* view, std::vector<std::string>* itemLines) {
       std::vector<std::string> items;
       for (NSInteger i = 0; i < popUp->numberOfItems(); ++i) {
         NSMenuItem* item = popUp->itemAtIndex(i);
-        std::string words =
-            (i == popUp->indexOfSelectedItem() ? "*" : "") + WQStringToUTF8(item->title());
+        std::string words = i == popUp->indexOfSelectedItem() ? "*" : "";
+        words += WQStringToUTF8(item->title());
         if (const std::string choice = representedText(item); !choice.empty())
           words += " <" + choice + ">";
         if (!item->isEnabled()) words += std::string(" ") + kDisabledMark;
@@ -169,7 +169,9 @@ std::string boxed(const std::string& title, const std::vector<std::string>& line
   std::string out = "+- " + title + " " + std::string(width - displayWidth(title) - 1, '-') + "+\n";
   for (const std::string& line : lines)
     out += "| " + line + std::string(width - displayWidth(line), ' ') + " |\n";
-  out += "+" + std::string(width + 2, '-') + "+\n";
+  out += '+';
+  out.append(width + 2, '-');
+  out += "+\n";
   return out;
 }
 
