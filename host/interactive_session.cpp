@@ -107,7 +107,7 @@ class Session {
           which != std::to_string(i + 1))
         continue;
       session_.bringUp(i);
-      out_ << boxed(std::to_string(i + 1) + ". " + pane.title, paneLines(pane));
+      out_ << boxed(std::to_string(i + 1) + ". " + pane.title, paneLines(pane, session_.ppd()));
       if (!which.empty()) return;
     }
     if (!which.empty()) out_ << "error: no pane \"" << which << "\"\n";
