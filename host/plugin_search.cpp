@@ -8,13 +8,14 @@
 
 namespace wqhost {
 
+// Set by the build from the install layout.
+const char kInstalledPluginDir[] = WQ_INSTALLED_PLUGIN_DIR;
+
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr const char* kBundleSuffix = ".bundle";
-// Relative to the program's folder in an installed tree.
-constexpr const char* kInstalledPluginDir = "../lib/wqseries/PlugIns";
 // The print dialog shows the family's panes in this order.
 constexpr const char* kPaneOrder[] = {"SetupPane.bundle", "FinishingPane.bundle",
                                       "ImageLayoutPane.bundle"};

@@ -6,10 +6,14 @@
 
 namespace wqhost {
 
+// The installed pane bundle folder relative to the program's folder, as the install layout has
+// it (`../lib/wqseries/PlugIns` by default).
+extern const char kInstalledPluginDir[];
+
 // The folders to search, first match wins: `--plugins DIR` alone when given, else the
 // colon-separated WQ_PLUGIN_PATH (`envPath`, may be null) when set and not empty, else the
-// installed plug-in folder beside the program (`<exeDir>/../lib/wqseries/PlugIns`) when it
-// exists, else the build tree's folder (`buildDir`).
+// installed plug-in folder (`<exeDir>/kInstalledPluginDir`) when it exists, else the build
+// tree's folder (`buildDir`).
 std::vector<std::string> pluginDirectories(const std::string& optionDir, const char* envPath,
                                            const std::string& exeDir, const std::string& buildDir);
 

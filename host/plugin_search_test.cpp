@@ -29,10 +29,11 @@ TEST_F(PluginSearch, OptionBeatsEnvironmentBeatsInstalledBeatsBuildTree) {
             (std::vector<std::string>{"/a", "/b"}));
   EXPECT_EQ(pluginDirectories("", "", "/nonexistent/bin", "/build"),
             std::vector<std::string>{"/build"});
-  fs::create_directories(root_ / "lib/wqseries/PlugIns");
+  const fs::path installed = (root_ / "bin" / kInstalledPluginDir).lexically_normal();
+  fs::create_directories(installed);
   fs::create_directories(root_ / "bin");
   EXPECT_EQ(pluginDirectories("", nullptr, (root_ / "bin").string(), "/build"),
-            std::vector<std::string>{(root_ / "lib/wqseries/PlugIns").string()});
+            std::vector<std::string>{installed.string()});
 }
 
 TEST_F(PluginSearch, BundlesComeInPaneOrderAndEarlierFoldersWin) {

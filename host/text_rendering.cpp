@@ -104,8 +104,8 @@ Described describe(NSView* view, ppd_file_t* ppd, std::vector<std::string>* item
       out.words = "[" + (selected ? WQStringToUTF8(selected) : std::string("(none)")) + " v]";
       for (NSInteger i = 0; i < popUp->numberOfItems(); ++i) {
         NSMenuItem* item = popUp->itemAtIndex(i);
-        std::string words =
-            (i == popUp->indexOfSelectedItem() ? "*" : "") + WQStringToUTF8(item->title());
+        std::string words = i == popUp->indexOfSelectedItem() ? "*" : "";
+        words += WQStringToUTF8(item->title());
         if (const std::string choice = representedText(item); !choice.empty())
           words += " <" + choice + ">";
         choices.push_back(marked(words, out.disabled || !item->isEnabled()));
@@ -205,7 +205,9 @@ std::string boxed(const std::string& title, const std::vector<std::string>& line
   std::string out = "+- " + title + " " + std::string(width - displayWidth(title) - 1, '-') + "+\n";
   for (const std::string& line : lines)
     out += "| " + line + std::string(width - displayWidth(line), ' ') + " |\n";
-  out += "+" + std::string(width + 2, '-') + "+\n";
+  out += '+';
+  out.append(width + 2, '-');
+  out += "+\n";
   return out;
 }
 

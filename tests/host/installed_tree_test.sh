@@ -1,6 +1,7 @@
 #!/bin/bash
 # Installs the build into a temporary folder (DESTDIR, so nothing outside it is touched) and
-# checks that the installed wqprint finds the platform library and its pane bundles there.
+# checks that everything lies under the prefix and that the installed wqprint finds the
+# platform library and its pane bundles there.
 # Usage: installed_tree_test.sh BUILD_DIR PPD
 set -euo pipefail
 build=$1 ppd=$2
@@ -13,6 +14,12 @@ program="$work/root$prefix/bin/wqprint"
 plugins="$work/root$prefix/lib/wqseries/PlugIns"
 [ -x "$program" ] || { echo "wqprint is not installed"; exit 1; }
 [ -d "$plugins" ] || { echo "no plug-in folder $plugins"; exit 1; }
+# Everything lies under the prefix, the CUPS folders in the installed CUPS's shape.
+outside=$(cd "$work/root" && find . ! -type d ! -path ".$prefix/*")
+[ -z "$outside" ] || { echo "installed outside the prefix $prefix:"; echo "$outside"; exit 1; }
+for file in "lib/cups/filter/QVBrellinFilter" "share/cups/model/WQSeries.ppd"; do
+  [ -f "$work/root$prefix/$file" ] || { echo "$prefix/$file is not installed"; exit 1; }
+done
 # No WQ_PLUGIN_PATH, no --plugins: the program must find the installed bundles by itself.
 out=$(env -u WQ_PLUGIN_PATH HOME="$work" XDG_CONFIG_HOME="$work/config" \
   "$program" --ppd "$ppd" --json)

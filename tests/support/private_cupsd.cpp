@@ -120,9 +120,9 @@ PrivateCupsd::PrivateCupsd(const std::string& serverBin) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);
     const std::string log = root_ + "/log/cupsd.out";
-    freopen("/dev/null", "r", stdin);
-    freopen(log.c_str(), "w", stdout);
-    freopen(log.c_str(), "a", stderr);
+    if (!freopen("/dev/null", "r", stdin) || !freopen(log.c_str(), "w", stdout) ||
+        !freopen(log.c_str(), "a", stderr))
+      _exit(127);
     execlp("cupsd", "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(),
            static_cast<char*>(nullptr));
     _exit(127);
