@@ -140,7 +140,7 @@ class Session {
       const LoadedPane& pane = session_.panes()[i];
       if (!which.empty() && !paneNamed(pane, i, which)) continue;
       session_.bringUp(i);
-      out_ << boxed(std::to_string(i + 1) + ". " + pane.title, paneLines(pane));
+      out_ << boxed(std::to_string(i + 1) + ". " + pane.title, paneLines(pane, session_.ppd()));
       if (!which.empty()) return;
     }
     if (!which.empty()) out_ << "error: no pane \"" << which << "\"\n";
