@@ -1,8 +1,7 @@
 // Why a control or a pop-up item is disabled, said for its tooltip and accessible description:
-// the current choices that rule it out, each with its pane.
-//
-// This is the window's one hook for explanations; it reads the PPD's constraints against the
-// choices the panes show, and gives way to the dialog's own causes once the dialog offers them.
+// the current choices that rule it out, each with its pane. The causes are the dialog's own (the
+// terminal program's explanations use them too); the window names each in the words it shows,
+// the cause's label and shown choice, so that the tooltip matches the screen.
 #pragma once
 
 #include <string>
@@ -11,9 +10,9 @@
 
 namespace wqgui {
 
-// "Ruled out by Media Type: Transparency (Setup)"; several causes are joined by "; ". For a
-// control, every constraint on its option counts; for an item, those on its choice. A general
-// sentence when no current choice can be named.
+// "Ruled out by Media Type: Transparency (Setup)"; several causes are joined by ", ". For a
+// control (`item` null) its causes as a whole; for an item, its choice's. A general sentence
+// when the dialog names no cause.
 std::string disabledCause(wqdialog::DialogSession& session, const NSControl* control,
                           const NSMenuItem* item);
 
