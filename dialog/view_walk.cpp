@@ -1,6 +1,8 @@
 // View tree walking and control classification shared by the renderings and the user actions.
 #include "view_walk.h"
 
+#include <iterator>
+
 namespace wqdialog {
 
 namespace {
@@ -41,25 +43,11 @@ ControlClass classify(const NSView* view) {
 }
 
 const char* controlClassName(ControlClass kind) {
-  switch (kind) {
-    case ControlClass::kCheckBox:
-      return "checkbox";
-    case ControlClass::kPopUp:
-      return "popup";
-    case ControlClass::kLabel:
-      return "label";
-    case ControlClass::kTextField:
-      return "textfield";
-    case ControlClass::kMatrix:
-      return "matrix";
-    case ControlClass::kImage:
-      return "image";
-    case ControlClass::kControl:
-      return "control";
-    case ControlClass::kView:
-      return "view";
-  }
-  return "view";
+  // In the order of ControlClass.
+  static constexpr const char* kNames[] = {"view",      "checkbox", "popup", "label",
+                                           "textfield", "matrix",   "image", "control"};
+  const auto index = static_cast<size_t>(kind);
+  return index < std::size(kNames) ? kNames[index] : "view";
 }
 
 std::string ppdKeyOf(const NSView* view) {

@@ -13,52 +13,40 @@ using nlohmann::json;
 using Language = std::map<std::string, std::string>;
 
 // What a few controls of the family PPD's panes show in one language.
-struct Expected {
-  const char* name;
-  Language env;
+struct Shown {
   std::vector<std::string> titles;
   std::string collate;     // the Setup check box
   std::string punchHoles;  // the Finishing label, with its colon
   std::string staple;      // the Finishing pop-up's second item
   std::string jogSummary;  // the Finishing summary's first title, with its value
 };
+const Shown kGerman = {{"Einrichtung", "Endverarbeitung", "Bildlayout"},
+                       "Sortieren",
+                       "Anzahl der L\u00f6cher:",
+                       "Oben links, 1 Klammer",
+                       "Versetzte Ausgabe: Aus"};
+const Shown kFrench = {{"Configuration", "Finition", "Disposition de l\u2019image"},
+                       "Assembler les copies",
+                       "Nombre de trous:",
+                       "En haut \u00e0 gauche, 1 agrafe",
+                       "Sortie d\u00e9cal\u00e9e: D\u00e9sactiv\u00e9"};
+const Shown kEnglish = {{"Setup", "Finishing", "Image Layout"},
+                        "Collate",
+                        "Punch Holes:",
+                        "Top Left, 1 Staple",
+                        "Offset Output: Off"};
 
+struct Expected {
+  const char* name;
+  Language env;
+  const Shown& shown;
+};
 const Expected kLanguages[] = {
-    {"German",
-     {{"LANG", "de_DE.UTF-8"}},
-     {"Einrichtung", "Endverarbeitung", "Bildlayout"},
-     "Sortieren",
-     "Anzahl der L\u00f6cher:",
-     "Oben links, 1 Klammer",
-     "Versetzte Ausgabe: Aus"},
-    {"French",
-     {{"LANG", "fr_FR.UTF-8"}},
-     {"Configuration", "Finition", "Disposition de l\u2019image"},
-     "Assembler les copies",
-     "Nombre de trous:",
-     "En haut \u00e0 gauche, 1 agrafe",
-     "Sortie d\u00e9cal\u00e9e: D\u00e9sactiv\u00e9"},
-    {"LANGUAGE before LANG",
-     {{"LANGUAGE", "fr:de"}, {"LANG", "de_DE.UTF-8"}},
-     {"Configuration", "Finition", "Disposition de l\u2019image"},
-     "Assembler les copies",
-     "Nombre de trous:",
-     "En haut \u00e0 gauche, 1 agrafe",
-     "Sortie d\u00e9cal\u00e9e: D\u00e9sactiv\u00e9"},
-    {"the C locale, LANGUAGE ignored",
-     {{"LANGUAGE", "fr:de"}, {"LANG", "C"}},
-     {"Setup", "Finishing", "Image Layout"},
-     "Collate",
-     "Punch Holes:",
-     "Top Left, 1 Staple",
-     "Offset Output: Off"},
-    {"an unknown language",
-     {{"LANG", "ja_JP.UTF-8"}},
-     {"Setup", "Finishing", "Image Layout"},
-     "Collate",
-     "Punch Holes:",
-     "Top Left, 1 Staple",
-     "Offset Output: Off"},
+    {"German", {{"LANG", "de_DE.UTF-8"}}, kGerman},
+    {"French", {{"LANG", "fr_FR.UTF-8"}}, kFrench},
+    {"LANGUAGE before LANG", {{"LANGUAGE", "fr:de"}, {"LANG", "de_DE.UTF-8"}}, kFrench},
+    {"the C locale, LANGUAGE ignored", {{"LANGUAGE", "fr:de"}, {"LANG", "C"}}, kEnglish},
+    {"an unknown language", {{"LANG", "ja_JP.UTF-8"}}, kEnglish},
 };
 
 class WqprintLanguages : public ::testing::Test {
@@ -85,16 +73,17 @@ TEST_F(WqprintLanguages, TheFamilyPanesSpeakTheUsersLanguage) {
     ASSERT_EQ(document["panes"].size(), 3u);
     std::vector<std::string> titles;
     for (const json& pane : document["panes"]) titles.push_back(pane["title"]);
-    EXPECT_EQ(titles, e.titles);
+    const Shown& shown = e.shown;
+    EXPECT_EQ(titles, shown.titles);
     const json& setup = document["panes"][0];
     const json& finishing = document["panes"][1];
-    EXPECT_EQ(setup["controls"]["qvCollateCheckBox"]["title"], e.collate);
-    EXPECT_EQ(finishing["controls"]["zrPunchHolesStaticText"]["string"], e.punchHoles);
-    EXPECT_EQ(finishing["controls"]["zrStapleLocationPopUp"]["items"][1]["title"], e.staple);
+    EXPECT_EQ(setup["controls"]["qvCollateCheckBox"]["title"], shown.collate);
+    EXPECT_EQ(finishing["controls"]["zrPunchHolesStaticText"]["string"], shown.punchHoles);
+    EXPECT_EQ(finishing["controls"]["zrStapleLocationPopUp"]["items"][1]["title"], shown.staple);
     const json& summary = finishing["summary"];
     ASSERT_FALSE(summary["order"].empty());
     const std::string first = summary["order"][0];
-    EXPECT_EQ(first + ": " + summary["values"][first].get<std::string>(), e.jogSummary);
+    EXPECT_EQ(first + ": " + summary["values"][first].get<std::string>(), shown.jogSummary);
     // The stored choices are keywords, the same in every language.
     EXPECT_EQ(document["printSettings"]["WQSeries"]["Office"]["Jog"], "None");
   }

@@ -197,6 +197,21 @@ class DamagedSettings : public ::testing::TestWithParam<DamageCase> {
 };
 bool DamagedSettings::bundlesLoaded_ = false;
 
+// The dialog these tests drive: the PPD above, a current queue (null: none), its log captured.
+struct DamagedDialog {
+  explicit DamagedDialog(const char* queue = "Office") : panes(ppd.ppd(), queue) {}
+  // Damages the settings as `c` says, before any pane exists (as a stored file would), then makes
+  // the panes.
+  void open(const DamageCase* c = nullptr) {
+    if (c != nullptr) c->damage(panes.settings(), owned);
+    panes.open();
+  }
+  wq::LogCapture log;
+  wq::testing::PpdFixture ppd{damagedSettingsPpd()};
+  Owned owned;
+  DialogPanes panes;
+};
+
 // The user changes the control: a pop-up to its second item, a check box to the other state.
 void click(const PaneControl* control) {
   if (control->kind == PaneControl::kPopUp) {
@@ -211,14 +226,11 @@ void click(const PaneControl* control) {
 TEST_P(DamagedSettings, PanesKeepWorkingAndShowDefaults) {
   ASSERT_TRUE(bundlesLoaded_);
   const DamageCase& c = GetParam();
-  wq::testing::PpdFixture fixture(damagedSettingsPpd());
-  ASSERT_NE(fixture.ppd(), nullptr);
-  DialogPanes panes(fixture.ppd());
-  Owned owned;
-  c.damage(panes.settings(), owned);
-
-  wq::LogCapture log;
-  panes.open();
+  DamagedDialog dialog;
+  ASSERT_NE(dialog.ppd.ppd(), nullptr);
+  dialog.open(&c);
+  DialogPanes& panes = dialog.panes;
+  wq::LogCapture& log = dialog.log;
   ASSERT_EQ(panes.count(), 3u);
   panes.willShowAll();
   const PaneControl* control = findControl(panes, c.outlet);
@@ -250,7 +262,7 @@ TEST_P(DamagedSettings, PanesKeepWorkingAndShowDefaults) {
     wq::OwnedRef<CFArrayRef> keys(panes.pane(p)->supportedPPDOptionKeys());
   }
   for (const std::string& failure :
-       wq::testing::checkPaneInvariants(panes, fixture.ppd(), CFSTR("Office"), false)) {
+       wq::testing::checkPaneInvariants(panes, dialog.ppd.ppd(), CFSTR("Office"), false)) {
     ADD_FAILURE() << failure;
   }
 }
@@ -267,15 +279,11 @@ class UnusableValueLog : public DamagedSettings {};
 TEST_P(UnusableValueLog, IsLogged) {
   const DamageCase& c = GetParam();
   ASSERT_TRUE(bundlesLoaded_);
-  wq::testing::PpdFixture fixture(damagedSettingsPpd());
-  ASSERT_NE(fixture.ppd(), nullptr);
-  DialogPanes panes(fixture.ppd());
-  Owned owned;
-  c.damage(panes.settings(), owned);
-  wq::LogCapture log;
-  panes.open();
-  panes.willShowAll();
-  EXPECT_TRUE(log.contains(c.unusableLog)) << c.unusableLog;
+  DamagedDialog dialog;
+  ASSERT_NE(dialog.ppd.ppd(), nullptr);
+  dialog.open(&c);
+  dialog.panes.willShowAll();
+  EXPECT_TRUE(dialog.log.contains(c.unusableLog)) << c.unusableLog;
 }
 
 std::vector<DamageCase> nonStringCases() {
@@ -295,18 +303,17 @@ INSTANTIATE_TEST_SUITE_P(NonString, UnusableValueLog, ::testing::ValuesIn(nonStr
 // defaults, a pick falls back to the default, and the reason is logged.
 TEST_F(DamagedSettings, NoCurrentPrinterKeepsDefaults) {
   ASSERT_TRUE(bundlesLoaded_);
-  wq::testing::PpdFixture fixture(damagedSettingsPpd());
-  ASSERT_NE(fixture.ppd(), nullptr);
-  wq::LogCapture log;
-  DialogPanes panes(fixture.ppd(), nullptr);
-  panes.open();
+  DamagedDialog dialog(nullptr);
+  ASSERT_NE(dialog.ppd.ppd(), nullptr);
+  dialog.open();
+  DialogPanes& panes = dialog.panes;
   ASSERT_EQ(panes.count(), 3u);
   const PaneControl* media = findControl(panes, "mediaTypePopUp");
   ASSERT_NE(media, nullptr);
   EXPECT_EQ(shown(media), 0);
   click(media);
   EXPECT_EQ(shown(media), 0);
-  EXPECT_TRUE(log.contains("PDECoreGetModelDictionary error3"));
+  EXPECT_TRUE(dialog.log.contains("PDECoreGetModelDictionary error3"));
   panes.saveAll();
   panes.restoreAll();
   panes.printAll();
@@ -320,11 +327,10 @@ TEST_P(LongQueueName, StoresUnderTheWholeIdentifier) {
   std::string error;
   ASSERT_TRUE(wq::testing::loadPaneBundles(wq::testing::defaultBundleDirectory(), &error)) << error;
   std::string queue(GetParam(), 'Q');
-  wq::testing::PpdFixture fixture(damagedSettingsPpd());
-  ASSERT_NE(fixture.ppd(), nullptr);
-  wq::LogCapture log;
-  DialogPanes panes(fixture.ppd(), queue.c_str());
-  panes.open();
+  DamagedDialog dialog(queue.c_str());
+  ASSERT_NE(dialog.ppd.ppd(), nullptr);
+  dialog.open();
+  DialogPanes& panes = dialog.panes;
   ASSERT_EQ(panes.count(), 3u);
   const PaneControl* media = findControl(panes, "mediaTypePopUp");
   ASSERT_NE(media, nullptr);

@@ -93,8 +93,8 @@ class WQ_EXPORT NSBundle : public NSObject {
   bool loadNibNamed(CFStringRef name, NSObject* owner);
 
   // The .lproj folder names (without ".lproj") that strings and nibs come from, in order: the
-  // chosen language, the development region, Base; only folders the bundle has. Lent until the
-  // next call.
+  // chosen language, the development region, Base; only folders the bundle has. Lent: kept by
+  // the bundle, which lives for the whole process.
   const std::vector<std::string>& localizationFolders();
   // The chosen language's folder name ("de", "fr_CA", "en"); the development region when the
   // bundle has none of the user's languages.
