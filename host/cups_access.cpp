@@ -3,13 +3,7 @@
 
 #include <cups/cups.h>
 #include <cups/ppd.h>
-#include <netdb.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 namespace wqhost {
 
@@ -21,52 +15,6 @@ std::string serverName() {
   const std::string server = cupsServer();
   if (!server.empty() && server[0] == '/') return server;
   return server + ":" + std::to_string(ippPort());
-}
-
-bool checkServer(std::string* error) {
-  // A plain connection attempt, so that the message carries the system's own reason
-  // ("Connection refused", "No route to host") rather than a later, unrelated one.
-  const std::string server = cupsServer();
-  int fd = -1;
-  int why = 0;
-  if (!server.empty() && server[0] == '/') {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, server.c_str(), sizeof address.sun_path - 1);
-    fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-      why = errno;
-      close(fd);
-      fd = -1;
-    }
-  } else {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    const std::string port = std::to_string(ippPort());
-    const int status = getaddrinfo(server.c_str(), port.c_str(), &hints, &found);
-    if (status != 0) {
-      *error = "cannot reach the CUPS server " + serverName() + ": " + gai_strerror(status);
-      return false;
-    }
-    for (addrinfo* a = found; a != nullptr && fd < 0; a = a->ai_next) {
-      fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-      if (fd >= 0 && connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
-        why = errno;
-        close(fd);
-        fd = -1;
-      }
-    }
-    freeaddrinfo(found);
-  }
-  if (fd < 0) {
-    *error = "cannot reach the CUPS server " + serverName() + ": " +
-             (why != 0 ? std::strerror(why) : "no address to connect to");
-    return false;
-  }
-  close(fd);
-  return true;
 }
 
 bool defaultDestination(std::string* queue, std::string* error) {
@@ -98,7 +46,7 @@ bool lookUpDestination(const std::string& queue, const std::string& instance, De
              "\" from " + serverName() + ": the queue does not exist";
     return false;
   }
-  dest->name = found->name;
+  dest->name = found->name;  // as the scheduler spells it, whatever case was asked for
   dest->instance = found->instance != nullptr ? found->instance : "";
   dest->options.clear();
   for (int i = 0; i < found->num_options; ++i)

@@ -15,10 +15,6 @@ void selectServer(const std::string& server);
 // The server as libcups will reach it ("HOST:PORT" or a socket path), for messages.
 std::string serverName();
 
-// Connects to the server once to see that it answers. False with *error (the system's reason,
-// e.g. "Connection refused") when it does not.
-bool checkServer(std::string* error);
-
 // The user's default destination (lpoptions, LPDEST/PRINTER, then the server's default). False
 // with *error when there is none or the server cannot be reached.
 bool defaultDestination(std::string* queue, std::string* error);

@@ -34,6 +34,7 @@
 #include "print_copy.h"
 #include "queue_entries.h"
 #include "settings_file.h"
+#include "server_check.h"
 #include "settings_location.h"
 #include "text_rendering.h"
 

@@ -39,7 +39,7 @@ std::string fakePanePPD() {
 ProgramResult runWqprint(const TempDir& config, const std::vector<std::string>& args,
                          const std::string& input,
                          const std::map<std::string, std::string>& language,
-                         const ProgramOutput& output) {
+                         const ProgramStreams& output) {
   std::map<std::string, std::string> env = {{"HOME", config.path()},
                                             {"XDG_CONFIG_HOME", config.path() + "/config"},
                                             // root's lpoptions live in the server root

@@ -26,7 +26,7 @@ std::string fakePanePPD();
 ProgramResult runWqprint(const TempDir& config, const std::vector<std::string>& args,
                          const std::string& input = "",
                          const std::map<std::string, std::string>& language = {},
-                         const ProgramOutput& output = {});
+                         const ProgramStreams& output = {});
 
 // Parses the program's JSON output; a discarded value when it is not JSON.
 nlohmann::json parseJson(const std::string& text);
@@ -40,7 +40,7 @@ class FakePaneTest : public ::testing::Test {
   }
   // Runs with the fake pane, the fixture PPD and the explicit settings file.
   ProgramResult run(std::vector<std::string> args, const std::string& input = "",
-                    const ProgramOutput& output = {}) {
+                    const ProgramStreams& output = {}) {
     std::vector<std::string> all = {"--ppd",      ppd_,     "--plugins", WQ_FAKE_PLUGIN_DIR,
                                     "--settings", settings_};
     all.insert(all.end(), args.begin(), args.end());

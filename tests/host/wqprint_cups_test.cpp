@@ -355,7 +355,7 @@ TEST_F(WqprintCups, PrintingSurvivesAFailedSaveAndReportsAFailedRequestLine) {
       << interactive.err;
   EXPECT_GT(parseJobId(interactive.out), 0) << interactive.out;
 
-  ProgramResult unreported = runWqprint(dir_, args, "", {}, {"/dev/full"});
+  ProgramResult unreported = runWqprint(dir_, args, "", {}, {.stdoutPath = "/dev/full"});
   EXPECT_EQ(unreported.status, 1);
   EXPECT_NE(unreported.err.find("cannot write standard output: No space left on device"),
             std::string::npos)

@@ -30,7 +30,7 @@ TEST_F(WqprintFailedOutput, EveryOutputToAFullDeviceFailsAndNothingIsSaved) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> args = {"--set", "MediaType=Glossy"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    ProgramResult result = run(args, "", {"/dev/full"});
+    ProgramResult result = run(args, "", {.stdoutPath = "/dev/full"});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("wqprint: cannot write standard output: No space left on device"),
               std::string::npos)
@@ -40,23 +40,24 @@ TEST_F(WqprintFailedOutput, EveryOutputToAFullDeviceFailsAndNothingIsSaved) {
   // Help and version, and the terminal session (whose choices are still remembered: the
   // user made them).
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"--version"}}) {
-    ProgramResult result = runWqprint(dir_, args, "", {}, {"/dev/full"});
+    ProgramResult result = runWqprint(dir_, args, "", {}, {.stdoutPath = "/dev/full"});
     EXPECT_EQ(result.status, 1) << args[0];
     EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
   }
-  ProgramResult session = run({"-i"}, "set MediaType Glossy\nquit\n", {"/dev/full"});
+  ProgramResult session = run({"-i"}, "set MediaType Glossy\nquit\n", {.stdoutPath = "/dev/full"});
   EXPECT_EQ(session.status, 1);
   EXPECT_NE(session.err.find("No space left on device"), std::string::npos) << session.err;
 }
 
 TEST_F(WqprintFailedOutput, AFileSizeLimitCutsTheJsonShortAndTheRunFails) {
   const std::string out = dir_.path() + "/out.json";
-  ProgramResult whole = run({"--json"}, "", {out});
+  ProgramResult whole = run({"--json"}, "", {.stdoutPath = out});
   ASSERT_EQ(whole.status, 0) << whole.err;
   const auto size = static_cast<long long>(std::filesystem::file_size(out));
   std::filesystem::remove(settings_);
 
-  ProgramResult cut = run({"--set", "MediaType=Glossy", "--json"}, "", {out, size / 2});
+  ProgramResult cut = run({"--set", "MediaType=Glossy", "--json"}, "",
+                          {.stdoutPath = out, .fileSizeLimit = size / 2});
   EXPECT_EQ(cut.status, 1);
   EXPECT_NE(cut.err.find("cannot write standard output: File too large"), std::string::npos)
       << cut.err;
@@ -78,7 +79,7 @@ TEST_F(WqprintFailedOutput, PicturesReplacePlantedLinksAndNeverTruncate) {
   // On a full disk (here, a file-size limit) the picture is not written at all: no truncated
   // PNG and no temporary file is left, and the old picture stays.
   const std::string before = readFile(picture);
-  ProgramResult full = run({"--render", pictures}, "", {"", 100});
+  ProgramResult full = run({"--render", pictures}, "", {.fileSizeLimit = 100});
   EXPECT_EQ(full.status, 1);
   EXPECT_NE(full.err.find("cannot write \"" + picture + "\": File too large"), std::string::npos)
       << full.err;

@@ -4,7 +4,9 @@
 #include <plist/plist.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "host_test_support.h"
@@ -97,6 +99,34 @@ TEST_F(WqprintStoredFiles, OverlappingRunsKeepEveryQueuesChoices) {
   for (const ProgramResult& result : runTogether(runs)) ASSERT_EQ(result.status, 0) << result.err;
   ProgramResult listed = run({"--presets"});
   EXPECT_EQ(listed.out, "Q0\nQ1\nQ2\nQ3\nQ4\nQ5\nQ6\nQ7\nQ8\nQ9\n");
+}
+
+// A terminal session saves at its end what it changed, into the file as it is then: a queue
+// another run saved while the session was open stays.
+TEST_F(WqprintStoredFiles, ASessionThatEndsLaterKeepsWhatOthersSavedMeanwhile) {
+  const std::string commands = dir_.path() + "/commands";
+  const std::string answers = dir_.path() + "/answers";
+  ASSERT_EQ(mkfifo(commands.c_str(), 0600), 0);
+  ProgramResult session;
+  std::thread running(
+      [&] { session = run({"-i"}, "", {.stdoutPath = answers, .stdinPath = commands}); });
+  {
+    std::ofstream feed(commands);  // opens once the session has opened its end
+    feed << "set MediaType Glossy\n" << std::flush;
+    // The session answers (and so has read the settings) before it reads the next line.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (readFile(answers).find("ok: MediaType=Glossy") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ProgramResult other = run({"--queue", "Lab", "--set", "MediaType=Transparency"});
+    EXPECT_EQ(other.status, 0) << other.err;
+    feed << "quit\n";
+  }
+  running.join();
+  ASSERT_EQ(session.status, 0) << session.err;
+  const json document = runJson({});
+  EXPECT_EQ(document["printSettings"]["WQSeries"]["Office"]["MediaType"], "Glossy");
+  EXPECT_EQ(document["printSettings"]["WQSeries"]["Lab"]["MediaType"], "Transparency");
 }
 
 // Two runs that change the same queue: the one that saves later wins, whole.

@@ -44,6 +44,19 @@ int freeLoopbackPort() {
   return port;
 }
 
+// Whether `port` can be bound on ::1 (the machine may have no IPv6 loopback).
+bool ipv6LoopbackFree(int port) {
+  const int fd = socket(AF_INET6, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  sockaddr_in6 address{};
+  address.sin6_family = AF_INET6;
+  address.sin6_port = htons(static_cast<uint16_t>(port));
+  address.sin6_addr = in6addr_loopback;
+  const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return bound;
+}
+
 bool answers(int port) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0) return false;
@@ -72,7 +85,7 @@ std::string systemDataDir() {
 
 }  // namespace
 
-PrivateCupsd::PrivateCupsd(const std::string& serverBin) {
+PrivateCupsd::PrivateCupsd(const std::string& serverBin, bool alsoIPv6) {
   std::string pattern = (fs::temp_directory_path() / "wq-cupsd-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
     error_ = "cannot make a temporary folder";
@@ -91,6 +104,7 @@ PrivateCupsd::PrivateCupsd(const std::string& serverBin) {
     return;
   }
   server_ = "127.0.0.1:" + std::to_string(port);
+  if (alsoIPv6 && ipv6LoopbackFree(port)) ipv6Server_ = "[::1]:" + std::to_string(port);
 
   std::ofstream(root_ + "/conf/cups-files.conf")
       << "ServerRoot " << root_ << "/conf\n"
@@ -106,9 +120,11 @@ PrivateCupsd::PrivateCupsd(const std::string& serverBin) {
       << "FileDevice Yes\nUser lp\nGroup lp\nSystemGroup root\n";
   std::ofstream(root_ + "/conf/cupsd.conf")
       << "LogLevel debug\nListen " << server_ << "\n"
+      << (ipv6Server_.empty() ? "" : "Listen " + ipv6Server_ + "\n")
       << "Browsing No\nBrowseLocalProtocols none\nDefaultAuthType None\nWebInterface No\n"
       << "JobRetryLimit 0\nMaxJobs 0\n"
-      << "<Location />\n  Order allow,deny\n  Allow 127.0.0.1\n</Location>\n"
+      << "<Location />\n  Order allow,deny\n  Allow 127.0.0.1\n"
+      << (ipv6Server_.empty() ? "" : "  Allow [::1]\n") << "</Location>\n"
       << "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
 
   const std::string conf = root_ + "/conf/cupsd.conf";

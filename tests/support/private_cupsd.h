@@ -12,7 +12,8 @@ class PrivateCupsd {
  public:
   // Starts cupsd and waits until it answers. `serverBin` is the ServerBin folder it runs
   // filters and backends from (empty: the system's). ok() says whether it came up.
-  explicit PrivateCupsd(const std::string& serverBin = "");
+  // With `alsoIPv6` it listens on [::1] at the same port too, where the machine allows it.
+  explicit PrivateCupsd(const std::string& serverBin = "", bool alsoIPv6 = false);
   ~PrivateCupsd();
   PrivateCupsd(const PrivateCupsd&) = delete;
   PrivateCupsd& operator=(const PrivateCupsd&) = delete;
@@ -21,6 +22,8 @@ class PrivateCupsd {
   const std::string& error() const { return error_; }
   // "127.0.0.1:PORT", for CUPS_SERVER, cupsSetServer or -h.
   const std::string& server() const { return server_; }
+  // "[::1]:PORT" when it listens there too; empty otherwise.
+  const std::string& ipv6Server() const { return ipv6Server_; }
   // The temporary folder holding everything; devices write into root()/out.
   const std::string& root() const { return root_; }
 
@@ -34,6 +37,7 @@ class PrivateCupsd {
  private:
   std::string root_;
   std::string server_;
+  std::string ipv6Server_;
   std::string error_;
   int pid_ = -1;
 };

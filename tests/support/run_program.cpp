@@ -29,7 +29,7 @@ bool fileExists(const std::string& path) {
 
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::map<std::string, std::string>& env, const std::string& input,
-                         const ProgramOutput& output) {
+                         const ProgramStreams& output) {
   TempDir io;
   const std::string in = io.write("stdin", input);
   const std::string out = io.path() + "/stdout";
@@ -72,7 +72,7 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
       if (fd < 0 || dup2(fd, target) < 0) _exit(127);
       close(fd);
     };
-    redirect(in.c_str(), 0, O_RDONLY);
+    redirect(output.stdinPath.empty() ? in.c_str() : output.stdinPath.c_str(), 0, O_RDONLY);
     redirect(stdoutPath.c_str(), 1, O_WRONLY | O_CREAT | O_TRUNC);
     redirect(err.c_str(), 2, O_WRONLY | O_CREAT | O_TRUNC);
     if (output.fileSizeLimit >= 0) {
