@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "explain_text.h"
 #include "host_events.h"
 #include "line_editing.h"
 #include "pane_actions.h"
@@ -30,6 +31,7 @@ constexpr const char* kHelp =
     "  show [PANE]             the panes (or one, by number, title or name) with their controls\n"
     "  set KEY CHOICE          pick CHOICE in the control bound to KEY (check box: True/False)\n"
     "  changed KEY CHOICE      report KEY changed outside the panes\n"
+    "  why KEY [CHOICE]        what rules out the control bound to KEY (or one choice)\n"
     "  summary                 each pane's summary\n"
     "  duplex 1|2|3            simplex, long edge, short edge\n"
     "  paper NAME              change the destination paper\n"
@@ -71,7 +73,8 @@ class Session {
       for (size_t i = 1; i < words.size(); ++i) which += (i > 1 ? " " : "") + words[i];
       show(which);
     } else if (command == "set" && args == 2) {
-      if (setOption(session_, words[1], words[2], &error)) {
+      if (hooks_.pick ? hooks_.pick(words[1], words[2], &error)
+                      : setOption(session_, words[1], words[2], &error)) {
         noteChange();
         out_ << "ok: " << words[1] << "=" << words[2] << "\n";
       } else
@@ -83,6 +86,12 @@ class Session {
         out_ << "ok: reported " << words[1] << "=" << words[2] << "\n";
       else
         out_ << "note: " << note << "\n";
+    } else if (command == "why" && (args == 1 || args == 2)) {
+      std::string line;
+      if (explainChoice(session_, words[1], args == 2 ? &words[2] : nullptr, &line, &error))
+        out_ << line << "\n";
+      else
+        out_ << "error: " << error << "\n";
     } else if (command == "summary" && args == 0) {
       summary();
     } else if (command == "duplex" && args == 1 &&
@@ -116,6 +125,8 @@ class Session {
       out_ << "error: cannot read \"" << command << "\" with " << args
            << " argument(s); type help for the commands\n";
     }
+    showMoves(command == "set" || command == "changed" ? std::set<std::string>{words[1]}
+                                                       : std::set<std::string>{});
     showNewLog();
     return true;
   }
@@ -151,6 +162,11 @@ class Session {
         }
       }
     }
+  }
+  // The choices the command moved that the user did not pick.
+  void showMoves(const std::set<std::string>& picked) {
+    if (!hooks_.moves) return;
+    for (const std::string& move : hooks_.moves(picked)) out_ << "moved: " << move << "\n";
   }
   void showNewLog() {
     for (; logShown_ < log_.size(); ++logShown_) out_ << "log: " << log_[logShown_] << "\n";

@@ -288,7 +288,8 @@ TEST_F(WqprintCups, AConstraintRefusesAPickBeforeAnythingIsSubmitted) {
                               "ZRStapleLocation=TopLeft", document_});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("ZRStapleLocation"), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("disabled"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("conflicts with Paper Type: Transparency (Setup)"), std::string::npos)
+      << result.err;
   EXPECT_EQ(result.out.find("request id"), std::string::npos);
   EXPECT_EQ(readFile(device_), before);
 }
