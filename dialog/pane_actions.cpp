@@ -1,6 +1,7 @@
 // Dialog-level user actions.
 #include "pane_actions.h"
 
+#include "ruled_out.h"
 #include "user_actions.h"
 
 namespace wqdialog {
@@ -32,7 +33,26 @@ bool setOption(DialogSession& session, const std::string& key, const std::string
     *error = key + " is no longer shown once its pane is up";
     return false;
   }
+  if (ruledOut(current.control, choice)) {
+    // Name what rules the pick out, as the panes' own rules find it.
+    const auto* box = dynamic_cast<const NSButton*>(current.control);
+    const std::vector<Cause> causes =
+        box != nullptr ? causesOf(session, key, nullptr) : causesAgainst(session, key, choice);
+    if (!causes.empty()) {
+      *error = key + "=" + choice + " conflicts with " + describeCauses(session.ppd(), causes);
+      return false;
+    }
+  }
   return pickChoice(current.control, key, choice, error);
+}
+
+bool ruledOut(const NSControl* control, const std::string& choice) {
+  if (!control->isEnabled()) return true;
+  const auto* popUp = dynamic_cast<const NSPopUpButton*>(control);
+  if (popUp == nullptr) return false;
+  wq::OwnedRef<CFStringRef> wanted(WQStringCreateWithUTF8(choice));
+  const NSInteger index = wanted ? popUp->indexOfItemWithRepresentedObject(wanted.get()) : -1;
+  return index >= 0 && !popUp->itemAtIndex(index)->isEnabled();
 }
 
 bool changeOption(DialogSession& session, const std::string& key, const std::string& choice,

@@ -1,12 +1,20 @@
 // The interactive command loop.
 #include "interactive_session.h"
 
-#include <cstdlib>
+#include <signal.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <memory>
+
+#include "explain_text.h"
 #include "host_events.h"
+#include "line_editing.h"
 #include "pane_actions.h"
 #include "pane_names.h"
 #include "text_rendering.h"
+#include "user_actions.h"
+#include "view_walk.h"
 
 namespace wqhost {
 
@@ -23,6 +31,7 @@ constexpr const char* kHelp =
     "  show [PANE]             the panes (or one, by number, title or name) with their controls\n"
     "  set KEY CHOICE          pick CHOICE in the control bound to KEY (check box: True/False)\n"
     "  changed KEY CHOICE      report KEY changed outside the panes\n"
+    "  why KEY [CHOICE]        what rules out the control bound to KEY (or one choice)\n"
     "  summary                 each pane's summary\n"
     "  duplex 1|2|3            simplex, long edge, short edge\n"
     "  paper NAME              change the destination paper\n"
@@ -31,6 +40,17 @@ constexpr const char* kHelp =
     "  save-preset NAME        save the current settings as a preset\n"
     "  help                    this text\n"
     "  quit                    end the session (the settings are remembered)\n";
+
+// The commands, for recognising and completing them.
+constexpr const char* kCommands[] = {"show",        "set",   "changed", "summary",
+                                     "duplex",      "paper", "options", "print",
+                                     "save-preset", "help",  "quit",    "exit"};
+
+bool isCommand(const std::string& word) {
+  for (const char* command : kCommands)
+    if (word == command) return true;
+  return false;
+}
 
 class Session {
  public:
@@ -47,10 +67,14 @@ class Session {
       return false;
     } else if (command == "help") {
       out_ << kHelp;
-    } else if (command == "show" && args <= 1) {
-      show(args == 1 ? words[1] : std::string());
+    } else if (command == "show") {
+      // A pane's title may hold spaces ("show image layout").
+      std::string which;
+      for (size_t i = 1; i < words.size(); ++i) which += (i > 1 ? " " : "") + words[i];
+      show(which);
     } else if (command == "set" && args == 2) {
-      if (setOption(session_, words[1], words[2], &error)) {
+      if (hooks_.pick ? hooks_.pick(words[1], words[2], &error)
+                      : setOption(session_, words[1], words[2], &error)) {
         noteChange();
         out_ << "ok: " << words[1] << "=" << words[2] << "\n";
       } else
@@ -62,6 +86,12 @@ class Session {
         out_ << "ok: reported " << words[1] << "=" << words[2] << "\n";
       else
         out_ << "note: " << note << "\n";
+    } else if (command == "why" && (args == 1 || args == 2)) {
+      std::string line;
+      if (explainChoice(session_, words[1], args == 2 ? &words[2] : nullptr, &line, &error))
+        out_ << line << "\n";
+      else
+        out_ << "error: " << error << "\n";
     } else if (command == "summary" && args == 0) {
       summary();
     } else if (command == "duplex" && args == 1 &&
@@ -88,10 +118,15 @@ class Session {
         out_ << "ok: saved preset " << words[1] << "\n";
       else
         out_ << "error: " << error << "\n";
+    } else if (!isCommand(command)) {
+      out_ << "error: cannot read \"" << command << "\": there is no such command; type help "
+           << "for the commands\n";
     } else {
       out_ << "error: cannot read \"" << command << "\" with " << args
            << " argument(s); type help for the commands\n";
     }
+    showMoves(command == "set" || command == "changed" ? std::set<std::string>{words[1]}
+                                                       : std::set<std::string>{});
     showNewLog();
     return true;
   }
@@ -103,11 +138,9 @@ class Session {
   void show(const std::string& which) {
     for (size_t i = 0; i < session_.panes().size(); ++i) {
       const LoadedPane& pane = session_.panes()[i];
-      if (!which.empty() && which != pane.title && which != paneName(pane) &&
-          which != std::to_string(i + 1))
-        continue;
+      if (!which.empty() && !paneNamed(pane, i, which)) continue;
       session_.bringUp(i);
-      out_ << boxed(std::to_string(i + 1) + ". " + pane.title, paneLines(pane));
+      out_ << boxed(std::to_string(i + 1) + ". " + pane.title, paneLines(pane, session_.ppd()));
       if (!which.empty()) return;
     }
     if (!which.empty()) out_ << "error: no pane \"" << which << "\"\n";
@@ -130,6 +163,11 @@ class Session {
       }
     }
   }
+  // The choices the command moved that the user did not pick.
+  void showMoves(const std::set<std::string>& picked) {
+    if (!hooks_.moves) return;
+    for (const std::string& move : hooks_.moves(picked)) out_ << "moved: " << move << "\n";
+  }
   void showNewLog() {
     for (; logShown_ < log_.size(); ++logShown_) out_ << "log: " << log_[logShown_] << "\n";
   }
@@ -140,6 +178,47 @@ class Session {
   std::ostream& out_;
   size_t logShown_;
 };
+
+// What a partly typed word of a command line may become: a command, a pane, the keyword of a
+// shown control, one of its choices. Empty for file names (print) and free words.
+std::vector<std::string> completions(DialogSession& session,
+                                     const std::vector<std::string>& before) {
+  std::vector<std::string> words;
+  if (before.empty()) {
+    words.assign(std::begin(kCommands), std::end(kCommands));
+    return words;
+  }
+  const std::string& command = before[0];
+  std::vector<NSView*> roots;
+  for (const LoadedPane& pane : session.panes()) roots.push_back(pane.view);
+  if (command == "show" && before.size() == 1) {
+    for (const LoadedPane& pane : session.panes()) words.push_back(paneName(pane));
+  } else if ((command == "set" || command == "changed" || command == "why") && before.size() == 1) {
+    for (NSView* root : roots)
+      for (const wqdialog::WalkedView& entry : wqdialog::walkViewTree(root))
+        if (entry.shown && !wqdialog::ppdKeyOf(entry.view).empty())
+          words.push_back(wqdialog::ppdKeyOf(entry.view));
+  } else if ((command == "set" || command == "why") && before.size() == 2) {
+    NSControl* control = wqdialog::findBoundControl(roots, before[1]).control;
+    if (auto* popUp = dynamic_cast<NSPopUpButton*>(control)) {
+      for (NSInteger i = 0; i < popUp->numberOfItems(); ++i)
+        words.push_back(wqdialog::representedText(popUp->itemAtIndex(i)));
+    } else if (control != nullptr) {
+      words = {"True", "False"};
+    }
+  } else if (command == "duplex" && before.size() == 1) {
+    words = {"1", "2", "3"};
+  }
+  return words;
+}
+
+// Ctrl-C leaves at once; the settings are remembered only at quit or the end of input.
+void leaveOnInterrupt(int) {
+  static const char kMessage[] = "\ninterrupted: the choices of this session were not saved\n";
+  const ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  (void)ignored;
+  _exit(128 + SIGINT);
+}
 
 }  // namespace
 
@@ -176,10 +255,26 @@ void runInteractiveSession(DialogSession& session, const SessionHooks& hooks,
   out << "Queue " << session.queue() << ": " << session.panes().size()
       << " pane(s). Type help for the commands.\n";
   commands.execute({"show"});
+  struct sigaction interrupt {
+  }, before{};
+  interrupt.sa_handler = leaveOnInterrupt;
+  sigemptyset(&interrupt.sa_mask);
+  sigaction(SIGINT, &interrupt, &before);
+  // A terminal gets line editing, history and completion; other input is read line by line.
+  std::unique_ptr<LineEditor> editor;
+  if (prompt) {
+    out << std::flush;
+    editor = std::make_unique<LineEditor>(
+        [&session](const std::vector<std::string>& words) { return completions(session, words); });
+  }
   std::string line;
   while (true) {
-    if (prompt) out << kPrompt << std::flush;
-    if (!std::getline(in, line)) break;
+    out << std::flush;  // what the last command said, before waiting for the next
+    if (editor) {
+      if (!editor->readLine(kPrompt, &line)) break;
+    } else if (!std::getline(in, line)) {
+      break;
+    }
     std::vector<std::string> words;
     if (!splitCommandLine(line, &words)) {
       out << "error: a quote is left open\n";
@@ -188,6 +283,7 @@ void runInteractiveSession(DialogSession& session, const SessionHooks& hooks,
     if (words.empty() || words[0][0] == '#') continue;
     if (!commands.execute(words)) break;
   }
+  sigaction(SIGINT, &before, nullptr);
 }
 
 }  // namespace wqhost

@@ -6,6 +6,7 @@
 #include <functional>
 #include <istream>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ struct SessionHooks {
   std::function<bool(const std::string& name, std::string* error)> savePreset;
   // The job options printing would send now.
   std::function<std::string()> jobOptions;
+  // A "set" pick (null: a plain pick, refused when current choices rule it out).
+  std::function<bool(const std::string& key, const std::string& choice, std::string* error)> pick;
+  // The choices moved since the last command that the user did not pick (`picked` are the keys
+  // the command picked), each as one line; null: none are told.
+  std::function<std::vector<std::string>(const std::set<std::string>& picked)> moves;
   // Told after every command that changed the queue's choices (a pick, a reported change, the
   // duplex mode, the paper): the session's changes are what it saves at the end.
   std::function<void()> changed;

@@ -208,6 +208,49 @@ Json paneToJson(const LoadedPane& pane) {
   return result;
 }
 
+namespace {
+
+// Adds "ruledOutBy" to the disabled keyed pop-ups and check boxes of a pane's controls and to
+// the disabled items of those pop-ups.
+void addRuledOutBy(DialogSession& session, Json* controls) {
+  for (auto& [name, entry] : controls->items()) {
+    // Copies: adding a field moves the entry's own fields.
+    const std::string kind = entry["class"];
+    if ((kind != "popup" && kind != "checkbox") || !entry.contains("ppdKey")) continue;
+    const std::string key = entry["ppdKey"];
+    if (!entry["enabled"].get<bool>())
+      entry["ruledOutBy"] = causesToJson(wqdialog::causesOf(session, key, nullptr));
+    if (kind != "popup") continue;
+    for (Json& item : entry["items"]) {
+      if (item["enabled"].get<bool>() || !item["represented"].is_string()) continue;
+      const std::string choice = item["represented"];
+      item["ruledOutBy"] = causesToJson(wqdialog::causesOf(session, key, &choice));
+    }
+  }
+}
+
+}  // namespace
+
+Json causesToJson(const std::vector<wqdialog::Cause>& causes) {
+  Json array = Json::array();
+  for (const wqdialog::Cause& cause : causes)
+    array.push_back({{"key", cause.key},
+                     {"choice", cause.choice},
+                     {"text", cause.text},
+                     {"pane", cause.pane ? Json(*cause.pane) : Json()}});
+  return array;
+}
+
+Json movesToJson(const std::vector<wqdialog::Move>& moves) {
+  Json array = Json::array();
+  for (const wqdialog::Move& move : moves)
+    array.push_back({{"key", move.key},
+                     {"from", move.from},
+                     {"to", move.to},
+                     {"causes", causesToJson(move.causes)}});
+  return array;
+}
+
 Json sessionToJson(DialogSession& session, const std::vector<std::string>& log) {
   Json document;
   document["queue"] = session.queue();
@@ -216,6 +259,7 @@ Json sessionToJson(DialogSession& session, const std::vector<std::string>& log) 
     // The dialog brings a pane up before it is looked at.
     session.bringUp(i);
     panes.push_back(paneToJson(session.panes()[i]));
+    addRuledOutBy(session, &panes.back()["controls"]);
   }
   document["panes"] = panes;
   document["printSettings"] = propertyListToJson(WQPrintSettingsGetDictionary(session.settings()));

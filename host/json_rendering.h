@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "choice_moves.h"
 #include "dialog_session.h"
+#include "ruled_out.h"
 
 namespace wqhost {
 
@@ -24,8 +26,14 @@ nlohmann::ordered_json controlToJson(NSView* view, NSRect viewFrame, bool shown)
 // One pane: kind, title, view, supportedKeys, summary, controls keyed by outlet name.
 nlohmann::ordered_json paneToJson(const LoadedPane& pane);
 
-// The whole document: queue, panes, printSettings, log.
+// The whole document: queue, panes, printSettings, log. Each disabled pop-up or check box bound
+// to a PPD keyword, and each disabled item of such a pop-up, gets "ruledOutBy" (causesToJson).
 nlohmann::ordered_json sessionToJson(DialogSession& session, const std::vector<std::string>& log);
+
+// Causes as [{"key", "choice", "text", "pane"}], pane null when no pane shows the option.
+nlohmann::ordered_json causesToJson(const std::vector<wqdialog::Cause>& causes);
+// Moves as [{"key", "from", "to", "causes"}].
+nlohmann::ordered_json movesToJson(const std::vector<wqdialog::Move>& moves);
 
 // Serialises with two-space indentation; invalid UTF-8 is replaced, never thrown on.
 std::string dumpJson(const nlohmann::ordered_json& document);

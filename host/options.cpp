@@ -47,13 +47,14 @@ const std::map<std::string, bool HostOptions::*>& flagOptions() {
       {"--dry-run", &HostOptions::dryRun},      {"-i,--interactive", &HostOptions::interactive},
       {"--help", &HostOptions::help},           {"--version", &HostOptions::version},
       {"--forget", &HostOptions::forget},       {"--make-default", &HostOptions::makeDefault},
-      {"--presets", &HostOptions::listPresets},
+      {"--presets", &HostOptions::listPresets}, {"--resolve", &HostOptions::resolve},
   };
   return table;
 }
 
 // Options checked one by one below, and the actions, which keep their command-line order.
-constexpr const char* kCheckedOptions[] = {"--duplex", "-n", "-q", "-o", "--set", "--changed"};
+constexpr const char* kCheckedOptions[] = {"--duplex", "-n",        "-q",          "-o",
+                                           "--set",    "--changed", "--installed", "--explain"};
 
 bool parseInteger(const std::string& text, int low, int high, int* result) {
   int value = 0;
@@ -115,6 +116,24 @@ bool checkValue(const std::string& name, const std::string& value, HostOptions* 
     std::vector<JobOption> parsed;
     if (!parseJobOptionText(value, &parsed, error)) return false;
     options->jobOptions.push_back(value);
+    return true;
+  }
+  if (name == "--explain") {
+    KeyChoice named;
+    if (value.find('=') != std::string::npos && !parseKeyChoice(value, &named)) {
+      *error = "--explain expects KEY or KEY=CHOICE, got \"" + value + "\"";
+      return false;
+    }
+    options->explain.push_back(value);
+    return true;
+  }
+  if (name == "--installed") {
+    KeyChoice installed;
+    if (!parseKeyChoice(value, &installed)) {
+      *error = "--installed expects KEY=CHOICE, got \"" + value + "\"";
+      return false;
+    }
+    options->installed.push_back(installed);
     return true;
   }
   return checkAction(name == "--set" ? HostAction::Kind::kSet : HostAction::Kind::kChanged, name,
@@ -245,12 +264,16 @@ std::string hostUsage() {
          "  --changed KEY=CHOICE  report KEY changed outside the panes; repeatable\n"
          "  --duplex 1|2|3        set the duplex mode (simplex, long edge, short edge)\n"
          "  --paper NAME          change the destination paper (a PageSize choice)\n"
+         "  --installed KEY=CHOICE  set an installable option (OptFinisher, ...); repeatable\n"
+         "  --resolve             a --set that current choices rule out moves them first\n"
+         "                        (to the PPD's cupsUIResolver choice, else the default)\n"
          "\n"
          "Output:\n"
          "  (default)             the panes as text\n"
          "  --json                the whole state as one JSON document\n"
          "  --print               the job options KEY=VALUE that printing would send\n"
          "  --render DIR          draw each pane as a PNG into DIR\n"
+         "  --explain KEY[=CHOICE]  what rules out a control (or one of its choices); repeatable\n"
          "  -i, --interactive     a terminal session (type \"help\" for its commands)\n"
          "\n"
          "Printing (as lp takes it):\n"

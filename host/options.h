@@ -43,15 +43,18 @@ struct HostOptions {
   bool help = false;                    // --help
   bool version = false;                 // --version
   // As lp takes them; 0 or empty: not given.
-  int copies = 0;            // -n COPIES
-  std::string title;         // -t TITLE
-  std::string pages;         // -P PAGES (page-ranges)
-  int priority = 0;          // -q PRIORITY, 1 to 100
-  bool forget = false;       // --forget: drop the queue's remembered choices
-  bool makeDefault = false;  // --make-default: store the choices as lpoptions defaults
-  bool listPresets = false;  // --presets
-  std::string deletePreset;  // --delete-preset NAME
-  std::string fromQueue;     // --from-queue QUEUE: the queue a --preset was saved on
+  int copies = 0;                    // -n COPIES
+  std::string title;                 // -t TITLE
+  std::string pages;                 // -P PAGES (page-ranges)
+  int priority = 0;                  // -q PRIORITY, 1 to 100
+  bool forget = false;               // --forget: drop the queue's remembered choices
+  bool makeDefault = false;          // --make-default: store the choices as lpoptions defaults
+  bool listPresets = false;          // --presets
+  std::string deletePreset;          // --delete-preset NAME
+  std::string fromQueue;             // --from-queue QUEUE: the queue a --preset was saved on
+  std::vector<KeyChoice> installed;  // --installed KEY=CHOICE: installable options, in order
+  std::vector<std::string> explain;  // --explain KEY[=CHOICE]: what rules each out
+  bool resolve = false;              // --resolve: a conflicting pick moves its causes
 };
 
 // Parses the arguments after the program name. False with a one-line reason in *error when an

@@ -11,4 +11,8 @@ namespace wqhost {
 // "Finishing"); its title when the kind is empty or ends in a dot.
 std::string paneName(const wqdialog::LoadedPane& pane);
 
+// Whether `typed` names pane number `index` (counted from 0): its number counted from 1, its
+// title or its name, ignoring case and spaces ("image layout", "ImageLayout", "3").
+bool paneNamed(const wqdialog::LoadedPane& pane, size_t index, const std::string& typed);
+
 }  // namespace wqhost

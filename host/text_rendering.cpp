@@ -57,40 +57,67 @@ bool enabled(const NSView* view) {
   return control == nullptr || control->isEnabled();
 }
 
-// One control as a few words; empty for views that show nothing.
-std::string describe(NSView* view, std::vector<std::string>* itemLines) {
-  std::string out;
+std::string marked(std::string words, bool disabled) {
+  if (disabled) words += std::string(" ") + kDisabledMark;
+  return words;
+}
+
+// The text of one choice of `key` in the (localised) PPD, or `fallback` when it has none.
+std::string choiceText(ppd_file_t* ppd, const std::string& key, const char* choice,
+                       const char* fallback) {
+  ppd_option_t* option = ppd ? ppdFindOption(ppd, key.c_str()) : nullptr;
+  ppd_choice_t* found = option ? ppdFindChoice(option, choice) : nullptr;
+  return found && found->text[0] != '\0' ? found->text : fallback;
+}
+
+// One shown view as a few words, without its own disabled marker (the row decides on that).
+struct Described {
+  std::string words;      // empty for views that show nothing
+  bool disabled = false;  // shown disabled: not enabled, or a greyed label or field
+  bool label = false;     // a static label, which only repeats its control's state
+};
+
+// Describes `view`; a pop-up or check box also adds the line of its PPD keyword and choices
+// to *itemLines: `KEY: Title <choice>, ...`, the current one starred, every choice of a
+// disabled control marked, since none of them can be picked.
+Described describe(NSView* view, ppd_file_t* ppd, std::vector<std::string>* itemLines) {
+  Described out;
+  out.disabled = !enabled(view);
+  std::vector<std::string> choices;
   switch (classify(view)) {
     case ControlClass::kCheckBox: {
       auto* box = static_cast<NSButton*>(view);
       const char* mark = box->state() == 1 ? "[x]" : box->state() == 0 ? "[ ]" : "[-]";
-      out = std::string(mark) + " " + WQStringToUTF8(box->title());
+      out.words = std::string(mark) + " " + WQStringToUTF8(box->title());
+      // What the box stands for: off is "False", on is "True" (a mixed box is neither).
+      const std::string key = ppdKeyOf(view);
+      choices.push_back((box->state() == 0 ? "*" : "") + choiceText(ppd, key, "False", "Off") +
+                        " <False>");
+      choices.push_back((box->state() == 1 ? "*" : "") + choiceText(ppd, key, "True", "On") +
+                        " <True>");
+      for (std::string& choice : choices) choice = marked(choice, out.disabled);
       break;
     }
     case ControlClass::kPopUp: {
       auto* popUp = static_cast<NSPopUpButton*>(view);
       CFStringRef selected = popUp->titleOfSelectedItem();
-      out = "[" + (selected ? WQStringToUTF8(selected) : std::string("(none)")) + " v]";
-      std::vector<std::string> items;
+      out.words = "[" + (selected ? WQStringToUTF8(selected) : std::string("(none)")) + " v]";
       for (NSInteger i = 0; i < popUp->numberOfItems(); ++i) {
         NSMenuItem* item = popUp->itemAtIndex(i);
         std::string words = i == popUp->indexOfSelectedItem() ? "*" : "";
         words += WQStringToUTF8(item->title());
         if (const std::string choice = representedText(item); !choice.empty())
           words += " <" + choice + ">";
-        if (!item->isEnabled()) words += std::string(" ") + kDisabledMark;
-        items.push_back(words);
+        choices.push_back(marked(words, out.disabled || !item->isEnabled()));
       }
-      for (std::string& line : wrapList("    " + ppdKeyOf(view) + ": ", items, ", "))
-        itemLines->push_back(line);
       break;
     }
     case ControlClass::kLabel:
     case ControlClass::kTextField: {
       auto* field = static_cast<NSTextField*>(view);
-      out = WQStringToUTF8(field->stringValue());
-      if (field->textColor() == NSColor::grayColor() && enabled(view))
-        out += std::string(" ") + kDisabledMark;
+      out.words = WQStringToUTF8(field->stringValue());
+      out.disabled = out.disabled || field->textColor() == NSColor::grayColor();
+      out.label = classify(view) == ControlClass::kLabel;
       break;
     }
     case ControlClass::kMatrix: {
@@ -99,21 +126,23 @@ std::string describe(NSView* view, std::vector<std::string>* itemLines) {
         for (NSInteger c = 0; c < matrix->numberOfColumns(); ++c) {
           NSCell* cell = matrix->cellAtRow(r, c);
           if (cell == nullptr) continue;
-          if (!out.empty()) out += " ";
+          if (!out.words.empty()) out.words += " ";
           const bool on = r == matrix->selectedRow() && c == matrix->selectedColumn();
-          out += std::string(on ? "(o) " : "( ) ") + WQStringToUTF8(cell->title());
-          if (!cell->isEnabled()) out += std::string(" ") + kDisabledMark;
+          out.words += marked(std::string(on ? "(o) " : "( ) ") + WQStringToUTF8(cell->title()),
+                              !cell->isEnabled());
         }
       break;
     }
     case ControlClass::kControl:
-      out = WQStringToUTF8(static_cast<NSControl*>(view)->stringValue());
+      out.words = WQStringToUTF8(static_cast<NSControl*>(view)->stringValue());
       break;
     case ControlClass::kImage:
     case ControlClass::kView:
       return {};
   }
-  if (!enabled(view)) out += std::string(" ") + kDisabledMark;
+  if (!choices.empty())
+    for (std::string& line : wrapList("    " + ppdKeyOf(view) + ": ", choices, ", "))
+      itemLines->push_back(line);
   return out;
 }
 
@@ -125,7 +154,7 @@ struct Row {
 
 }  // namespace
 
-std::vector<std::string> paneLines(const LoadedPane& pane) {
+std::vector<std::string> paneLines(const LoadedPane& pane, ppd_file_t* ppd) {
   std::vector<WalkedView> shown;
   for (const WalkedView& entry : walkViewTree(pane.view))
     if (entry.shown && classify(entry.view) != ControlClass::kView) shown.push_back(entry);
@@ -149,13 +178,20 @@ std::vector<std::string> paneLines(const LoadedPane& pane) {
     std::sort(row.views.begin(), row.views.end(), [](const WalkedView& a, const WalkedView& b) {
       return a.frame.origin.x < b.frame.origin.x;
     });
-    std::string line;
     std::vector<std::string> itemLines;
-    for (const WalkedView& entry : row.views) {
-      const std::string words = describe(entry.view, &itemLines);
-      if (words.empty()) continue;
+    std::vector<Described> described;
+    for (const WalkedView& entry : row.views)
+      described.push_back(describe(entry.view, ppd, &itemLines));
+    // A disabled control takes its label along; the row says so once, after the control. A
+    // greyed label whose row has no disabled control keeps its own marker.
+    const bool controlDisabled =
+        std::any_of(described.begin(), described.end(),
+                    [](const Described& d) { return d.disabled && !d.label; });
+    std::string line;
+    for (const Described& view : described) {
+      if (view.words.empty()) continue;
       if (!line.empty()) line += " ";
-      line += words;
+      line += marked(view.words, view.disabled && !(view.label && controlDisabled));
     }
     if (!line.empty()) lines.push_back(line);
     lines.insert(lines.end(), itemLines.begin(), itemLines.end());
@@ -180,7 +216,7 @@ std::string renderSessionText(DialogSession& session, const std::vector<std::str
   for (size_t i = 0; i < session.panes().size(); ++i) {
     session.bringUp(i);
     const LoadedPane& pane = session.panes()[i];
-    std::vector<std::string> lines = paneLines(pane);
+    std::vector<std::string> lines = paneLines(pane, session.ppd());
     if (lines.empty()) lines.push_back("(no controls for this printer)");
     wq::OwnedRef<CFDictionaryRef> summary(pane.panel->summaryInfo());
     if (summary != nullptr) {

@@ -13,10 +13,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <set>
 
 #include "checked_output.h"
+#include "choice_moves.h"
+#include "conflict_resolution.h"
 #include "cups_access.h"
 #include "dialog_session.h"
+#include "explain_text.h"
 #include "foundation/settings_layout.h"
 #include "host_events.h"
 #include "interactive_session.h"
@@ -44,6 +49,7 @@ using wqdialog::changeOption;
 using wqdialog::DialogSession;
 using wqdialog::layDefaults;
 using wqdialog::LoadedPane;
+using wqdialog::Move;
 using wqdialog::openMarkedPPD;
 using wqdialog::OwnedPPD;
 using wqdialog::setDestinationPaper;
@@ -71,7 +77,8 @@ class Program {
     files_ = options_.files;
     if (options_.listPresets || !options_.deletePreset.empty()) return finish(managePresets());
     if (!openPrinter() || !loadSettings() || !forgetQueue() || !loadPanes() || !checkJobOptions() ||
-        !applyPreset() || !applyHostEvents() || !applyActions() || !savePreset() || !makeDefault())
+        !applyInstalled() || !applyPreset() || !applyHostEvents() || !applyActions() ||
+        !savePreset() || !makeDefault())
       return failed();
     noteCommandLineChanges();
     if (options_.interactive) {
@@ -94,6 +101,8 @@ class Program {
     // Any other run: its output must arrive before anything is saved, so that a run whose
     // output failed changes nothing.
     if (!produceOutput(&output)) return failed();
+    // Showing a pane refreshes it, which may move a choice too.
+    reportMoves(watch_->collect());
     out_ << output;
     if (!outputArrived()) return kExitFailure;
     if (!saveSettings()) return failed();
@@ -108,6 +117,15 @@ class Program {
     return kExitFailure;
   }
   void warn(const std::string& message) { err_ << "wqprint: warning: " << message << "\n"; }
+
+  // Every choice the user did not make that moved is said on standard error and kept for the
+  // JSON document.
+  void reportMoves(std::vector<Move> moves) {
+    for (Move& move : moves) {
+      err_ << "wqprint: " << wqdialog::describeMove(session_.ppd(), move) << "\n";
+      moves_.push_back(std::move(move));
+    }
+  }
 
   // Whether the output written so far arrived; when not, says so, and names every job already
   // submitted, whose request id the user would otherwise never see.
@@ -184,7 +202,7 @@ class Program {
   void noteQueueChanged() { changes_.queues.insert(session_.queue()); }
   void noteCommandLineChanges() {
     if (!options_.actions.empty() || !options_.paper.empty() || options_.duplex != 0 ||
-        !options_.preset.empty() || options_.forget)
+        !options_.preset.empty() || options_.forget || !options_.installed.empty())
       noteQueueChanged();
   }
 
@@ -205,6 +223,38 @@ class Program {
     if (session_.panes().empty()) {
       error_ = "no pane could be made for this printer";
       return false;
+    }
+    // A remembered value no control can show is carried as what the control shows.
+    watch_.emplace(session_);
+    reportMoves(watch_->collect());
+    return true;
+  }
+
+  // --installed: the printer's installable options as the user has them, marked in the PPD;
+  // the panes refresh as for any change of the printer, and what that moves is reported.
+  bool applyInstalled() {
+    for (const KeyChoice& installed : options_.installed) {
+      const std::string refused =
+          "--installed " + installed.key + "=" + installed.choice + " refused: ";
+      if (!wqdialog::isInstallableOption(session_.ppd(), installed.key)) {
+        error_ = refused + installed.key + " is not an installable option of this printer";
+        return false;
+      }
+      ppd_option_t* option = ppdFindOption(session_.ppd(), installed.key.c_str());
+      std::string offered;
+      bool found = false;
+      for (int i = 0; i < option->num_choices; ++i) {
+        found = found || installed.choice == option->choices[i].choice;
+        offered += std::string(offered.empty() ? "" : ", ") + option->choices[i].choice;
+      }
+      if (!found) {
+        error_ = refused + installed.key + " has no choice \"" + installed.choice +
+                 "\" (offered: " + offered + ")";
+        return false;
+      }
+      ppdMarkOption(session_.ppd(), installed.key.c_str(), installed.choice.c_str());
+      session_.post(kNSPrintInfoDidChangeNotification);
+      reportMoves(watch_->collect());
     }
     return true;
   }
@@ -314,14 +364,28 @@ class Program {
       warn("preset \"" + options_.preset + "\" from queue \"" + from.fromQueue + "\": " + skipped +
            " is not offered by this printer; skipped");
     session_.restoreAll();
+    // The preset's choices are the user's; only what cannot be shown of them moves.
+    watch_->look();
+    reportMoves(watch_->collect());
     return true;
   }
 
   bool applyHostEvents() {
-    if (options_.duplex != 0) setDuplexMode(session_, options_.duplex);
-    if (!options_.paper.empty() && !setDestinationPaper(session_, options_.paper, &error_))
-      return false;
+    if (options_.duplex != 0) {
+      setDuplexMode(session_, options_.duplex);
+      reportMoves(watch_->collect());
+    }
+    if (!options_.paper.empty()) {
+      if (!setDestinationPaper(session_, options_.paper, &error_)) return false;
+      reportMoves(watch_->collect());
+    }
     return true;
+  }
+
+  // A pick, resolving its conflicts first when --resolve asks for it.
+  bool pick(const std::string& key, const std::string& choice, std::string* error) {
+    return options_.resolve ? wqdialog::setOptionResolving(session_, key, choice, error)
+                            : setOption(session_, key, choice, error);
   }
 
   bool applyActions() {
@@ -330,7 +394,7 @@ class Program {
       const std::string& choice = action.option.choice;
       if (action.kind == HostAction::Kind::kSet) {
         std::string reason;
-        if (!setOption(session_, key, choice, &reason)) {
+        if (!pick(key, choice, &reason)) {
           error_ = "--set " + key + "=" + choice + " refused: " + reason;
           return false;
         }
@@ -338,6 +402,7 @@ class Program {
         std::string note;
         if (!changeOption(session_, key, choice, &note)) warn(note);
       }
+      reportMoves(watch_->collect({key}));
     }
     return true;
   }
@@ -507,13 +572,34 @@ class Program {
     return error_.empty();
   }
 
+  // --explain: one line for each KEY or KEY=CHOICE.
+  bool explain(std::string* output) {
+    for (const std::string& asked : options_.explain) {
+      const size_t equals = asked.find('=');
+      const std::string key = asked.substr(0, equals);
+      const std::string choice = equals == std::string::npos ? "" : asked.substr(equals + 1);
+      std::string line, reason;
+      if (!explainChoice(session_, key, equals == std::string::npos ? nullptr : &choice, &line,
+                         &reason)) {
+        error_ = "--explain " + asked + ": " + reason;
+        return false;
+      }
+      *output += line + "\n";
+    }
+    return true;
+  }
+
   bool produceOutput(std::string* output) {
     if (!files_.empty()) return printFiles(files_, output, &error_);
+    if (!options_.explain.empty()) return explain(output);
     if (!options_.renderDir.empty()) return renderPictures(output);
     if (options_.json) {
       TopLevelSnapshot snapshot(session_.settings());
       if (options_.print) session_.printAll();
-      *output = dumpJson(sessionToJson(session_, log_.messages()));
+      nlohmann::ordered_json document = sessionToJson(session_, log_.messages());
+      reportMoves(watch_->collect());
+      document["moves"] = movesToJson(moves_);
+      *output = dumpJson(document);
       snapshot.restore();
     } else if (options_.print) {
       *output = formatJobOptions(jobOptions());
@@ -537,6 +623,15 @@ class Program {
       return validPresetName(name, error) && savePresetNamed(name, error);
     };
     hooks.jobOptions = [this] { return formatJobOptions(jobOptions()); };
+    hooks.pick = [this](const std::string& key, const std::string& choice, std::string* error) {
+      return pick(key, choice, error);
+    };
+    hooks.moves = [this](const std::set<std::string>& picked) {
+      std::vector<std::string> lines;
+      for (const Move& move : watch_->collect(picked))
+        lines.push_back(wqdialog::describeMove(session_.ppd(), move));
+      return lines;
+    };
     hooks.changed = [this] { noteQueueChanged(); };
     runInteractiveSession(session_, hooks, log_.messages(), in_, out_, prompt_);
   }
@@ -577,6 +672,8 @@ class Program {
   // Declared before the session so that it outlives the panes' teardown messages.
   wq::LogCapture log_{false};
   DialogSession session_;
+  std::optional<wqdialog::MoveWatch> watch_;  // made once the panes are
+  std::vector<Move> moves_;                   // every move reported, in order
   PresetStore presets_;
   bool presetsOpen_ = false;
   bool onServer_ = false;

@@ -272,7 +272,7 @@ TEST_F(WqprintCups, TheTerminalSessionPrintsOnTheQueue) {
   // session goes on.
   EXPECT_NE(result.out.find("refused: "), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("ok: MediaType=Transparency"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("Staple: (disabled)"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Staple: [Off v] (disabled)"), std::string::npos) << result.out;
   const int job = parseJobId(result.out);
   ASSERT_GT(job, 0) << result.out;
   EXPECT_EQ(waitForJob(job), IPP_JSTATE_COMPLETED);
@@ -288,7 +288,8 @@ TEST_F(WqprintCups, AConstraintRefusesAPickBeforeAnythingIsSubmitted) {
                               "ZRStapleLocation=TopLeft", document_});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("ZRStapleLocation"), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("disabled"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("conflicts with Paper Type: Transparency (Setup)"), std::string::npos)
+      << result.err;
   EXPECT_EQ(result.out.find("request id"), std::string::npos);
   EXPECT_EQ(readFile(device_), before);
 }

@@ -134,9 +134,13 @@ TEST_F(WqprintFakePane, TextRenderingShowsShownControlsAndMarksDisabledOnes) {
   EXPECT_NE(text.find("Tray2 <Tray2> (disabled)"), std::string::npos) << text;
   EXPECT_EQ(text.find("Nothing"), std::string::npos) << "hidden controls are not shown";
 
+  EXPECT_NE(text.find("    FakeCollate: Off <False>, *On <True>"), std::string::npos) << text;
+
+  // A disabled pop-up is marked once, after it, though its label is greyed too; none of its
+  // items can be picked.
   result = run({"--set", "MediaType=Transparency"});
-  EXPECT_NE(result.out.find("Tray: (disabled) [Auto v] (disabled)"), std::string::npos)
-      << result.out;
+  EXPECT_NE(result.out.find("Tray: [Auto v] (disabled)"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("*Auto <Auto> (disabled)"), std::string::npos) << result.out;
 }
 
 TEST_F(WqprintFakePane, BadInputIsRefusedClearly) {

@@ -139,6 +139,18 @@ TEST_F(WqprintLanguages, PictureFilesAndPaneNamesStayTheSame) {
 #endif
 
 // A key the German table lacks comes from the development region's; the rest is German.
+// The text view lists a check box's choices as a pop-up's, in the PPD's translation.
+TEST_F(WqprintLanguages, TheTextViewShowsCheckBoxChoicesInTheUsersLanguage) {
+  ProgramResult result = runWqprint(dir_,
+                                    {"--ppd", WQ_FAMILY_PPD, "--plugins", WQ_REAL_PLUGIN_DIR,
+                                     "--settings", dir_.path() + "/settings.plist"},
+                                    "", {{"LANG", "de_DE.UTF-8"}});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("[ ] Sortieren"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("    QVCollate: *Aus <False>, Ein <True>"), std::string::npos)
+      << result.out;
+}
+
 TEST_F(WqprintLanguages, AStringOnlyTheDevelopmentRegionHasIsShownInIt) {
   const std::string ppd = dir_.write("fake.ppd", fakePanePPD());
   struct Case {

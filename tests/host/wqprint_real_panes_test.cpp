@@ -79,7 +79,9 @@ TEST_F(WqprintRealPanes, PicksReachTheJobAndConstraintsRefuseConflicts) {
   // Transparency (now stored) rules out offsetting each set: the Finishing pane disables it.
   result = run({"--set", "Jog=Set"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("Jog=Set is disabled"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("Jog=Set conflicts with Paper Type: Transparency (Setup)"),
+            std::string::npos)
+      << result.err;
   result = run({"--set", "ZRTandem=On"});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("ZRTandem is not shown"), std::string::npos) << result.err;
@@ -90,7 +92,10 @@ TEST_F(WqprintRealPanes, DuplexFromTheHostBringsItsConstraintsIn) {
   ppd_ = WQ_FAMILY_PPD;
   ProgramResult result = run({"--duplex", "2", "--set", "MediaType=Transparency"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("MediaType=Transparency is disabled"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("MediaType=Transparency conflicts with 2-Sided Printing: Long-Edge "
+                            "Binding (duplex setting)"),
+            std::string::npos)
+      << result.err;
   result = run({"--duplex", "1", "--set", "MediaType=Transparency", "--print"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find("sides=one-sided\n"), std::string::npos) << result.out;

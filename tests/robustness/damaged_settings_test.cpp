@@ -201,10 +201,12 @@ bool DamagedSettings::bundlesLoaded_ = false;
 struct DamagedDialog {
   explicit DamagedDialog(const char* queue = "Office") : panes(ppd.ppd(), queue) {}
   // Damages the settings as `c` says, before any pane exists (as a stored file would), then makes
-  // the panes.
+  // the panes; a fatal failure unless the PPD opens and all three panes come up.
   void open(const DamageCase* c = nullptr) {
+    ASSERT_NE(ppd.ppd(), nullptr) << ppd.error();
     if (c != nullptr) c->damage(panes.settings(), owned);
     panes.open();
+    ASSERT_EQ(panes.count(), 3u);
   }
   wq::LogCapture log;
   wq::testing::PpdFixture ppd{damagedSettingsPpd()};
@@ -227,11 +229,9 @@ TEST_P(DamagedSettings, PanesKeepWorkingAndShowDefaults) {
   ASSERT_TRUE(bundlesLoaded_);
   const DamageCase& c = GetParam();
   DamagedDialog dialog;
-  ASSERT_NE(dialog.ppd.ppd(), nullptr);
-  dialog.open(&c);
+  ASSERT_NO_FATAL_FAILURE(dialog.open(&c));
   DialogPanes& panes = dialog.panes;
   wq::LogCapture& log = dialog.log;
-  ASSERT_EQ(panes.count(), 3u);
   panes.willShowAll();
   const PaneControl* control = findControl(panes, c.outlet);
   ASSERT_NE(control, nullptr);
@@ -280,8 +280,7 @@ TEST_P(UnusableValueLog, IsLogged) {
   const DamageCase& c = GetParam();
   ASSERT_TRUE(bundlesLoaded_);
   DamagedDialog dialog;
-  ASSERT_NE(dialog.ppd.ppd(), nullptr);
-  dialog.open(&c);
+  ASSERT_NO_FATAL_FAILURE(dialog.open(&c));
   dialog.panes.willShowAll();
   EXPECT_TRUE(dialog.log.contains(c.unusableLog)) << c.unusableLog;
 }
@@ -304,10 +303,8 @@ INSTANTIATE_TEST_SUITE_P(NonString, UnusableValueLog, ::testing::ValuesIn(nonStr
 TEST_F(DamagedSettings, NoCurrentPrinterKeepsDefaults) {
   ASSERT_TRUE(bundlesLoaded_);
   DamagedDialog dialog(nullptr);
-  ASSERT_NE(dialog.ppd.ppd(), nullptr);
-  dialog.open();
+  ASSERT_NO_FATAL_FAILURE(dialog.open());
   DialogPanes& panes = dialog.panes;
-  ASSERT_EQ(panes.count(), 3u);
   const PaneControl* media = findControl(panes, "mediaTypePopUp");
   ASSERT_NE(media, nullptr);
   EXPECT_EQ(shown(media), 0);
@@ -328,10 +325,8 @@ TEST_P(LongQueueName, StoresUnderTheWholeIdentifier) {
   ASSERT_TRUE(wq::testing::loadPaneBundles(wq::testing::defaultBundleDirectory(), &error)) << error;
   std::string queue(GetParam(), 'Q');
   DamagedDialog dialog(queue.c_str());
-  ASSERT_NE(dialog.ppd.ppd(), nullptr);
-  dialog.open();
+  ASSERT_NO_FATAL_FAILURE(dialog.open());
   DialogPanes& panes = dialog.panes;
-  ASSERT_EQ(panes.count(), 3u);
   const PaneControl* media = findControl(panes, "mediaTypePopUp");
   ASSERT_NE(media, nullptr);
   click(media);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "driver/cause_check.h"
 #include "driver/dialog_driver.h"
 #include "platform/collections.h"
 #include "platform/log.h"
@@ -201,6 +202,10 @@ void runPanesOnPpd(ppd_file_t* ppd, const std::string& name, uint64_t seed, int 
       check(tally, name, "step " + std::to_string(i) + ": " + step, panes, ppd, queue);
     }
     settled = settle(panes, queue);
+    if (settled) {
+      for (const std::string& failure : checkRuledOutCauses(panes.dialog()))
+        fail(tally, name, "causes", failure);
+    }
     panes.saveAll();
     check(tally, name, "save", panes, ppd, queue);
   }
