@@ -10,6 +10,8 @@ packages=(
   python3 locales hp-ppd
   libplist-dev libcairo2-dev nlohmann-json3-dev libcli11-dev libreadline-dev man-db
   debhelper dpkg-dev lintian
+  libgtk-4-dev libx11-dev fonts-dejavu-core
+  xvfb xdotool x11-utils dbus-daemon at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -22,8 +22,10 @@ done
 [ -s "$work/display" ] || { echo "Xvfb did not answer"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
-# Cairo rendering: the virtual server has no GL.
-export GDK_BACKEND=x11 GSK_RENDERER=cairo
+# Cairo rendering, and no probing for GL: the virtual server has none.
+export GDK_BACKEND=x11 GSK_RENDERER=cairo GDK_DEBUG=gl-disable
+# Settings from memory: no desktop settings daemon here, and none of the user's are read.
+export GSETTINGS_BACKEND=memory
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
