@@ -21,6 +21,12 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || { echo "Xvfb did not answer"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
+# Clients must get in before the test starts (a busy machine runs other servers too).
+for _ in $(seq 100); do
+  if xwininfo -root >/dev/null 2>&1; then break; fi
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb ended:"; cat "$work/xvfb.log"; exit 1; }
+  sleep 0.1
+done
 unset WAYLAND_DISPLAY
 # Cairo rendering, and no probing for GL: the virtual server has none.
 export GDK_BACKEND=x11 GSK_RENDERER=cairo GDK_DEBUG=gl-disable
