@@ -41,6 +41,9 @@ function(wq_add_bundle name)
   target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbolic)
   set_target_properties(${name} PROPERTIES
     PREFIX "" SUFFIX "" OUTPUT_NAME ${name}
+    # No search path of its own: a bundle is installed as built, and its program has loaded
+    # the platform library before it loads the bundle.
+    SKIP_BUILD_RPATH ON
     LIBRARY_OUTPUT_DIRECTORY ${bundle_dir}
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 

@@ -176,12 +176,11 @@ SaveResult updateStoredFile(const StoredFile& file,
     *error = file.what + " \"" + file.path + "\" is read-only; it was left as it is";
     return SaveResult::kReadOnly;
   }
-  CFMutableDictionaryRef contents = nullptr;
-  if (!readLocked(file, lock.target(), &contents, warning, error)) return SaveResult::kFailed;
+  wq::OwnedRef<CFMutableDictionaryRef> contents;
+  if (!readLocked(file, lock.target(), contents.out(), warning, error)) return SaveResult::kFailed;
   change(contents);
-  const bool written = WQPropertyListWriteToFile(contents, lock.target(), &reason);
-  CFRelease(contents);
-  return written ? SaveResult::kSaved : fail(reason);
+  return WQPropertyListWriteToFile(contents, lock.target(), &reason) ? SaveResult::kSaved
+                                                                     : fail(reason);
 }
 
 }  // namespace wqhost

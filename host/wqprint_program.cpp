@@ -99,7 +99,8 @@ class Program {
       out_ << output;
       return finish(kExitSuccess);
     }
-    // A run that only looks: its output must arrive before anything is saved.
+    // Any other run: its output must arrive before anything is saved, so that a run whose
+    // output failed changes nothing.
     if (!produceOutput(&output)) return failed();
     // Showing a pane refreshes it, which may move a choice too.
     reportMoves(watch_->collect());
@@ -197,7 +198,8 @@ class Program {
   }
 
   // The run's own changes, which alone are written back: a --set, --changed, --paper, --duplex,
-  // --preset or --forget, or a change made in the terminal session.
+  // --preset or --forget, or a change made in the terminal session (SessionHooks::changed). A
+  // new option that changes the queue's choices belongs in noteCommandLineChanges.
   void noteQueueChanged() { changes_.queues.insert(session_.queue()); }
   void noteCommandLineChanges() {
     if (!options_.actions.empty() || !options_.paper.empty() || options_.duplex != 0 ||

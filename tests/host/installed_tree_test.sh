@@ -20,6 +20,13 @@ outside=$(cd "$work/root" && find . ! -type d ! -path ".$prefix/*")
 for file in "lib/cups/filter/QVBrellinFilter" "share/cups/model/WQSeries.ppd"; do
   [ -f "$work/root$prefix/$file" ] || { echo "$prefix/$file is not installed"; exit 1; }
 done
+# Nothing installed searches the build tree for libraries.
+build_abs=$(cd "$build" && pwd)
+while IFS= read -r -d '' file; do
+  if readelf -d "$file" 2>/dev/null | grep -E 'R(UN)?PATH' | grep -qF "$build_abs"; then
+    echo "${file#"$work/root"} searches the build tree for libraries"; exit 1
+  fi
+done < <(find "$work/root" -type f -print0)
 # No WQ_PLUGIN_PATH, no --plugins: the program must find the installed bundles by itself.
 out=$(env -u WQ_PLUGIN_PATH HOME="$work" XDG_CONFIG_HOME="$work/config" \
   "$program" --ppd "$ppd" --json)

@@ -1,0 +1,85 @@
+#!/bin/bash
+# Builds the Debian packages from a copy of the source tree in a scratch folder (without their
+# checks), lets lintian judge them, unpacks them into a scratch root and shows, through a private
+# scheduler that runs the unpacked filter and lists the unpacked PPD: `lpinfo -m` lists the
+# family PPD; a queue made from it with `lpadmin -m` prints a four-up job through the installed
+# filter; the job completes with its borders inset (against a queue without the filter).
+# Usage: debian_package_test.sh SOURCE_DIR
+set -euo pipefail
+src=$1
+cups_tests=$src/tests/cups
+work=$(mktemp -d)
+cleanup() {
+  stop_private_cupsd
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+chmod 0755 "$work"
+. "$cups_tests/private_serverbin.sh"
+. "$cups_tests/private_cupsd.sh"
+
+# The tree as it stands, without build folders.
+mkdir "$work/src"
+if git -C "$src" rev-parse --show-toplevel >/dev/null 2>&1; then
+  (cd "$src" && git ls-files -co --exclude-standard -z | tar --null -cf - -T -) | tar -xf - -C "$work/src"
+else
+  tar -C "$src" --exclude='./build*' --exclude='./obj-*' -cf - . | tar -xf - -C "$work/src"
+fi
+(cd "$work/src" && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" \
+  dpkg-buildpackage -us -uc -b >"$work/build.log" 2>&1) ||
+  { tail -40 "$work/build.log"; echo "dpkg-buildpackage failed"; exit 1; }
+changes=$(ls "$work"/*.changes)
+lintian "$changes" >"$work/lintian.log" 2>&1 || true
+if grep -q '^E:' "$work/lintian.log"; then
+  cat "$work/lintian.log"; echo "lintian reports errors"; exit 1
+fi
+grep '^W:' "$work/lintian.log" || true
+
+root=$work/root
+for deb in "$work"/printer-driver-wqseries_*.deb "$work"/wqseries-print-dialog_*.deb; do
+  dpkg-deb -x "$deb" "$root"
+done
+filter_dir=$root$(cups-config --serverbin)/filter
+model_dir=$root$(cups-config --datadir)/model
+[ -x "$filter_dir/QVBrellinFilter" ] || { echo "no filter in the package"; exit 1; }
+[ -f "$model_dir/WQSeries.ppd" ] || { echo "no PPD in the package"; exit 1; }
+[ -x "$root/usr/bin/wqprint" ] || { echo "no wqprint in the package"; exit 1; }
+HOME=$work XDG_CONFIG_HOME=$work/config "$root/usr/bin/wqprint" --ppd "$model_dir/WQSeries.ppd" \
+  --json | grep -q '"bundle": "'"$root"'/usr/lib/.*/wqseries/PlugIns/SetupPane.bundle"' ||
+  { echo "the unpacked wqprint does not load its unpacked bundles"; exit 1; }
+
+# The scheduler runs the unpacked filters beside the system's, and its driver listing reads
+# the unpacked model folder in place of the system's.
+make_serverbin "$work/serverbin"
+ln -s "$filter_dir"/* "$work/serverbin/filter/"
+mkdir "$work/data"
+for entry in "$(cups-config --datadir)"/*; do
+  [ "$(basename "$entry")" = model ] || ln -s "$entry" "$work/data/"
+done
+ln -s "$model_dir" "$work/data/model"
+start_private_cupsd "$work" "$work/serverbin" "$work/data"
+
+model=$(lpinfo -m 2>/dev/null | awk '$1 ~ /WQSeries\.ppd$/ {print $1; exit}')
+[ -n "$model" ] || { lpinfo -m | head; echo "lpinfo -m does not list the WQSeries PPD"; exit 1; }
+echo "lpinfo -m lists $model"
+make_queue -p wq -E -v "file://$work/out/wq.ps" -m "$model"
+make_reference_ppd "$work/serverbin" "$model_dir/WQSeries.ppd" "$work/reference.ppd"
+make_queue -p wqref -E -v "file://$work/out/wqref.ps" -P "$work/reference.ppd"
+
+nup=(-o number-up=4 -o page-border=single)
+ref_job=$(submit wqref "$cups_tests/four_pages.ps" "${nup[@]}")
+job=$(submit wq "$cups_tests/four_pages.ps" "${nup[@]}")
+status=0
+for queue_job in "wqref $ref_job" "wq $job"; do
+  set -- $queue_job
+  state=$(wait_job "$1" "$2")
+  [ "$state" = completed ] || { echo "job $2 on $1: $state"; status=1; }
+done
+if [ "$status" -eq 0 ]; then
+  python3 "$cups_tests/compare_borders.py" "$work/out/wqref.ps" "$work/out/wq.ps" 4 || status=1
+fi
+if [ "$status" -ne 0 ]; then
+  grep -E 'E \[|ERROR|QVBrellin' "$cupsd_log" | tail -30 || true
+fi
+exit "$status"
