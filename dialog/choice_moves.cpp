@@ -57,9 +57,17 @@ std::string storedText(CFTypeRef value) {
   return value->description();
 }
 
+// Whether the PPD offers `choice` for `key` (compared exactly, as the panes compare).
+bool offers(ppd_file_t* ppd, const std::string& key, const std::string& choice) {
+  ppd_option_t* option = ppd != nullptr ? ppdFindOption(ppd, key.c_str()) : nullptr;
+  for (int i = 0; option != nullptr && i < option->num_choices; ++i)
+    if (choice == option->choices[i].choice) return true;
+  return false;
+}
+
 Move moveOf(DialogSession& session, const std::string& key, const std::string& from,
             const std::string& to) {
-  return Move{key, from, to, causesAgainst(session, key, from)};
+  return Move{key, from, to, causesAgainst(session, key, from), offers(session.ppd(), key, from)};
 }
 
 // Stores every shown choice that differs from its stored value; the moves that makes.
@@ -120,7 +128,8 @@ std::vector<ShownChoice> shownChoices(const DialogSession& session) {
 std::string describeMove(ppd_file_t* ppd, const Move& move) {
   const std::string from = move.from.empty() ? "\"\"" : choiceTitle(ppd, move.key, move.from);
   std::string text = move.key + ": " + from + " -> " + choiceTitle(ppd, move.key, move.to);
-  if (move.causes.empty()) return text + " (not offered)";
+  if (move.causes.empty())
+    return text + (move.offered ? " (moved by the panes)" : " (not offered)");
   return text + " (ruled out by " + describeCauses(ppd, move.causes, false) + ")";
 }
 

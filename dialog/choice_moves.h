@@ -30,11 +30,13 @@ struct Move {
   std::string key;
   std::string from;  // the choice shown (or, for a stored value no control shows, stored) before
   std::string to;    // the choice shown now
-  std::vector<Cause> causes;  // what rules `from` out now; empty when `from` is not offered
+  std::vector<Cause> causes;  // what rules `from` out now
+  bool offered = true;        // whether the PPD offers `from` at all
 };
 
 // "MediaType: Transparency -> Plain Paper (ruled out by 2-Sided Printing: Long-Edge Binding)",
-// with the PPD's texts; "(not offered)" when nothing rules the old choice out.
+// with the PPD's texts; "(not offered)" for an old choice the PPD lacks, "(moved by the panes)"
+// when nothing rules it out now.
 std::string describeMove(ppd_file_t* ppd, const Move& move);
 
 class MoveWatch {

@@ -9,40 +9,13 @@
 #include <vector>
 
 #include "constraints/constraint_engine.h"
+#include "constraints/constraint_test_options.h"
 #include "controls/control_test_fixture.h"
 
 namespace {
 
+using wq::testing::kOptions;
 using wq::testing::PaneFixture;
-
-const char* const kOptions =
-    "*OpenUI *MediaType/Media Type: PickOne\n"
-    "*DefaultMediaType: Plain\n"
-    "*MediaType Plain/Plain: \"\"\n"
-    "*MediaType Thick/Thick: \"\"\n"
-    "*MediaType Transparency/Transparency: \"\"\n"
-    "*CloseUI: *MediaType\n"
-    "*OpenUI *Staple/Staple: PickOne\n"
-    "*DefaultStaple: None\n"
-    "*Staple None/None: \"\"\n"
-    "*Staple TopLeft/Top Left: \"\"\n"
-    "*Staple Dual/Dual: \"\"\n"
-    "*CloseUI: *Staple\n"
-    "*OpenUI *Booklet/Booklet: Boolean\n"
-    "*DefaultBooklet: False\n"
-    "*Booklet False/Off: \"\"\n"
-    "*Booklet True/On: \"\"\n"
-    "*CloseUI: *Booklet\n"
-    "*OpenUI *OutputBin/Output Tray: PickOne\n"
-    "*DefaultOutputBin: Upper\n"
-    "*OutputBin Upper/Upper: \"\"\n"
-    "*CloseUI: *OutputBin\n"
-    "*OpenUI *Duplex/Two-Sided: PickOne\n"
-    "*DefaultDuplex: None\n"
-    "*Duplex None/Off: \"\"\n"
-    "*Duplex DuplexNoTumble/Long Edge: \"\"\n"
-    "*Duplex DuplexTumble/Short Edge: \"\"\n"
-    "*CloseUI: *Duplex\n";
 
 const PPDKeyTableRow kKeyTable[] = {
     {"MediaType", 1, nullptr},
