@@ -35,4 +35,11 @@ export GSETTINGS_BACKEND=memory
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
-dbus-run-session -- "$@"
+status=0
+dbus-run-session -- "$@" || status=$?
+if [ "$status" -ne 0 ]; then
+  kill -0 "$xvfb_pid" 2>/dev/null && echo "run_in_x_session: Xvfb on $DISPLAY still runs" ||
+    echo "run_in_x_session: Xvfb on $DISPLAY had ended"
+  cat "$work/xvfb.log"
+fi
+exit "$status"
