@@ -36,6 +36,14 @@ if grep -q '^E:' "$work/lintian.log"; then
 fi
 grep '^W:' "$work/lintian.log" || true
 
+# The window ships apart: its package holds the module, and the print dialog's needs no GTK.
+dpkg-deb -c "$work"/wqseries-print-window_*.deb | grep '/wqseries/wqprint-window.so$' >/dev/null ||
+  { echo "no window module in wqseries-print-window"; exit 1; }
+if dpkg-deb -c "$work"/wqseries-print-dialog_*.deb | grep 'wqprint-window.so$' >/dev/null ||
+  dpkg-deb -f "$work"/wqseries-print-dialog_*.deb Depends | grep -q libgtk; then
+  echo "wqseries-print-dialog carries the window or depends on GTK"; exit 1
+fi
+
 root=$work/root
 for deb in "$work"/printer-driver-wqseries_*.deb "$work"/wqseries-print-dialog_*.deb; do
   dpkg-deb -x "$deb" "$root"
