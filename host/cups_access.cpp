@@ -31,6 +31,26 @@ bool defaultDestination(std::string* queue, std::string* error) {
   return true;
 }
 
+bool listDestinations(std::vector<std::string>* queues, std::string* defaultQueue,
+                      std::string* error) {
+  cups_dest_t* dests = nullptr;
+  const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  if (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
+      cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
+    *error = "cannot list the destinations of " + serverName() + ": " + cupsLastErrorString();
+    return false;
+  }
+  queues->clear();
+  defaultQueue->clear();
+  // Instances (lpoptions' QUEUE/INSTANCE) are the same queue for the dialog.
+  for (int i = 0; i < count; ++i) {
+    if (dests[i].is_default) *defaultQueue = dests[i].name;
+    if (dests[i].instance == nullptr) queues->push_back(dests[i].name);
+  }
+  cupsFreeDests(count, dests);
+  return true;
+}
+
 void splitDestination(const std::string& text, std::string* queue, std::string* instance) {
   const size_t slash = text.find('/');
   *queue = text.substr(0, slash);

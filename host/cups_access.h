@@ -19,6 +19,10 @@ std::string serverName();
 // with *error when there is none or the server cannot be reached.
 bool defaultDestination(std::string* queue, std::string* error);
 
+// The scheduler's destinations (queues and classes, sorted by name) and the user's default among
+// them (*defaultQueue, empty when none). False with *error when the server cannot be reached.
+bool listDestinations(std::vector<std::string>* queues, std::string* defaultQueue,
+                      std::string* error);
 // A destination as lp sees it: a queue of the scheduler, or an instance of one (QUEUE/INSTANCE),
 // with the options cupsGetNamedDest gives it: the user's lpoptions over the server's defaults.
 struct Destination {

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   wqhost::ProgramPaths paths;
   paths.buildPluginDir = WQ_BUILD_PLUGIN_DIR;
+  paths.buildWindowModule = WQ_BUILD_WINDOW_MODULE;
   struct stat input {};
   paths.inputIsPipe = fstat(STDIN_FILENO, &input) == 0 && S_ISFIFO(input.st_mode);
   wqhost::CheckedOutputBuffer output(STDOUT_FILENO);

@@ -48,6 +48,7 @@ const std::map<std::string, bool HostOptions::*>& flagOptions() {
       {"--help", &HostOptions::help},           {"--version", &HostOptions::version},
       {"--forget", &HostOptions::forget},       {"--make-default", &HostOptions::makeDefault},
       {"--presets", &HostOptions::listPresets}, {"--resolve", &HostOptions::resolve},
+      {"--gui", &HostOptions::gui},
   };
   return table;
 }
@@ -275,6 +276,7 @@ std::string hostUsage() {
          "  --render DIR          draw each pane as a PNG into DIR\n"
          "  --explain KEY[=CHOICE]  what rules out a control (or one of its choices); repeatable\n"
          "  -i, --interactive     a terminal session (type \"help\" for its commands)\n"
+         "  --gui                 the print dialog as a window (needs a display)\n"
          "\n"
          "Printing (as lp takes it):\n"
          "  FILE...               print the files on the -d queue (\"-\": standard input, also\n"

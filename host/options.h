@@ -40,6 +40,7 @@ struct HostOptions {
   bool json = false;                    // --json
   bool dryRun = false;                  // --dry-run
   bool interactive = false;             // -i
+  bool gui = false;                     // --gui: the window
   bool help = false;                    // --help
   bool version = false;                 // --version
   // As lp takes them; 0 or empty: not given.

@@ -211,6 +211,26 @@ std::string boxed(const std::string& title, const std::vector<std::string>& line
   return out;
 }
 
+std::vector<std::pair<std::string, std::string>> summaryEntries(const LoadedPane& pane) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  wq::OwnedRef<CFDictionaryRef> summary(pane.panel->summaryInfo());
+  if (summary == nullptr) return entries;
+  CFTypeRef order = CFDictionaryGetValue(summary, WQMakeConstantString(kSummaryOrderKey));
+  if (order != nullptr && CFGetTypeID(order) == CFArrayGetTypeID()) {
+    auto array = static_cast<CFArrayRef>(order);
+    for (CFIndex k = 0; k < CFArrayGetCount(array); ++k) {
+      CFTypeRef title = CFArrayGetValueAtIndex(array, k);
+      CFTypeRef value = CFDictionaryGetValue(summary, title);
+      if (CFGetTypeID(title) != CFStringGetTypeID() || value == nullptr ||
+          CFGetTypeID(value) != CFStringGetTypeID())
+        continue;
+      entries.emplace_back(WQStringToUTF8(static_cast<CFStringRef>(title)),
+                           WQStringToUTF8(static_cast<CFStringRef>(value)));
+    }
+  }
+  return entries;
+}
+
 std::string renderSessionText(DialogSession& session, const std::vector<std::string>& log) {
   std::string out = "Queue: " + session.queue() + "\n";
   for (size_t i = 0; i < session.panes().size(); ++i) {
@@ -218,25 +238,10 @@ std::string renderSessionText(DialogSession& session, const std::vector<std::str
     const LoadedPane& pane = session.panes()[i];
     std::vector<std::string> lines = paneLines(pane, session.ppd());
     if (lines.empty()) lines.push_back("(no controls for this printer)");
-    wq::OwnedRef<CFDictionaryRef> summary(pane.panel->summaryInfo());
-    if (summary != nullptr) {
-      CFTypeRef order = CFDictionaryGetValue(summary, WQMakeConstantString(kSummaryOrderKey));
-      std::vector<std::string> entries;
-      if (order != nullptr && CFGetTypeID(order) == CFArrayGetTypeID()) {
-        auto array = static_cast<CFArrayRef>(order);
-        for (CFIndex k = 0; k < CFArrayGetCount(array); ++k) {
-          CFTypeRef title = CFArrayGetValueAtIndex(array, k);
-          CFTypeRef value = CFDictionaryGetValue(summary, title);
-          if (CFGetTypeID(title) != CFStringGetTypeID() || value == nullptr ||
-              CFGetTypeID(value) != CFStringGetTypeID())
-            continue;
-          entries.push_back(WQStringToUTF8(static_cast<CFStringRef>(title)) + ": " +
-                            WQStringToUTF8(static_cast<CFStringRef>(value)));
-        }
-      }
-      if (!entries.empty())
-        for (std::string& line : wrapList("Summary: ", entries, "; ")) lines.push_back(line);
-    }
+    std::vector<std::string> entries;
+    for (const auto& [title, value] : summaryEntries(pane)) entries.push_back(title + ": " + value);
+    if (!entries.empty())
+      for (std::string& line : wrapList("Summary: ", entries, "; ")) lines.push_back(line);
     out += boxed(pane.title, lines);
   }
   if (!log.empty()) {

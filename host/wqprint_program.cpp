@@ -21,6 +21,7 @@
 #include "conflict_resolution.h"
 #include "cups_access.h"
 #include "dialog_session.h"
+#include "dialog_steps.h"
 #include "explain_text.h"
 #include "foundation/settings_layout.h"
 #include "host_events.h"
@@ -42,25 +43,20 @@
 #include "settings_file.h"
 #include "settings_location.h"
 #include "text_rendering.h"
+#include "window_launch.h"
 
 namespace wqhost {
 
 using wqdialog::changeOption;
 using wqdialog::DialogSession;
-using wqdialog::layDefaults;
 using wqdialog::LoadedPane;
 using wqdialog::Move;
-using wqdialog::openMarkedPPD;
-using wqdialog::OwnedPPD;
 using wqdialog::setDestinationPaper;
 using wqdialog::setDuplexMode;
 using wqdialog::setOption;
 using wqdialog::TopLevelSnapshot;
 
 namespace {
-
-// The queue identifier of an offline PPD when --queue is not given.
-constexpr const char* kDefaultOfflineQueue = "Office";
 
 class Program {
  public:
@@ -144,45 +140,20 @@ class Program {
   // over its PPD's before any pane is made.
   bool openPrinter() {
     selectServer(options_.server);
-    std::string path = options_.ppdPath;
-    std::string queue = options_.queue.empty() ? kDefaultOfflineQueue : options_.queue;
-    std::string fetched;
-    if (path.empty()) {
-      if (!checkServer(&error_)) {
-        if (options_.destination.empty()) error_ += " (give --ppd FILE to work offline)";
-        return false;
-      }
-      std::string named = options_.destination;
-      if (named.empty() && !defaultDestination(&named, &error_)) return false;
-      std::string instance;
-      splitDestination(named, &queue, &instance);
-      if (!lookUpDestination(queue, instance, &dest_, &error_)) return false;
-      if (!fetchQueuePPD(dest_.name, &fetched, &error_)) return false;
-      queue = dest_.identifier();
-      path = fetched;
-      onServer_ = true;
-    }
-    OwnedPPD ppd = openMarkedPPD(path, &error_);
-    if (!fetched.empty()) unlink(fetched.c_str());  // parsed whole; the copy is not needed
-    if (!ppd) return false;
-    layDefaults(ppd.get(), dest_.options);
-    session_.adoptPPD(std::move(ppd));
-    if (!session_.setQueue(queue, &error_)) return false;
-    session_.setDefaultPaper();
-    return true;
+    return wqhost::openPrinter({options_.ppdPath, options_.queue, options_.destination}, session_,
+                               &dest_, &onServer_, &error_);
   }
 
   // Reads the settings before any pane exists: panes read the stored values when they are made.
   // An explicit --settings file that is damaged stops the run; the remembered default file is
   // set aside instead and replaced by empty settings.
   void locateSettings() {
-    settingsExplicit_ = !options_.settingsPath.empty();
-    settingsPath_ = settingsExplicit_ ? options_.settingsPath : defaultSettingsPath();
+    const StoredFile file = rememberedSettingsFile(options_.settingsPath);
+    settingsPath_ = file.path;
+    settingsExplicit_ = file.strict;
   }
 
-  StoredFile settingsFile() const {
-    return StoredFile{settingsPath_, "settings file", settingsExplicit_, !settingsExplicit_};
-  }
+  StoredFile settingsFile() const { return rememberedSettingsFile(options_.settingsPath); }
 
   bool loadSettings() {
     locateSettings();
@@ -207,23 +178,11 @@ class Program {
   }
 
   bool loadPanes() {
-    const std::vector<std::string> dirs =
-        pluginDirectories(options_.pluginDir, std::getenv("WQ_PLUGIN_PATH"), executableDirectory(),
-                          paths_.buildPluginDir);
-    const std::vector<std::string> bundles = findBundles(dirs);
-    if (bundles.empty()) {
-      std::string list;
-      for (const std::string& dir : dirs) list += (list.empty() ? "" : ", ") + dir;
-      error_ = "no pane bundles found in " + list;
-      return false;
-    }
     std::vector<std::string> warnings;
-    session_.loadPanes(bundles, &warnings);
+    const bool loaded =
+        loadPaneBundles(session_, options_.pluginDir, paths_.buildPluginDir, &warnings, &error_);
     for (const std::string& warning : warnings) warn(warning);
-    if (session_.panes().empty()) {
-      error_ = "no pane could be made for this printer";
-      return false;
-    }
+    if (!loaded) return false;
     // A remembered value no control can show is carried as what the control shows.
     watch_.emplace(session_);
     reportMoves(newMoves());
@@ -454,19 +413,7 @@ class Program {
   // The options a job would get now: shouldPrint on every pane, the options read, then the
   // panes' job-time copies taken back out of the settings that are remembered.
   std::vector<JobOption> jobOptions() {
-    TopLevelSnapshot snapshot(session_.settings());
-    session_.printAll();
-    std::vector<JobOption> options = jobOptionsFor(session_.settings(), userJobOptions());
-    // The destination's own defaults go with the job as lp sends them, under every choice made
-    // here.
-    for (const JobOption& option : jobDefaults(dest_)) {
-      const bool given = std::any_of(options.begin(), options.end(),
-                                     [&](const JobOption& o) { return o.first == option.first; });
-      if (!given) options.push_back(option);
-    }
-    std::sort(options.begin(), options.end());
-    snapshot.restore();
-    return options;
+    return currentJobOptions(session_, userJobOptions(), dest_);
   }
 
   // lp prints standard input when no file is named and something is piped in; a run that asks
@@ -529,13 +476,7 @@ class Program {
       if (file == kStandardInputFile && !options_.dryRun && onServer_ &&
           !spoolStandardInput(&file, error))
         return false;
-      if (file == kStandardInputFile) continue;
-      FILE* probe = std::fopen(file.c_str(), "rb");
-      if (probe == nullptr) {
-        *error = "cannot read \"" + file + "\": " + std::strerror(errno) + " (nothing was printed)";
-        return false;
-      }
-      std::fclose(probe);
+      if (file != kStandardInputFile && !readableFile(file, error)) return false;
     }
     const std::vector<JobOption> options = jobOptions();
     if (options_.dryRun) {
@@ -551,12 +492,8 @@ class Program {
       title = named.front() == kStandardInputFile
                   ? "(stdin)"
                   : std::filesystem::path(named.front()).filename().string();
-    const int job = submitJob(session_.queue(), files, title, options, error);
-    if (job == 0) return false;
-    const std::string request = "request id is " + session_.queue() + "-" + std::to_string(job) +
-                                " (" + std::to_string(files.size()) + " file(s))";
-    submitted_.push_back(request);
-    *report = request + "\n";
+    if (!submitFiles(session_, files, title, options, report, error)) return false;
+    submitted_.push_back(report->substr(0, report->find('\n')));
     return true;
   }
 
@@ -706,6 +643,7 @@ int runWqprint(const std::vector<std::string>& args, const ProgramPaths& paths, 
     err << "wqprint: " << error << "\n";
     return kExitUsage;
   }
+  if (options.gui) return launchWindow(options, paths, out, err);
   if (options.help || options.version) {
     out << (options.help ? hostUsage() : hostVersion());
     std::string reason;

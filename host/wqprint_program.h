@@ -14,9 +14,10 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;  // bad input, a refused action, a failed read or write
 inline constexpr int kExitUsage = 2;    // a malformed command line
 
-// Where the build tree's bundles are (a compile definition of the program).
+// Where the build tree's bundles and window module are (compile definitions of the program).
 struct ProgramPaths {
   std::string buildPluginDir;
+  std::string buildWindowModule;  // the window module of the build tree (--gui)
   // Standard input is a pipe: with no file named, its contents are the job, as for lp.
   bool inputIsPipe = false;
 };

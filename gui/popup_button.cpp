@@ -1,0 +1,95 @@
+// The pop-up button: a menu button whose pop-over holds one flat button per item.
+#include "popup_button.h"
+
+#include <algorithm>
+
+namespace wqgui {
+
+namespace {
+
+constexpr const char* kIndexKey = "wq-item-index";
+constexpr const char* kSelectedClass = "wq-selected";
+
+}  // namespace
+
+void setExplanation(GtkWidget* widget, const std::string& text) {
+  gtk_widget_set_tooltip_text(widget, text.empty() ? nullptr : text.c_str());
+  if (text.empty())
+    gtk_accessible_reset_property(GTK_ACCESSIBLE(widget), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION);
+  else
+    gtk_accessible_update_property(GTK_ACCESSIBLE(widget), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION,
+                                   text.c_str(), -1);
+}
+
+PopUpButton::PopUpButton(std::function<void(int)> onPick)
+    : onPick_(std::move(onPick)),
+      button_(gtk_menu_button_new()),
+      popover_(gtk_popover_new()),
+      list_(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)) {
+  g_object_ref_sink(button_);
+  gtk_widget_add_css_class(button_, "wq-popup");
+  gtk_widget_add_css_class(popover_, "wq-items");
+  gtk_popover_set_child(GTK_POPOVER(popover_), list_);
+  gtk_popover_set_has_arrow(GTK_POPOVER(popover_), FALSE);
+  gtk_menu_button_set_popover(GTK_MENU_BUTTON(button_), popover_);
+}
+
+PopUpButton::~PopUpButton() {
+  for (GtkWidget* itemButton : itemButtons_) g_signal_handlers_disconnect_by_data(itemButton, this);
+  g_object_unref(button_);
+}
+
+void PopUpButton::itemClicked(GtkButton* button, gpointer self) {
+  auto* popUp = static_cast<PopUpButton*>(self);
+  const int index = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(button), kIndexKey));
+  gtk_popover_popdown(GTK_POPOVER(popUp->popover_));
+  // A disabled item is insensitive and sends nothing; the check keeps a stray signal out too.
+  if (gtk_widget_get_sensitive(GTK_WIDGET(button))) popUp->onPick_(index);
+}
+
+void PopUpButton::setItems(const std::vector<PopUpItem>& items, int selected) {
+  std::vector<std::string> titles;
+  for (const PopUpItem& item : items) titles.push_back(item.title);
+  if (titles != titles_) {
+    for (GtkWidget* old : itemButtons_) gtk_box_remove(GTK_BOX(list_), old);
+    itemButtons_.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+      GtkWidget* itemButton = gtk_button_new_with_label(items[i].title.c_str());
+      gtk_button_set_has_frame(GTK_BUTTON(itemButton), FALSE);
+      gtk_widget_set_halign(gtk_button_get_child(GTK_BUTTON(itemButton)), GTK_ALIGN_START);
+      g_object_set_data(G_OBJECT(itemButton), kIndexKey, GINT_TO_POINTER(static_cast<int>(i)));
+      g_signal_connect(itemButton, "clicked", G_CALLBACK(itemClicked), this);
+      gtk_box_append(GTK_BOX(list_), itemButton);
+      itemButtons_.push_back(itemButton);
+    }
+    titles_ = std::move(titles);
+  }
+  for (size_t i = 0; i < items.size(); ++i) {
+    GtkWidget* itemButton = itemButtons_[i];
+    gtk_widget_set_sensitive(itemButton, items[i].enabled);
+    setExplanation(itemButton, items[i].enabled ? std::string() : items[i].whyDisabled);
+    if (static_cast<int>(i) == selected)
+      gtk_widget_add_css_class(itemButton, kSelectedClass);
+    else
+      gtk_widget_remove_css_class(itemButton, kSelectedClass);
+  }
+  const bool shows = selected >= 0 && static_cast<size_t>(selected) < items.size();
+  gtk_menu_button_set_label(GTK_MENU_BUTTON(button_), shows ? items[selected].title.c_str() : "");
+}
+
+int PopUpButton::widestNaturalWidth() {
+  const char* shown = gtk_menu_button_get_label(GTK_MENU_BUTTON(button_));
+  const std::string keep = shown != nullptr ? shown : "";
+  int widest = 0;
+  for (const std::string& title : titles_) {
+    gtk_menu_button_set_label(GTK_MENU_BUTTON(button_), title.c_str());
+    int natural = 0;
+    gtk_widget_measure(button_, GTK_ORIENTATION_HORIZONTAL, -1, nullptr, &natural, nullptr,
+                       nullptr);
+    widest = std::max(widest, natural);
+  }
+  gtk_menu_button_set_label(GTK_MENU_BUTTON(button_), keep.c_str());
+  return widest;
+}
+
+}  // namespace wqgui

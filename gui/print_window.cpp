@@ -1,0 +1,498 @@
+// The print window: its widgets, the printer sessions behind them, and Print / Cancel.
+#include "print_window.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "checked_output.h"
+#include "cups_access.h"
+#include "disabled_causes.h"
+#include "page_ranges.h"
+#include "pane_actions.h"
+#include "presets.h"
+#include "queue_entries.h"
+#include "server_check.h"
+#include "settings_file.h"
+#include "settings_location.h"
+#include "summary_view.h"
+
+namespace wqgui {
+
+namespace {
+
+constexpr const char* kWindowTitle = "Print";
+constexpr const char* kSummaryTitle = "Summary";
+constexpr const char* kLastUsedPreset = "Last Used Settings";
+constexpr int kMaxCopies = 9999;
+// Page names in the stack: the pane's index, so that titles may repeat.
+constexpr const char* kPanePagePrefix = "pane-";
+constexpr const char* kSummaryPage = "summary";
+
+// Compact styling, so that the theme's widgets come close to the model's 26-point pop-ups on
+// a 32-point grid; the uniform scale covers the rest. Only sizes change, never colours.
+constexpr const char* kCompactCss =
+    ".wq-pane menubutton > button, .wq-pane button { min-height: 20px; padding: 1px 8px; }\n"
+    ".wq-pane checkbutton { min-height: 16px; padding: 0; }\n"
+    "popover.wq-items button { min-height: 20px; padding: 2px 10px; }\n"
+    "button.wq-selected label { font-weight: bold; }\n";
+
+void loadCompactStyle() {
+  GtkCssProvider* css = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(css, kCompactCss, -1);
+  gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(css),
+                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(css);
+}
+
+GtkWidget* rowLabel(const char* text) {
+  GtkWidget* label = gtk_label_new(text);
+  gtk_label_set_xalign(GTK_LABEL(label), 1);
+  return label;
+}
+
+void labelWith(GtkWidget* widget, GtkWidget* label) {
+  gtk_accessible_update_relation(GTK_ACCESSIBLE(widget), GTK_ACCESSIBLE_RELATION_LABELLED_BY, label,
+                                 nullptr, -1);
+}
+
+// A button with a mnemonic, built around its label so that GTK 4.8 names it by the label's text
+// alone (gtk_button_new_with_mnemonic's accessible name repeats the text, underline included).
+GtkWidget* mnemonicButton(const char* text) {
+  GtkWidget* button = gtk_button_new();
+  GtkWidget* label = gtk_label_new_with_mnemonic(text);
+  gtk_label_set_mnemonic_widget(GTK_LABEL(label), button);
+  gtk_button_set_child(GTK_BUTTON(button), label);
+  return button;
+}
+
+}  // namespace
+
+PrintWindow::PrintWindow(const wqhost::WindowRequest& request) : request_(request) {}
+
+PrintWindow::~PrintWindow() {
+  clearPanes();
+  if (window_ != nullptr) gtk_window_destroy(GTK_WINDOW(window_));
+  printerPopUp_.reset();
+  presetPopUp_.reset();
+  session_.reset();
+  if (loop_ != nullptr) g_main_loop_unref(loop_);
+}
+
+// The --ppd file (offline), or the scheduler's destinations with -d or the default selected.
+bool PrintWindow::findPrinters(std::string* error) {
+  if (!request_.ppdPath.empty()) {
+    const std::string queue =
+        request_.queue.empty() ? wqhost::kDefaultOfflineQueue : request_.queue;
+    const std::string file = std::filesystem::path(request_.ppdPath).filename().string();
+    printers_.push_back({queue + " (" + file + ")", {request_.ppdPath, request_.queue, ""}});
+    return true;
+  }
+  wqhost::selectServer(request_.server);
+  if (!wqhost::checkServer(error)) return false;
+  std::vector<std::string> queues;
+  std::string fallback;
+  if (!wqhost::listDestinations(&queues, &fallback, error)) return false;
+  const std::string wanted = request_.destination.empty() ? fallback : request_.destination;
+  if (!wanted.empty() && std::find(queues.begin(), queues.end(), wanted) == queues.end())
+    queues.insert(queues.begin(), wanted);  // opening it says why it cannot be used
+  if (queues.empty()) {
+    *error = "no destination on " + wqhost::serverName() + " (give -d QUEUE or --ppd FILE)";
+    return false;
+  }
+  for (const std::string& queue : queues) {
+    if (queue == wanted) printer_ = printers_.size();
+    printers_.push_back({queue, {"", "", queue}});
+  }
+  return true;
+}
+
+bool PrintWindow::loadSettingsAndPresets(std::string* error) {
+  settingsFile_ = wqhost::rememberedSettingsFile(request_.settingsPath);
+  wq::OwnedRef<CFMutableDictionaryRef> stored;
+  std::string warning;
+  if (!settingsFile_.path.empty() &&
+      !wqhost::readStoredFile(settingsFile_, stored.out(), &warning, error))
+    return false;
+  if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
+  memory_ = std::make_unique<QueueMemory>(stored);
+  if (settingsFile_.path.empty()) {
+    presetsProblem_ = "Presets need a settings file: set HOME or give --settings FILE";
+    return true;
+  }
+  std::string problem;
+  warning.clear();
+  if (!presets_.load(wqhost::presetsPathFor(settingsFile_.path), settingsFile_.strict, &warning,
+                     &problem)) {
+    presetsProblem_ = problem;
+  } else {
+    if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
+    presetNames_ = presets_.names();
+    std::sort(presetNames_.begin(), presetNames_.end());
+  }
+  return true;
+}
+
+// Makes the session of printer `index` with the remembered choices of every queue. The
+// session in use stays until the new one is ready, so a printer that fails changes nothing.
+bool PrintWindow::openSession(size_t index, std::string* error) {
+  auto session = std::make_unique<wqdialog::DialogSession>();
+  wqhost::Destination dest;
+  bool onServer = false;
+  if (!wqhost::openPrinter(printers_[index].request, *session, &dest, &onServer, error))
+    return false;
+  session->setPrintSettings(memory_->settingsFor(session->queue()));
+  std::vector<std::string> warnings;
+  const bool loaded = wqhost::loadPaneBundles(*session, request_.pluginDir, request_.buildPluginDir,
+                                              &warnings, error);
+  for (const std::string& warning : warnings)
+    *request_.err << "wqprint: warning: " << warning << "\n";
+  if (!loaded) return false;
+  if (session_ && touched_) memory_->keep(session_->printSettingsDictionary(), session_->queue());
+  touched_ = false;
+  clearPanes();
+  session_ = std::move(session);
+  dest_ = std::move(dest);
+  onServer_ = onServer;
+  printer_ = index;
+  return true;
+}
+
+int PrintWindow::run() {
+  std::string error;
+  if (!findPrinters(&error) || !loadSettingsAndPresets(&error) || !openSession(printer_, &error)) {
+    *request_.err << "wqprint: " << error << "\n";
+    return 1;
+  }
+  loadCompactStyle();
+  build();
+  showPanes();
+  loop_ = g_main_loop_new(nullptr, FALSE);
+  gtk_window_present(GTK_WINDOW(window_));
+  g_main_loop_run(loop_);
+  return exitStatus_;
+}
+
+void PrintWindow::build() {
+  window_ = gtk_window_new();
+  gtk_window_set_title(GTK_WINDOW(window_), kWindowTitle);
+  gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
+  g_signal_connect(window_, "close-request", G_CALLBACK(onCloseRequest), this);
+
+  GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
+  gtk_widget_set_margin_start(column, 12);
+  gtk_widget_set_margin_end(column, 12);
+  gtk_widget_set_margin_top(column, 12);
+  gtk_widget_set_margin_bottom(column, 12);
+  gtk_box_append(GTK_BOX(column), buildChoices());
+
+  stack_ = gtk_stack_new();
+  gtk_stack_set_vhomogeneous(GTK_STACK(stack_), TRUE);
+  gtk_stack_set_hhomogeneous(GTK_STACK(stack_), TRUE);
+  switcher_ = gtk_stack_switcher_new();
+  gtk_stack_switcher_set_stack(GTK_STACK_SWITCHER(switcher_), GTK_STACK(stack_));
+  gtk_widget_set_halign(switcher_, GTK_ALIGN_CENTER);
+  g_signal_connect(stack_, "notify::visible-child", G_CALLBACK(onPageShown), this);
+  gtk_box_append(GTK_BOX(column), switcher_);
+  gtk_box_append(GTK_BOX(column), stack_);
+
+  status_ = gtk_label_new("");
+  gtk_label_set_wrap(GTK_LABEL(status_), TRUE);
+  gtk_label_set_xalign(GTK_LABEL(status_), 0);
+  gtk_widget_add_css_class(status_, "error");
+  gtk_widget_set_visible(status_, FALSE);
+  gtk_box_append(GTK_BOX(column), status_);
+  gtk_box_append(GTK_BOX(column), buildButtons());
+  gtk_window_set_child(GTK_WINDOW(window_), column);
+}
+
+GtkWidget* PrintWindow::buildChoices() {
+  GtkWidget* grid = gtk_grid_new();
+  gtk_grid_set_column_spacing(GTK_GRID(grid), 8);
+  gtk_grid_set_row_spacing(GTK_GRID(grid), 6);
+
+  GtkWidget* printerLabel = rowLabel("Printer:");
+  printerPopUp_ = std::make_unique<PopUpButton>([this](int i) { pickPrinter(i); });
+  std::vector<PopUpItem> printers;
+  for (const Printer& printer : printers_) printers.push_back({printer.title, true, ""});
+  printerPopUp_->setItems(printers, static_cast<int>(printer_));
+  labelWith(printerPopUp_->widget(), printerLabel);
+  gtk_grid_attach(GTK_GRID(grid), printerLabel, 0, 0, 1, 1);
+  gtk_grid_attach(GTK_GRID(grid), printerPopUp_->widget(), 1, 0, 1, 1);
+
+  GtkWidget* presetLabel = rowLabel("Presets:");
+  presetPopUp_ = std::make_unique<PopUpButton>([this](int i) { pickPreset(i); });
+  std::vector<PopUpItem> presets{{kLastUsedPreset, true, ""}};
+  for (const std::string& name : presetNames_) presets.push_back({name, true, ""});
+  presetPopUp_->setItems(presets, 0);
+  gtk_widget_set_sensitive(presetPopUp_->widget(), presetsProblem_.empty());
+  setExplanation(presetPopUp_->widget(), presetsProblem_);
+  labelWith(presetPopUp_->widget(), presetLabel);
+  gtk_grid_attach(GTK_GRID(grid), presetLabel, 0, 1, 1, 1);
+  gtk_grid_attach(GTK_GRID(grid), presetPopUp_->widget(), 1, 1, 1, 1);
+
+  GtkWidget* copiesLabel = rowLabel("Copies:");
+  copies_ = gtk_spin_button_new_with_range(1, kMaxCopies, 1);
+  if (request_.copies > 0) gtk_spin_button_set_value(GTK_SPIN_BUTTON(copies_), request_.copies);
+  gtk_widget_set_halign(copies_, GTK_ALIGN_START);
+  labelWith(copies_, copiesLabel);
+  gtk_grid_attach(GTK_GRID(grid), copiesLabel, 0, 2, 1, 1);
+  gtk_grid_attach(GTK_GRID(grid), copies_, 1, 2, 1, 1);
+
+  GtkWidget* pagesLabel = rowLabel("Pages:");
+  GtkWidget* pages = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+  allPages_ = gtk_check_button_new_with_label("All");
+  rangePages_ = gtk_check_button_new_with_label("Range:");
+  gtk_check_button_set_group(GTK_CHECK_BUTTON(rangePages_), GTK_CHECK_BUTTON(allPages_));
+  gtk_check_button_set_active(GTK_CHECK_BUTTON(allPages_), TRUE);
+  pageRange_ = gtk_entry_new();
+  gtk_entry_set_placeholder_text(GTK_ENTRY(pageRange_), "1,3-5,16-");
+  gtk_editable_set_text(GTK_EDITABLE(pageRange_), request_.pages.c_str());
+  gtk_check_button_set_active(GTK_CHECK_BUTTON(rangePages_), !request_.pages.empty());
+  gtk_widget_set_sensitive(pageRange_, !request_.pages.empty());
+  labelWith(pageRange_, rangePages_);
+  g_signal_connect(rangePages_, "toggled", G_CALLBACK(onPagesChanged), this);
+  g_signal_connect(pageRange_, "changed", G_CALLBACK(onPagesChanged), this);
+  gtk_box_append(GTK_BOX(pages), allPages_);
+  gtk_box_append(GTK_BOX(pages), rangePages_);
+  gtk_box_append(GTK_BOX(pages), pageRange_);
+  gtk_grid_attach(GTK_GRID(grid), pagesLabel, 0, 3, 1, 1);
+  gtk_grid_attach(GTK_GRID(grid), pages, 1, 3, 1, 1);
+  return grid;
+}
+
+GtkWidget* PrintWindow::buildButtons() {
+  GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+  gtk_widget_set_halign(row, GTK_ALIGN_END);
+  GtkWidget* cancel = mnemonicButton("_Cancel");
+  printButton_ = mnemonicButton("_Print");
+  gtk_widget_add_css_class(printButton_, "suggested-action");
+  g_signal_connect(cancel, "clicked", G_CALLBACK(onCancel), this);
+  g_signal_connect(printButton_, "clicked", G_CALLBACK(onPrint), this);
+  gtk_box_append(GTK_BOX(row), cancel);
+  gtk_box_append(GTK_BOX(row), printButton_);
+  gtk_window_set_default_widget(GTK_WINDOW(window_), printButton_);
+  // Escape cancels, as in every dialog.
+  GtkEventController* keys = gtk_shortcut_controller_new();
+  gtk_shortcut_controller_add_shortcut(
+      GTK_SHORTCUT_CONTROLLER(keys),
+      gtk_shortcut_new(gtk_keyval_trigger_new(GDK_KEY_Escape, GdkModifierType(0)),
+                       gtk_callback_action_new(
+                           [](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+                             static_cast<PrintWindow*>(self)->cancel();
+                             return TRUE;
+                           },
+                           this, nullptr)));
+  gtk_widget_add_controller(window_, keys);
+  return row;
+}
+
+// One page per pane, then the Summary; every widget is read from the model, then placed at
+// one scale for all panes so that nothing is cut short.
+void PrintWindow::showPanes() {
+  for (size_t i = 0; i < session_->panes().size(); ++i) {
+    auto view = std::make_unique<PaneView>(
+        session_->panes()[i],
+        [this](const std::string& key, const std::string& choice) { pick(key, choice); });
+    gtk_stack_add_titled(GTK_STACK(stack_), view->widget(),
+                         (kPanePagePrefix + std::to_string(i)).c_str(),
+                         session_->panes()[i].title.c_str());
+    paneViews_.push_back(std::move(view));
+  }
+  summary_ = gtk_scrolled_window_new();
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(summary_), GTK_POLICY_NEVER,
+                                 GTK_POLICY_AUTOMATIC);
+  gtk_stack_add_titled(GTK_STACK(stack_), summary_, kSummaryPage, kSummaryTitle);
+  refreshAll();
+  double scale = 1;
+  for (const auto& view : paneViews_) scale = std::max(scale, view->neededScale());
+  for (const auto& view : paneViews_) view->place(scale);
+  gtk_stack_set_visible_child_name(GTK_STACK(stack_), (std::string(kPanePagePrefix) + "0").c_str());
+  pageShown();
+  refreshPrintButton();
+}
+
+void PrintWindow::clearPanes() {
+  if (stack_ == nullptr) return;
+  g_signal_handlers_block_by_func(stack_, reinterpret_cast<gpointer>(onPageShown), this);
+  for (const auto& view : paneViews_) gtk_stack_remove(GTK_STACK(stack_), view->widget());
+  if (summary_ != nullptr) gtk_stack_remove(GTK_STACK(stack_), summary_);
+  summary_ = nullptr;
+  g_signal_handlers_unblock_by_func(stack_, reinterpret_cast<gpointer>(onPageShown), this);
+  paneViews_.clear();
+}
+
+// Every widget read back from the model, and the Summary made anew.
+void PrintWindow::refreshAll() {
+  wqdialog::DialogSession& session = *session_;
+  const CauseProvider explain = [&session](const NSControl* control, const NSMenuItem* item) {
+    return disabledCause(session, control, item);
+  };
+  for (const auto& view : paneViews_) view->refresh(explain);
+  if (summary_ != nullptr)
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(summary_), makeSummary(session));
+}
+
+void PrintWindow::refreshPrintButton() {
+  std::string why;
+  if (!onServer_)
+    why = "Print needs a scheduler queue: this printer is only the PPD file \"" + request_.ppdPath +
+          "\" (open the window with -d QUEUE to print)";
+  else if (request_.files.empty())
+    why = "Nothing to print: name the files on the command line";
+  else if (gtk_check_button_get_active(GTK_CHECK_BUTTON(rangePages_)) &&
+           !validPageRanges(gtk_editable_get_text(GTK_EDITABLE(pageRange_))))
+    why = "Pages: write the pages as lp -P takes them, for example 1,3-5,16-";
+  gtk_widget_set_sensitive(printButton_, why.empty());
+  setExplanation(printButton_, why);
+}
+
+void PrintWindow::showStatus(const std::string& message) {
+  gtk_label_set_text(GTK_LABEL(status_), message.c_str());
+  gtk_widget_set_visible(status_, !message.empty());
+  if (!message.empty()) *request_.err << "wqprint: " << message << "\n";
+}
+
+void PrintWindow::pickPrinter(int index) {
+  if (index < 0 || static_cast<size_t>(index) == printer_) return;
+  std::string error;
+  // A printer that cannot be opened leaves the one in use selected, with the reason shown.
+  if (openSession(static_cast<size_t>(index), &error)) showPanes();
+  std::vector<PopUpItem> printers;
+  for (const Printer& printer : printers_) printers.push_back({printer.title, true, ""});
+  printerPopUp_->setItems(printers, static_cast<int>(printer_));
+  showStatus(error);
+}
+
+// A preset replaces the print settings and the panes restore from them, as --preset does.
+void PrintWindow::pickPreset(int index) {
+  if (index <= 0 || static_cast<size_t>(index) > presetNames_.size()) return;
+  std::string error;
+  if (presets_.apply(presetNames_[index - 1], session_->queue(), session_->settings(), &error)) {
+    session_->restoreAll();
+    touched_ = true;
+    refreshAll();
+  }
+  std::vector<PopUpItem> presets{{kLastUsedPreset, true, ""}};
+  for (const std::string& name : presetNames_) presets.push_back({name, true, ""});
+  presetPopUp_->setItems(presets, error.empty() ? index : 0);
+  showStatus(error);
+}
+
+// A user's pick goes the way --set goes; then every widget shows the model again, whether the
+// pick was taken or refused.
+void PrintWindow::pick(const std::string& key, const std::string& choice) {
+  std::string error;
+  const bool picked = wqdialog::setOption(*session_, key, choice, &error);
+  touched_ = touched_ || picked;
+  refreshAll();
+  showStatus(picked ? std::string() : key + "=" + choice + " refused: " + error);
+}
+
+// Turning to a pane brings it up (shouldHide on the one before, willShow on it).
+void PrintWindow::pageShown() {
+  const char* name = gtk_stack_get_visible_child_name(GTK_STACK(stack_));
+  if (name == nullptr) return;
+  const std::string page = name;
+  if (page.rfind(kPanePagePrefix, 0) == 0)
+    session_->bringUp(std::stoul(page.substr(std::char_traits<char>::length(kPanePagePrefix))));
+  refreshAll();
+}
+
+std::vector<std::string> PrintWindow::jobOptionTexts() const {
+  std::vector<std::string> texts = request_.jobOptions;
+  const int copies = gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(copies_));
+  if (copies > 1) texts.push_back("copies=" + std::to_string(copies));
+  if (gtk_check_button_get_active(GTK_CHECK_BUTTON(rangePages_)))
+    texts.push_back("page-ranges='" + std::string(gtk_editable_get_text(GTK_EDITABLE(pageRange_))) +
+                    "'");
+  return texts;
+}
+
+// Prints as `wqprint -d QUEUE FILES` does: the settings are written first, then the job goes
+// to the scheduler; lp's line goes to standard output.
+void PrintWindow::print() {
+  std::string error;
+  for (const std::string& file : request_.files)
+    if (!wqhost::readableFile(file, &error)) {
+      showStatus(error);
+      return;
+    }
+  const std::string title = !request_.title.empty()
+                                ? request_.title
+                                : std::filesystem::path(request_.files.front()).filename().string();
+  const std::vector<wqhost::JobOption> options =
+      wqhost::currentJobOptions(*session_, jobOptionTexts(), dest_);
+  // The choices are remembered first, as the command line does; a file that cannot be written
+  // is a warning, and the job goes out as chosen.
+  if (touched_) memory_->keep(session_->printSettingsDictionary(), session_->queue());
+  touched_ = false;
+  std::string warning;
+  if (!memory_->save(settingsFile_, &warning, &error))
+    *request_.err << "wqprint: warning: " << error
+                  << " (the choices of this run are not remembered)\n";
+  if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
+  error.clear();
+  std::string report;
+  if (!wqhost::submitFiles(*session_, request_.files, title, options, &report, &error)) {
+    showStatus(error);
+    return;
+  }
+  *request_.out << report;
+  std::string reason;
+  if (!wqhost::flushOutput(*request_.out, &reason)) {
+    // The job is out; the user must still learn its request id.
+    *request_.err << "wqprint: cannot write standard output: " << reason
+                  << "\nwqprint: the job was submitted all the same: "
+                  << report.substr(0, report.find('\n')) << "\n";
+    close(1);
+    return;
+  }
+  close(0);
+}
+
+void PrintWindow::cancel() {
+  *request_.err << "wqprint: cancelled: nothing was printed or saved\n";
+  close(1);
+}
+
+void PrintWindow::close(int status) {
+  exitStatus_ = status;
+  gtk_widget_set_visible(window_, FALSE);
+  g_main_loop_quit(loop_);
+}
+
+void PrintWindow::onPageShown(GObject*, GParamSpec*, gpointer self) {
+  static_cast<PrintWindow*>(self)->pageShown();
+}
+void PrintWindow::onPrint(GtkButton*, gpointer self) {
+  static_cast<PrintWindow*>(self)->print();
+}
+void PrintWindow::onCancel(GtkButton*, gpointer self) {
+  static_cast<PrintWindow*>(self)->cancel();
+}
+gboolean PrintWindow::onCloseRequest(GtkWindow*, gpointer self) {
+  static_cast<PrintWindow*>(self)->cancel();
+  return TRUE;
+}
+void PrintWindow::onPagesChanged(GtkWidget*, gpointer self) {
+  auto* window = static_cast<PrintWindow*>(self);
+  gtk_widget_set_sensitive(window->pageRange_,
+                           gtk_check_button_get_active(GTK_CHECK_BUTTON(window->rangePages_)));
+  window->refreshPrintButton();
+}
+
+int runPrintWindow(const wqhost::WindowRequest& request) {
+  if (!gtk_init_check()) {
+    const char* display = std::getenv("DISPLAY");
+    *request.err << "wqprint: --gui cannot open the display"
+                 << (display != nullptr ? std::string(" \"") + display + "\"" : std::string())
+                 << "\n";
+    return 2;
+  }
+  g_set_prgname("wqprint");
+  PrintWindow window(request);
+  return window.run();
+}
+
+}  // namespace wqgui

@@ -1,0 +1,104 @@
+// Loading the window module and handing it the request.
+#include "window_launch.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "plugin_search.h"
+#include "window_request.h"
+
+namespace wqhost {
+
+namespace {
+
+// The first command-line option that asks for another output than the window, or null.
+const char* conflictingOption(const HostOptions& options) {
+  if (options.json) return "--json";
+  if (options.print) return "--print";
+  if (options.dryRun) return "--dry-run";
+  if (options.interactive) return "-i";
+  if (!options.renderDir.empty()) return "--render";
+  if (!options.actions.empty()) return "--set/--changed";
+  if (!options.savePreset.empty()) return "--save-preset";
+  if (!options.preset.empty()) return "--preset";
+  if (!options.paper.empty()) return "--paper";
+  if (options.duplex != 0) return "--duplex";
+  if (options.forget) return "--forget";
+  if (options.makeDefault) return "--make-default";
+  if (options.listPresets) return "--presets";
+  if (!options.deletePreset.empty()) return "--delete-preset";
+  if (!options.fromQueue.empty()) return "--from-queue";
+  for (const std::string& file : options.files)
+    if (file == kStandardInputFile) return "standard input as the file to print";
+  return nullptr;
+}
+
+bool hasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+// Set by the build from the install layout: the module's path from the program's folder.
+constexpr const char kInstalledWindowModule[] = WQ_INSTALLED_WINDOW_MODULE;
+
+// The installed module in the program's private folder, else the build tree's.
+std::string modulePath(const ProgramPaths& paths) {
+  const std::string exeDir = executableDirectory();
+  if (!exeDir.empty()) {
+    const std::filesystem::path installed = std::filesystem::path(exeDir) / kInstalledWindowModule;
+    std::error_code ec;
+    if (std::filesystem::exists(installed, ec)) return installed.lexically_normal().string();
+  }
+  return paths.buildWindowModule;
+}
+
+}  // namespace
+
+int launchWindow(const HostOptions& options, const ProgramPaths& paths, std::ostream& out,
+                 std::ostream& err) {
+  if (const char* other = conflictingOption(options)) {
+    err << "wqprint: --gui cannot be combined with " << other << "\n";
+    return kExitUsage;
+  }
+  if (!hasDisplay()) {
+    err << "wqprint: --gui needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set\n";
+    return kExitUsage;
+  }
+  const std::string path = modulePath(paths);
+  // Kept loaded until the program ends: GTK cannot be unloaded safely.
+  void* module = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  auto entry = module != nullptr
+                   ? reinterpret_cast<WindowEntryPoint>(dlsym(module, kWindowEntryPointName))
+                   : nullptr;
+  if (entry == nullptr) {
+    const char* why = dlerror();
+    err << "wqprint: cannot load the window module \"" << path
+        << "\": " << (why != nullptr ? why : "not built") << "\n";
+    return kExitFailure;
+  }
+  WindowRequest request;
+  request.ppdPath = options.ppdPath;
+  request.queue = options.queue;
+  request.destination = options.destination;
+  request.server = options.server;
+  request.settingsPath = options.settingsPath;
+  request.pluginDir = options.pluginDir;
+  request.buildPluginDir = paths.buildPluginDir;
+  request.files = options.files;
+  request.jobOptions = options.jobOptions;
+  if (options.priority > 0)
+    request.jobOptions.push_back("job-priority=" + std::to_string(options.priority));
+  request.title = options.title;
+  request.copies = options.copies;
+  request.pages = options.pages;
+  request.out = &out;
+  request.err = &err;
+  return entry(&request);
+}
+
+}  // namespace wqhost

@@ -1,0 +1,183 @@
+#!/usr/bin/python3
+"""wqprint's window on a real X server, acted on only through real input and read only through
+the accessibility tree. Runs inside run_in_x_session.sh and with_private_cupsd. Usage:
+  window_test.py print|cancel|switch WQPRINT PLUGINS SHOTS_DIR
+"""
+import os
+import plistlib
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+import window_driver
+from window_driver import states, wait_for
+
+SERVER = os.environ["WQ_CUPS_SERVER"]
+FAMILY_QUEUE = "wqoffice"
+SMALL_QUEUE = "wqsmall"
+DOCUMENT = "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\nshowpage\n%%EOF\n"
+
+
+def settings_path():
+    return os.path.join(os.environ["XDG_CONFIG_HOME"], "wqseries", "settings.plist")
+
+
+def job_attributes(job):
+    """The job's attributes from the scheduler, as name -> text."""
+    test = tempfile.NamedTemporaryFile("w", suffix=".test", delete=False)
+    test.write('{ OPERATION Get-Job-Attributes\n'
+               '  GROUP operation-attributes-tag\n'
+               '  ATTR charset attributes-charset utf-8\n'
+               '  ATTR naturalLanguage attributes-natural-language en\n'
+               '  ATTR uri printer-uri $uri\n'
+               '  ATTR integer job-id %d\n'
+               '  ATTR name requesting-user-name root\n'
+               '  STATUS successful-ok }\n' % job)
+    test.close()
+    out = subprocess.run(["ipptool", "-tv", "ipp://%s/printers/%s" % (SERVER, FAMILY_QUEUE),
+                          test.name], capture_output=True, text=True).stdout
+    os.unlink(test.name)
+    found = {}
+    for line in out.splitlines():
+        m = re.match(r"\s+(\S+) \([^)]*\) = (.*)$", line)
+        if m:
+            found[m.group(1)] = m.group(2)
+    return found
+
+
+def jobs_on(queue):
+    out = subprocess.run(["lpstat", "-h", SERVER, "-W", "all", "-o", queue],
+                         capture_output=True, text=True).stdout
+    return [line for line in out.splitlines() if line.strip()]
+
+
+def write_document():
+    path = os.path.join(os.environ["HOME"], "report.ps")
+    with open(path, "w") as f:
+        f.write(DOCUMENT)
+    return path
+
+
+def test_print(wqprint, plugins, shots):
+    """Transparency rules out stapling, shown on the Finishing pane with the cause; set back,
+    Staple is chosen and the job prints with the choices."""
+    window = window_driver.Window(
+        wqprint, ["-h", SERVER, "-d", FAMILY_QUEUE, "--plugins", plugins, write_document()], shots)
+    try:
+        window.choose("Media Type:", "Transparency")
+        window.turn_to("Finishing")
+        staple = window.popup("Staple:")
+        assert "sensitive" not in states(staple), "Staple should be disabled with transparencies"
+        assert "Media Type" in staple.description, staple.description
+        window.hover(staple)
+        wait_for("the tooltip naming Media Type", lambda: any(
+            acc.getRoleName() == "label" and "Media Type" in acc.name
+            for acc in window_driver.walk(window.frame.parent)))
+        window.screenshot("2-Finishing-transparency")
+
+        window.turn_to("Setup")
+        window.choose("Media Type:", "Plain Paper")
+        window.turn_to("Finishing")
+        wait_for("Staple to be enabled", lambda: "sensitive" in states(window.popup("Staple:")))
+        window.choose("Staple:", "Top Left, 1 Staple")
+        window.screenshot("2-Finishing")
+
+        # Stapled, a transparency is the item ruled out, visible but disabled, with its cause.
+        window.turn_to("Setup")
+        media = window.popup("Media Type:")
+        window.click(media)
+        item = wait_for("the Transparency item",
+                        lambda: window.popover_items(media).get("Transparency"))
+        assert "sensitive" not in states(item), "Transparency should be disabled when stapling"
+        assert "Staple" in item.description, item.description
+        window.screenshot("1-Setup-items")
+        window.key("Escape")
+        wait_for("the list to close", lambda: not window.popover_items(media))
+        window.screenshot("1-Setup")
+        window.turn_to("Image Layout")
+        window.screenshot("3-ImageLayout")
+        window.turn_to("Summary")
+        window.wait("label", "Top Left, 1 Staple")
+        window.screenshot("4-Summary")
+
+        window.click(window.wait("push button", "Print"))
+        status, out, err = window.finished()
+    finally:
+        window.close()
+    assert status == 0, "exit %d: %s" % (status, err)
+    m = re.match(r"request id is %s-(\d+) \(1 file\(s\)\)\n$" % FAMILY_QUEUE, out)
+    assert m, out
+    job = int(m.group(1))
+    attributes = wait_for("the job to complete", lambda: (
+        lambda a: a if a.get("job-state") in ("completed", "aborted", "canceled", "stopped")
+        else None)(job_attributes(job)), timeout=60)
+    assert attributes["job-state"] == "completed", attributes
+    assert attributes.get("ZRStapleLocation") == "TopLeft", attributes
+    assert attributes.get("MediaType") == "Plain", attributes
+    with open(settings_path(), "rb") as f:
+        remembered = plistlib.load(f)["WQSeries"][FAMILY_QUEUE]
+    assert remembered["ZRStapleLocation"] == "TopLeft", remembered
+
+
+def test_cancel(wqprint, plugins, shots):
+    """A change, then Cancel from the keyboard: nothing printed, nothing saved."""
+    window = window_driver.Window(
+        wqprint, ["-h", SERVER, "-d", FAMILY_QUEUE, "--plugins", plugins, write_document()], shots)
+    try:
+        collate = window.wait("check box", "Collate")
+        window.click(collate)
+        wait_for("Collate to be checked", lambda: "checked" in states(window.wait("check box",
+                                                                                  "Collate")))
+        window.key("alt+c")
+        status, out, err = window.finished()
+    finally:
+        window.close()
+    assert status == 1, "exit %d: %s" % (status, err)
+    assert out == "", out
+    assert "cancelled" in err, err
+    assert not jobs_on(FAMILY_QUEUE), jobs_on(FAMILY_QUEUE)
+    assert not os.path.exists(settings_path()), "Cancel must not save the settings"
+
+
+def test_switch(wqprint, plugins, shots):
+    """Two queues with different PPDs: each shows its own controls and remembered values, and
+    the choices made for the first stay in memory while the other is shown."""
+    os.makedirs(os.path.dirname(settings_path()), exist_ok=True)
+    with open(settings_path(), "wb") as f:
+        plistlib.dump({"WQSeries": {SMALL_QUEUE: {"MediaType": "Thick"}}}, f)
+    with open(settings_path(), "rb") as f:
+        before = f.read()
+    window = window_driver.Window(
+        wqprint, ["-h", SERVER, "-d", FAMILY_QUEUE, "--plugins", plugins, write_document()], shots)
+    try:
+        window.wait("check box", "Collate")
+        window.choose("Media Type:", "Transparency")
+        window.choose("Printer:", SMALL_QUEUE)
+        wait_for("the small printer's remembered paper type",
+                 lambda: window.popup_value(window.popup("Media Type:")) == "Thick Paper")
+        assert window.find("check box", "Collate") is None, "the small printer has no Collate"
+        window.popup("Wait Mode:")
+        window.turn_to("Finishing")
+        assert window.find("push button", "Staple:") is None, "the small printer cannot staple"
+        window.screenshot("switch-small-Finishing")
+        window.choose("Printer:", FAMILY_QUEUE)
+        wait_for("the first printer's choice kept in memory",
+                 lambda: window.popup_value(window.popup("Media Type:")) == "Transparency")
+        window.turn_to("Finishing")
+        assert "sensitive" not in states(window.popup("Staple:"))
+        window.click(window.wait("push button", "Cancel"))
+        status, out, err = window.finished()
+    finally:
+        window.close()
+    assert status == 1 and out == "", (status, out, err)
+    with open(settings_path(), "rb") as f:
+        assert f.read() == before, "Cancel must leave the remembered settings as they were"
+
+
+if __name__ == "__main__":
+    scenario, wqprint, plugins, shots = sys.argv[1:5]
+    {"print": test_print, "cancel": test_cancel, "switch": test_switch}[scenario](
+        wqprint, plugins, os.path.join(shots, scenario))
+    print("ok:", scenario)
