@@ -21,14 +21,15 @@ make_serverbin() {
 }
 
 # The reference queue's PPD: PPD with the family filter's chain entry naming "wqpassthrough",
-# a stage that copies the job unchanged, added to the ServerBin DIR; so the reference queue
-# prints the same job through the same chain without the filter.
+# a stage that copies the job unchanged, added to the ServerBin DIR, and without the PDF border
+# stage; so the reference queue prints the same job through the same chain without the filters.
 # make_reference_ppd DIR PPD OUT
 make_reference_ppd() {
   local dir=$1 ppd=$2 out=$3
   printf '#!/bin/sh\n# Copies the job unchanged.\nif [ $# -ge 6 ]; then exec cat "$6"; fi\nexec cat\n' \
     >"$dir/filter/wqpassthrough"
   chmod 0755 "$dir/filter/wqpassthrough"
-  sed 's/ QVBrellinFilter"$/ wqpassthrough"/' "$ppd" >"$out"
+  sed -e 's/ QVBrellinFilter"$/ wqpassthrough"/' -e '/^\*cupsPreFilter:.* QVBrellinPDFBorders"$/d' \
+    "$ppd" >"$out"
   grep -q ' wqpassthrough"$' "$out" || { echo "no filter line in $ppd"; exit 1; }
 }
