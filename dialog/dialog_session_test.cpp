@@ -14,7 +14,12 @@ namespace {
 std::string probePPD() {
   return wq::testing::ppdHeader() +
          "*OpenUI *ProbeKey/Probe: PickOne\n*DefaultProbeKey: One\n"
-         "*ProbeKey One/One: \"\"\n*ProbeKey Two/Two: \"\"\n*CloseUI: *ProbeKey\n";
+         "*ProbeKey One/One: \"\"\n*ProbeKey Two/Two: \"\"\n*CloseUI: *ProbeKey\n"
+         // An option no probe pane lists, which takes custom values too.
+         "*OpenUI *Elsewhere/Elsewhere: PickOne\n*DefaultElsewhere: X\n"
+         "*Elsewhere X/X: \"\"\n*Elsewhere Y/Y: \"\"\n*CloseUI: *Elsewhere\n"
+         "*CustomElsewhere True/Custom: \"pop\"\n"
+         "*ParamCustomElsewhere Text/Text: 1 string 0 10\n";
 }
 
 // The probe's lines of the log, without their prefix, from `from` on.
@@ -115,10 +120,65 @@ TEST_F(Dialog, AChangeMadeElsewhereReachesThePanesThatListTheKey) {
   open(dialog);
   EXPECT_EQ(dialog.reportChanged("ProbeKey", "Two"), 1);
   EXPECT_STREQ(ppdFindMarkedChoice(ppd_.ppd(), "ProbeKey")->choice, "Two");
-  std::string note;
-  EXPECT_FALSE(changeOption(dialog, "Elsewhere", "X", &note));
-  EXPECT_EQ(note, "no pane lists Elsewhere; the change was reported to none");
-  EXPECT_EQ(probeLines(log_), (std::vector<std::string>{"changed 1 ProbeKey=Two"}));
+  // Passed on as it stands: a choice the PPD lacks reaches the pane too, which stores it anyway.
+  EXPECT_EQ(dialog.reportChanged("ProbeKey", "Three"), 1);
+  EXPECT_EQ(dialog.reportChanged("Elsewhere", "Y"), 0);
+  EXPECT_EQ(probeLines(log_),
+            (std::vector<std::string>{"changed 1 ProbeKey=Two", "changed 1 ProbeKey=Three"}));
+}
+
+TEST_F(Dialog, ChangeOptionTakesOnlyChoicesThePPDOffers) {
+  struct Case {
+    const char* key;
+    const char* choice;
+    ChangeOutcome outcome;
+    const char* message;
+    const char* marked;  // the option's marked choice afterwards
+    std::vector<std::string> told;
+  };
+  const Case cases[] = {
+      {"ProbeKey", "Two", ChangeOutcome::kReported, "", "Two", {"changed 1 ProbeKey=Two"}},
+      {"ProbeKey",
+       "Three",
+       ChangeOutcome::kRefused,
+       "ProbeKey has no choice \"Three\" (offered: One, Two)",
+       "One",
+       {}},
+      {"ProbeKey",
+       "two",
+       ChangeOutcome::kRefused,
+       "ProbeKey has no choice \"two\" (offered: One, Two)",
+       "One",
+       {}},
+      {"probekey", "Two", ChangeOutcome::kRefused, "the PPD has no option probekey", "One", {}},
+      {"Missing", "X", ChangeOutcome::kRefused, "the PPD has no option Missing", nullptr, {}},
+      {"Elsewhere",
+       "Y",
+       ChangeOutcome::kMarkedOnly,
+       "no pane lists Elsewhere, so none was told; Elsewhere=Y is marked in the PPD, and the "
+       "panes' constraints follow the mark",
+       "Y",
+       {}},
+      {"Elsewhere", "Custom.abc", ChangeOutcome::kMarkedOnly, nullptr, "Custom", {}},
+  };
+  DialogSession dialog;
+  open(dialog);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.choice);
+    ppdMarkDefaults(ppd_.ppd());
+    const size_t from = log_.messages().size();
+    std::string message;
+    EXPECT_EQ(changeOption(dialog, c.key, c.choice, &message), c.outcome);
+    if (c.message != nullptr) {
+      EXPECT_EQ(message, c.message);
+    }
+    if (c.marked != nullptr) {
+      ppd_choice_t* marked = ppdFindMarkedChoice(ppd_.ppd(), c.key);
+      ASSERT_NE(marked, nullptr);
+      EXPECT_STREQ(marked->choice, c.marked);
+    }
+    EXPECT_EQ(probeLines(log_, from), c.told);
+  }
 }
 
 TEST_F(Dialog, APickBringsThePaneOfTheShownControlUp) {

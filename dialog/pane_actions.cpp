@@ -14,6 +14,27 @@ std::vector<NSView*> paneViews(DialogSession& session) {
   return views;
 }
 
+// Whether the PPD offers `choice` for `key`, compared exactly as the panes compare it; a
+// custom value ("Custom.100x200mm") counts when the option has a custom choice. False with the
+// reason in *error.
+bool offersChoice(ppd_file_t* ppd, const std::string& key, const std::string& choice,
+                  std::string* error) {
+  ppd_option_t* option = ppd != nullptr ? ppdFindOption(ppd, key.c_str()) : nullptr;
+  if (option == nullptr || key != option->keyword) {
+    *error = "the PPD has no option " + key;
+    return false;
+  }
+  const bool custom = choice.rfind("Custom.", 0) == 0;
+  std::string offered;
+  for (int i = 0; i < option->num_choices; ++i) {
+    const std::string name = option->choices[i].choice;
+    if (name == choice || (custom && name == "Custom")) return true;
+    offered += (offered.empty() ? "" : ", ") + name;
+  }
+  *error = key + " has no choice \"" + choice + "\" (offered: " + offered + ")";
+  return false;
+}
+
 }  // namespace
 
 bool setOption(DialogSession& session, const std::string& key, const std::string& choice,
@@ -55,11 +76,13 @@ bool ruledOut(const NSControl* control, const std::string& choice) {
   return index >= 0 && !popUp->itemAtIndex(index)->isEnabled();
 }
 
-bool changeOption(DialogSession& session, const std::string& key, const std::string& choice,
-                  std::string* note) {
-  if (session.reportChanged(key, choice) > 0) return true;
-  *note = "no pane lists " + key + "; the change was reported to none";
-  return false;
+ChangeOutcome changeOption(DialogSession& session, const std::string& key,
+                           const std::string& choice, std::string* message) {
+  if (!offersChoice(session.ppd(), key, choice, message)) return ChangeOutcome::kRefused;
+  if (session.reportChanged(key, choice) > 0) return ChangeOutcome::kReported;
+  *message = "no pane lists " + key + ", so none was told; " + key + "=" + choice +
+             " is marked in the PPD, and the panes' constraints follow the mark";
+  return ChangeOutcome::kMarkedOnly;
 }
 
 }  // namespace wqdialog

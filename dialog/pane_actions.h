@@ -19,9 +19,17 @@ bool setOption(DialogSession& session, const std::string& key, const std::string
 // pop-up's item of that choice is.
 bool ruledOut(const NSControl* control, const std::string& choice);
 
-// Reports `key` changed to `choice` outside the panes. False with a note in *note when no pane
-// lists the key (nothing was reported; this is not an error for the dialog).
-bool changeOption(DialogSession& session, const std::string& key, const std::string& choice,
-                  std::string* note);
+// What became of an option reported changed outside the panes.
+enum class ChangeOutcome {
+  kReported,    // marked in the PPD and told to every pane that lists the key
+  kMarkedOnly,  // marked in the PPD, where the panes' constraints see it; no pane lists the key
+  kRefused,     // the PPD does not offer the choice: nothing marked, nothing told
+};
+
+// Reports `key` changed to `choice` outside the panes (DialogSession::reportChanged), once the
+// PPD is found to offer that choice (its exact keyword, or a custom value of an option with a
+// custom choice). For kMarkedOnly and kRefused, *message says what was done or why not.
+ChangeOutcome changeOption(DialogSession& session, const std::string& key,
+                           const std::string& choice, std::string* message);
 
 }  // namespace wqdialog

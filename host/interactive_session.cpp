@@ -19,6 +19,7 @@
 namespace wqhost {
 
 using wqdialog::changeOption;
+using wqdialog::ChangeOutcome;
 using wqdialog::setDestinationPaper;
 using wqdialog::setDuplexMode;
 using wqdialog::setOption;
@@ -80,12 +81,17 @@ class Session {
       } else
         out_ << "refused: " << error << "\n";
     } else if (command == "changed" && args == 2) {
-      std::string note;
-      noteChange();  // as on the command line: the panes may have stored it either way
-      if (changeOption(session_, words[1], words[2], &note))
-        out_ << "ok: reported " << words[1] << "=" << words[2] << "\n";
-      else
-        out_ << "note: " << note << "\n";
+      std::string message;
+      const ChangeOutcome outcome = changeOption(session_, words[1], words[2], &message);
+      if (outcome == ChangeOutcome::kRefused) {
+        out_ << "refused: " << message << "\n";
+      } else {
+        noteChange();  // as on the command line: the panes may have stored it either way
+        if (outcome == ChangeOutcome::kReported)
+          out_ << "ok: reported " << words[1] << "=" << words[2] << "\n";
+        else
+          out_ << "note: " << message << "\n";
+      }
     } else if (command == "why" && (args == 1 || args == 2)) {
       std::string line;
       if (explainChoice(session_, words[1], args == 2 ? &words[2] : nullptr, &line, &error))

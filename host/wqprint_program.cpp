@@ -48,6 +48,7 @@
 namespace wqhost {
 
 using wqdialog::changeOption;
+using wqdialog::ChangeOutcome;
 using wqdialog::DialogSession;
 using wqdialog::LoadedPane;
 using wqdialog::Move;
@@ -366,8 +367,13 @@ class Program {
           return false;
         }
       } else {
-        std::string note;
-        if (!changeOption(session_, key, choice, &note)) warn(note);
+        std::string message;
+        const ChangeOutcome outcome = changeOption(session_, key, choice, &message);
+        if (outcome == ChangeOutcome::kRefused) {
+          error_ = "--changed " + key + "=" + choice + " refused: " + message;
+          return false;
+        }
+        if (outcome == ChangeOutcome::kMarkedOnly) warn(message);
       }
       reportMoves(newMoves({key}));
     }

@@ -91,6 +91,12 @@ TEST_F(WqprintFakePane, RefusedPicksFailAndStoreNothing) {
       {{"--set", "FakeCollate=Maybe"}, "its choices are True and False"},
       {{"--set", "FakeCollate=True", "--set", "FakeTray=Tray2"}, "FakeTray=Tray2 is disabled"},
       {{"--set", "MediaType=Transparency", "--set", "FakeTray=Tray1"}, "FakeTray is disabled"},
+      // An option changed elsewhere must be one the PPD offers, even when a pane lists the key.
+      {{"--set", "MediaType=Glossy", "--changed", "MediaType=Bogus"},
+       "--changed MediaType=Bogus refused: MediaType has no choice \"Bogus\" (offered: Plain, "
+       "Glossy, Transparency)"},
+      {{"--changed", "FakeTray=Tray2"}, "--changed FakeTray=Tray2 refused: the PPD has no option"},
+      {{"--changed", "Unlisted=X"}, "--changed Unlisted=X refused: the PPD has no option Unlisted"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -107,10 +113,13 @@ TEST_F(WqprintFakePane, ChangedOptionsReachThePanesThatListThem) {
   EXPECT_EQ(control(document, "fakeMediaPopUp")["selected"], 1);
   EXPECT_EQ(document["log"][0], "[Fake]PPDOptionKeyValueDidChange MediaType=Glossy");
 
-  // A key no pane lists is reported to none, with a warning.
-  ProgramResult result = run({"--changed", "Unlisted=X"});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.err.find("no pane lists Unlisted"), std::string::npos);
+  // A key no pane lists is only marked in the PPD, and the warning says so.
+  ProgramResult result = run({"--changed", "PageSize=Letter"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("warning: no pane lists PageSize, so none was told; PageSize=Letter "
+                            "is marked in the PPD"),
+            std::string::npos)
+      << result.err;
 }
 
 TEST_F(WqprintFakePane, PrintShowsTheTopLevelJobOptionsSorted) {

@@ -101,6 +101,29 @@ TEST_F(WqprintRealPanes, DuplexFromTheHostBringsItsConstraintsIn) {
   EXPECT_NE(result.out.find("sides=one-sided\n"), std::string::npos) << result.out;
 }
 
+// An option no pane lists still reaches the panes' constraints through its mark in the PPD: a
+// booklet finisher enables the Booklet pop-up, and the warning says the option was marked.
+TEST_F(WqprintRealPanes, AChangeNoPaneListsIsMarkedForTheConstraints) {
+  ppd_ = WQ_FAMILY_PPD;
+  ProgramResult result = run({"--json"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(parseJson(result.out)["panes"][2]["controls"]["zrBookletPopUp"]["enabled"], false);
+
+  result = run({"--changed", "OptFinisher=Booklet", "--json"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(parseJson(result.out)["panes"][2]["controls"]["zrBookletPopUp"]["enabled"], true);
+  EXPECT_NE(result.err.find("no pane lists OptFinisher, so none was told; OptFinisher=Booklet is "
+                            "marked in the PPD"),
+            std::string::npos)
+      << result.err;
+
+  result = run({"--changed", "OptFinisher=Bookbinder"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("--changed OptFinisher=Bookbinder refused: OptFinisher has no choice"),
+            std::string::npos)
+      << result.err;
+}
+
 }  // namespace
 }  // namespace wqtest
 

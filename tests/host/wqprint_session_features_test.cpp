@@ -182,6 +182,8 @@ TEST_F(WqprintSession, TerminalSessionAnswersErrorsAndGoesOn) {
                              "help\n"
                              "set MediaType Bogus\n"
                              "set MediaType Glossy\n"
+                             "changed MediaType Matte\n"
+                             "changed PageSize Letter\n"
                              "frobnicate\n"
                              "set \"unterminated\n"
                              "summary\n"
@@ -196,6 +198,7 @@ TEST_F(WqprintSession, TerminalSessionAnswersErrorsAndGoesOn) {
   for (const char* expected :
        {"Queue Office: 1 pane(s).", "+- 1. Fake -",
         "Commands:", "refused: MediaType has no choice \"Bogus\"", "ok: MediaType=Glossy",
+        "refused: MediaType has no choice \"Matte\"", "note: no pane lists PageSize",
         "log: [Fake]FakeAction", "error: cannot read \"frobnicate\"", "error: a quote is left open",
         "  Media Type: Glossy Paper", "ok: duplex 2", "log: [Fake]DuplexUpdate",
         "MediaType=Glossy\n", "error: cannot read \"missing-file.ps\"", "ok: saved preset Mine"})
