@@ -49,7 +49,7 @@ function(wq_framework_module name)
     add_executable(${name}_tests ${tests})
     target_include_directories(${name}_tests PRIVATE ${WQ_FRAMEWORK_DIR})
     target_link_libraries(${name}_tests PRIVATE wqframework wqtesting wqplatform GTest::gtest_main)
-    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
+    gtest_discover_tests(${name}_tests NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
                          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                          PROPERTIES ${WQ_TEST_LOCALE})
   endif()

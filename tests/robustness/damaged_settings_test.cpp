@@ -340,6 +340,9 @@ TEST_P(LongQueueName, StoresUnderTheWholeIdentifier) {
   EXPECT_TRUE(CFEqual(top, CFSTR("Thick")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, LongQueueName, ::testing::Values(40, 41, 255));
+INSTANTIATE_TEST_SUITE_P(Lengths, LongQueueName, ::testing::Values(40, 41, 255),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           return std::to_string(info.param) + "Bytes";
+                         });
 
 }  // namespace
