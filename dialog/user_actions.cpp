@@ -56,6 +56,20 @@ bool pickInCheckBox(NSButton* box, const std::string& key, const std::string& ch
 
 }  // namespace
 
+bool offersChoice(const NSControl* control, const std::string& key, const std::string& choice,
+                  std::string* error) {
+  if (const auto* popUp = dynamic_cast<const NSPopUpButton*>(control)) {
+    wq::OwnedRef<CFStringRef> wanted(WQStringCreateWithUTF8(choice));
+    if (wanted && popUp->indexOfItemWithRepresentedObject(wanted) >= 0) return true;
+    *error = key + " has no choice \"" + choice + "\" (offered: " + offeredChoices(popUp) + ")";
+    return false;
+  }
+  if (strcasecmp(choice.c_str(), kOnChoice) == 0 || strcasecmp(choice.c_str(), kOffChoice) == 0)
+    return true;
+  *error = key + " is a check box: its choices are True and False, not \"" + choice + "\"";
+  return false;
+}
+
 BoundControl findBoundControl(const std::vector<NSView*>& roots, const std::string& key) {
   BoundControl found;
   for (size_t r = 0; r < roots.size(); ++r) {

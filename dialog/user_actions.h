@@ -27,6 +27,11 @@ BoundControl findBoundControl(const std::vector<NSView*>& roots, const std::stri
 bool pickChoice(NSControl* control, const std::string& key, const std::string& choice,
                 std::string* error);
 
+// Whether `control` has `choice` to offer at all (a pop-up item carrying it; True or False for a
+// check box), enabled or not. False with the reason in *error, as pickChoice gives it.
+bool offersChoice(const NSControl* control, const std::string& key, const std::string& choice,
+                  std::string* error);
+
 // The represented object of a pop-up item as text: a string as it is, another object by its
 // description, none as empty.
 std::string representedText(const NSMenuItem* item);

@@ -21,10 +21,14 @@ const std::regex& RectanglePattern() {
   return pattern;
 }
 
+// A PDF number: fixed point (PDF has no exponent form), no trailing zeros.
 std::string Number(double value) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.6g", value);
-  return text;
+  std::snprintf(text, sizeof text, "%.4f", value);
+  std::string number = text;
+  number.erase(number.find_last_not_of('0') + 1);
+  if (number.back() == '.') number.pop_back();
+  return number;
 }
 
 }  // namespace

@@ -29,8 +29,12 @@ TEST(PdfBorderBlock, InsetsEveryRectangleAndKeepsEveryOtherByte) {
        "q\n  0.33963 w 0 G \n  3.184033 3.184033  588.631933 835.631933 re S \n"
        "  6.014285 6.014285  582.971429 829.971429 re S \nQ\n",
        {1.5, 2},
-       "q\n  0.33963 w 0 G \n  4.68403 5.18403 585.632 831.632 re S \n"
-       "  7.51429 8.01429 579.971 825.971 re S \nQ\n"},
+       "q\n  0.33963 w 0 G \n  4.684 5.184 585.6319 831.6319 re S \n"
+       "  7.5143 8.0143 579.9714 825.9714 re S \nQ\n"},
+      {"no exponents",
+       "q 0.24 w 0 G -0.99999 0 100 100 re S Q\n",
+       {1, 1},
+       "q 0.24 w 0 G 0 1 98 98 re S Q\n"},
   };
   for (const Case& c : cases) {
     const std::optional<std::string> got = InsetPdfBorderBlock(c.block + kRest, c.inset);

@@ -26,6 +26,17 @@ bool CopyStream(FILE* from, FILE* to) {
   return !std::ferror(from) && std::fflush(to) == 0;
 }
 
+// Whether the job options ask pdftopdf for page borders; only then can a border block at the
+// head of a placed page be pdftopdf's rather than the document's own drawing.
+bool AsksForBorders(const char* options) {
+  cups_option_t* parsed = nullptr;
+  const int count = cupsParseOptions(options, 0, &parsed);
+  const char* border = cupsGetOption("page-border", count, parsed);
+  const bool asks = border != nullptr && std::string(border) != "none";
+  cupsFreeOptions(count, parsed);
+  return asks;
+}
+
 // The first bytes of the file at `path`, where its header comments are.
 std::string FileHead(const std::string& path) {
   char head[4096];
@@ -71,6 +82,36 @@ class JobFile {
   std::string temporary_;
 };
 
+enum class Written { kInset, kNothing, kFailed };
+
+// Writes the job at `path` to standard output with its borders inset, when it has any.
+// kNothing when it has none or cannot be read as a PDF; nothing is written then.
+Written WriteWithInsetBorders(const std::string& path) {
+  try {
+    QPDF pdf;
+    pdf.processFile(path.c_str());
+    const int inset = InsetPdfBorders(pdf);
+    if (inset == 0) return Written::kNothing;
+    // Written whole before any byte goes out, so a failure can still pass the job on.
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.setExtraHeaderText(PdfHeaderComments(FileHead(path)));
+    writer.write();
+    const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
+    if (std::fwrite(out->getBuffer(), 1, out->getSize(), stdout) != out->getSize() ||
+        std::fflush(stdout) != 0) {
+      std::fputs("ERROR: unable to write the print file\n", stderr);
+      return Written::kFailed;
+    }
+    std::fprintf(stderr, "DEBUG: QVBrellinPDFBorders inset %d page borders\n", inset);
+    return Written::kInset;
+  } catch (const std::exception& e) {
+    // The correction is not worth a job: the next filter judges the PDF.
+    std::fprintf(stderr, "WARNING: page borders left as they are: %s\n", e.what());
+    return Written::kNothing;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -84,30 +125,17 @@ int main(int argc, char* argv[]) {
     std::perror("ERROR: unable to read the print file");
     return 1;
   }
-  int inset = 0;
-  try {
-    QPDF pdf;
-    pdf.processFile(job.path().c_str());
-    inset = InsetPdfBorders(pdf);
-    if (inset > 0) {
-      // Written whole before any byte goes out, so a failure can still pass the job on.
-      QPDFWriter writer(pdf);
-      writer.setOutputMemory();
-      writer.setExtraHeaderText(PdfHeaderComments(FileHead(job.path())));
-      writer.write();
-      const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-      if (std::fwrite(out->getBuffer(), 1, out->getSize(), stdout) != out->getSize() ||
-          std::fflush(stdout) != 0) {
-        std::fputs("ERROR: unable to write the print file\n", stderr);
+  if (AsksForBorders(argv[5])) {
+    switch (WriteWithInsetBorders(job.path())) {
+      case Written::kInset:
+        return 0;
+      case Written::kFailed:
         return 1;
-      }
-      std::fprintf(stderr, "DEBUG: QVBrellinPDFBorders inset %d page borders\n", inset);
-      return 0;
+      case Written::kNothing:
+        break;
     }
-  } catch (const std::exception& e) {
-    // The correction is not worth a job: the next filter judges the PDF.
-    std::fprintf(stderr, "WARNING: page borders left as they are: %s\n", e.what());
   }
+  // No border to correct: the job goes on byte for byte.
   FILE* in = std::fopen(job.path().c_str(), "rb");
   if (in == nullptr) {
     std::perror("ERROR: unable to open print file");

@@ -43,6 +43,7 @@
 #include "settings_file.h"
 #include "settings_location.h"
 #include "text_rendering.h"
+#include "user_actions.h"
 #include "window_launch.h"
 
 namespace wqhost {
@@ -75,7 +76,7 @@ class Program {
     if (options_.listPresets || !options_.deletePreset.empty()) return finish(managePresets());
     if (!openPrinter() || !loadSettings() || !forgetQueue() || !loadPanes() || !checkJobOptions() ||
         !applyInstalled() || !applyPreset() || !applyHostEvents() || !applyActions() ||
-        !savePreset() || !makeDefault())
+        !checkJobOptionChoices() || !savePreset() || !makeDefault())
       return failed();
     noteCommandLineChanges();
     if (options_.interactive) {
@@ -174,7 +175,8 @@ class Program {
   void noteQueueChanged() { changes_.queues.insert(session_.queue()); }
   void noteCommandLineChanges() {
     if (!options_.actions.empty() || !options_.paper.empty() || options_.duplex != 0 ||
-        !options_.preset.empty() || options_.forget || !options_.installed.empty())
+        !options_.preset.empty() || options_.forget || !options_.installed.empty() ||
+        jobOptionsMovedChoices_)
       noteQueueChanged();
   }
 
@@ -262,6 +264,64 @@ class Program {
         const std::string nearest = nearestName(name, keywords);
         if (!nearest.empty()) message += "; did you mean " + nearest + "?";
         warn(message);
+      }
+    }
+    return true;
+  }
+
+  // An -o option of the PPD whose control a pane shows is checked as a pick of it would be,
+  // against the choices the run ends with: refused when the control does not offer the value or
+  // current choices rule it out; with --resolve those causes move first (each move reported).
+  // The value itself is for this job only and never reaches the panes.
+  bool checkJobOptionChoices() {
+    std::vector<NSView*> views;
+    for (const LoadedPane& pane : session_.panes()) views.push_back(pane.view);
+    for (const std::string& text : options_.jobOptions) {
+      std::vector<JobOption> parsed;
+      std::string ignored;
+      parseJobOptionText(text, &parsed, &ignored);
+      for (const auto& [key, value] : parsed) {
+        if (ppdFindOption(session_.ppd(), key.c_str()) == nullptr) continue;
+        const wqdialog::BoundControl found = wqdialog::findBoundControl(views, key);
+        if (found.control == nullptr) continue;  // no pane shows it: the job takes it as given
+        const std::string refused = "-o " + key + "=" + value + " refused: ";
+        std::string reason;
+        if (!wqdialog::offersChoice(found.control, key, value, &reason)) {
+          error_ = refused + reason;
+          return false;
+        }
+        for (int round = 0; round < kResolveRounds; ++round) {
+          session_.bringUp(found.root);
+          const wqdialog::BoundControl shown = wqdialog::findBoundControl(views, key);
+          if (shown.control == nullptr || !wqdialog::ruledOut(shown.control, value)) break;
+          const bool box = dynamic_cast<const NSButton*>(shown.control) != nullptr;
+          const std::vector<wqdialog::Cause> causes =
+              box ? wqdialog::causesOf(session_, key, nullptr)
+                  : wqdialog::causesAgainst(session_, key, value);
+          if (!options_.resolve || causes.empty()) {
+            error_ = refused + key + "=" + value +
+                     (causes.empty()
+                          ? " is disabled: it conflicts with a current choice"
+                          : " conflicts with " + wqdialog::describeCauses(session_.ppd(), causes));
+            return false;
+          }
+          jobOptionsMovedChoices_ = true;
+          for (const wqdialog::Cause& cause : causes) {
+            const std::string to = wqdialog::resolvingChoice(session_, key, cause);
+            if (to.empty() || !wqdialog::moveCause(session_, cause, to, &reason)) {
+              error_ = refused + "moving " + cause.text + " was refused" +
+                       (reason.empty() ? "" : ": " + reason);
+              return false;
+            }
+          }
+          // What moved did so for this job's value, which the panes never see.
+          std::vector<Move> moves = watch_->collect();
+          const wqdialog::Cause wanted{key, value, wqdialog::choiceText(session_.ppd(), key, value),
+                                       session_.panes()[found.root].title};
+          for (Move& move : moves)
+            if (move.causes.empty()) move.causes.push_back(wanted);
+          reportMoves(std::move(moves));
+        }
       }
     }
     return true;
@@ -619,6 +679,9 @@ class Program {
   std::vector<Move> moves_;                   // every move reported, in order
   PresetStore presets_;
   bool presetsOpen_ = false;
+  // A moved cause can bring in another: how many times an -o check moves causes at most.
+  static constexpr int kResolveRounds = 4;
+  bool jobOptionsMovedChoices_ = false;  // --resolve moved choices for an -o option: save them
   bool onServer_ = false;
   Destination dest_;                // the scheduler's queue, when printing on one
   std::vector<std::string> files_;  // the named files, or standard input when piped

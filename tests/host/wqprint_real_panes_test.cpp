@@ -53,6 +53,29 @@ class WqprintRealPanes : public ::testing::Test {
   std::string ppd_;
 };
 
+// An -o option of the PPD is checked as a pick would be, yet stays this job's alone.
+TEST_F(WqprintRealPanes, JobOptionsOfThePPDAreCheckedLikePicks) {
+  ProgramResult result = run({"--set", "Jog=Set", "-o", "MediaType=Transparency", "--print"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("-o MediaType=Transparency refused: MediaType=Transparency conflicts "
+                            "with "),
+            std::string::npos)
+      << result.err;
+  result = run({"-o", "MediaType=Cardboard", "--print"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("MediaType has no choice \"Cardboard\""), std::string::npos)
+      << result.err;
+
+  // --resolve moves the cause, reports the move, and the value goes to this job only.
+  result = run({"--set", "Jog=Set", "-o", "MediaType=Transparency", "--resolve", "--print"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("MediaType=Transparency\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.err.find("Jog: "), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("(ruled out by "), std::string::npos) << result.err;
+  const nlohmann::json after = parseJson(run({"--json"}).out);
+  EXPECT_NE(after["printSettings"]["WQSeries"]["Office"]["MediaType"], "Transparency");
+}
+
 TEST_F(WqprintRealPanes, ShowsTheThreePanesInOrderWithTheirControls) {
   ProgramResult result = run({"--json"});
   ASSERT_EQ(result.status, 0) << result.err;
