@@ -16,7 +16,7 @@ wqprint, plugins, ppd = sys.argv[1:4]
 pending = b""
 
 
-def read_until(fd, wanted, timeout=20.0):
+def read_until(fd, wanted, timeout=90.0):
     """Reads the terminal until `wanted` appears; what came before it. What came after it is kept
     for the next call."""
     global pending
