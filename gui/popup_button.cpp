@@ -78,18 +78,21 @@ void PopUpButton::setItems(const std::vector<PopUpItem>& items, int selected) {
 }
 
 int PopUpButton::widestNaturalWidth() {
+  // The button's own width with the title it shows, less that title's, plus the widest title's:
+  // measured on text layouts, without a label widget per item.
+  auto textWidth = [this](const char* text) {
+    PangoLayout* layout = gtk_widget_create_pango_layout(button_, text);
+    int width = 0;
+    pango_layout_get_pixel_size(layout, &width, nullptr);
+    g_object_unref(layout);
+    return width;
+  };
+  int natural = 0;
+  gtk_widget_measure(button_, GTK_ORIENTATION_HORIZONTAL, -1, nullptr, &natural, nullptr, nullptr);
   const char* shown = gtk_menu_button_get_label(GTK_MENU_BUTTON(button_));
-  const std::string keep = shown != nullptr ? shown : "";
   int widest = 0;
-  for (const std::string& title : titles_) {
-    gtk_menu_button_set_label(GTK_MENU_BUTTON(button_), title.c_str());
-    int natural = 0;
-    gtk_widget_measure(button_, GTK_ORIENTATION_HORIZONTAL, -1, nullptr, &natural, nullptr,
-                       nullptr);
-    widest = std::max(widest, natural);
-  }
-  gtk_menu_button_set_label(GTK_MENU_BUTTON(button_), keep.c_str());
-  return widest;
+  for (const std::string& title : titles_) widest = std::max(widest, textWidth(title.c_str()));
+  return natural - textWidth(shown != nullptr ? shown : "") + widest;
 }
 
 }  // namespace wqgui

@@ -290,6 +290,8 @@ GtkWidget* PrintWindow::buildButtons() {
 // One page per pane, then the Summary; every widget is read from the model, then placed at
 // one scale for all panes so that nothing is cut short.
 void PrintWindow::showPanes() {
+  // The pages are added quietly: the first pane is brought up once, below.
+  g_signal_handlers_block_by_func(stack_, reinterpret_cast<gpointer>(onPageShown), this);
   for (size_t i = 0; i < session_->panes().size(); ++i) {
     auto view = std::make_unique<PaneView>(
         session_->panes()[i],
@@ -303,12 +305,12 @@ void PrintWindow::showPanes() {
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(summary_), GTK_POLICY_NEVER,
                                  GTK_POLICY_AUTOMATIC);
   gtk_stack_add_titled(GTK_STACK(stack_), summary_, kSummaryPage, kSummaryTitle);
-  refreshAll();
+  gtk_stack_set_visible_child_name(GTK_STACK(stack_), (std::string(kPanePagePrefix) + "0").c_str());
+  g_signal_handlers_unblock_by_func(stack_, reinterpret_cast<gpointer>(onPageShown), this);
+  pageShown();
   double scale = 1;
   for (const auto& view : paneViews_) scale = std::max(scale, view->neededScale());
   for (const auto& view : paneViews_) view->place(scale);
-  gtk_stack_set_visible_child_name(GTK_STACK(stack_), (std::string(kPanePagePrefix) + "0").c_str());
-  pageShown();
   refreshPrintButton();
 }
 
@@ -322,14 +324,15 @@ void PrintWindow::clearPanes() {
   paneViews_.clear();
 }
 
-// Every widget read back from the model, and the Summary made anew.
+// Every widget read back from the model.
 void PrintWindow::refreshAll() {
   wqdialog::DialogSession& session = *session_;
   const CauseProvider explain = [&session](const NSControl* control, const NSMenuItem* item) {
     return disabledCause(session, control, item);
   };
   for (const auto& view : paneViews_) view->refresh(explain);
-  if (summary_ != nullptr)
+  // The Summary is made only while it is shown; turning to it makes it anew.
+  if (summary_ != nullptr && gtk_stack_get_visible_child(GTK_STACK(stack_)) == summary_)
     gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(summary_), makeSummary(session));
 }
 

@@ -21,10 +21,25 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || { echo "Xvfb did not answer"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
+# Clients must get in before the test starts (a busy machine runs other servers too).
+for _ in $(seq 100); do
+  if xwininfo -root >/dev/null 2>&1; then break; fi
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb ended:"; cat "$work/xvfb.log"; exit 1; }
+  sleep 0.1
+done
 unset WAYLAND_DISPLAY
-# Cairo rendering: the virtual server has no GL.
-export GDK_BACKEND=x11 GSK_RENDERER=cairo
+# Cairo rendering, and no probing for GL: the virtual server has none.
+export GDK_BACKEND=x11 GSK_RENDERER=cairo GDK_DEBUG=gl-disable
+# Settings from memory: no desktop settings daemon here, and none of the user's are read.
+export GSETTINGS_BACKEND=memory
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
-dbus-run-session -- "$@"
+status=0
+dbus-run-session -- "$@" || status=$?
+if [ "$status" -ne 0 ]; then
+  kill -0 "$xvfb_pid" 2>/dev/null && echo "run_in_x_session: Xvfb on $DISPLAY still runs" ||
+    echo "run_in_x_session: Xvfb on $DISPLAY had ended"
+  cat "$work/xvfb.log"
+fi
+exit "$status"
