@@ -131,13 +131,17 @@ bool moveCause(DialogSession& session, const Cause& cause, const std::string& to
 }
 
 bool setOptionResolving(DialogSession& session, const std::string& key, const std::string& choice,
-                        std::string* error) {
+                        std::vector<Move>* unshown, std::string* error) {
   for (int round = 0; round < kResolveRounds; ++round) {
     if (setOption(session, key, choice, error)) return true;
     // Only a pick that current choices rule out can be resolved.
     std::vector<Cause> causes = causesAgainst(session, key, choice);
     if (causes.empty()) return false;
     for (const Cause& cause : causes) {
+      if (isInstallableOption(session.ppd(), cause.key)) {
+        *error += " (" + cause.text + " is what the printer has installed)";
+        return false;
+      }
       const std::string to = resolvingChoice(session, key, cause);
       std::string reason;
       if (to.empty()) {
@@ -147,6 +151,10 @@ bool setOptionResolving(DialogSession& session, const std::string& key, const st
       if (!moveCause(session, cause, to, &reason)) {
         *error += " (moving " + cause.text + " was refused: " + reason + ")";
         return false;
+      }
+      if (!cause.pane) {
+        const Cause pick{key, choice, choiceText(session.ppd(), key, choice), std::nullopt};
+        unshown->push_back(Move{cause.key, cause.choice, to, {pick}, true});
       }
     }
   }

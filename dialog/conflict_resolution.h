@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "choice_moves.h"
 #include "dialog_session.h"
 #include "ruled_out.h"
 
@@ -16,15 +18,18 @@ namespace wqdialog {
 std::string resolvingChoice(DialogSession& session, const std::string& key, const Cause& cause);
 
 // Moves `cause` to `to`: a pick on its pane's control; the duplex mode or the destination paper
-// for those; otherwise (an installed option) a PPD mark and "NSPrintInfoDidChange". False with
+// for those; for any other option on no pane a PPD mark and "NSPrintInfoDidChange". False with
 // *error when the move is refused.
 bool moveCause(DialogSession& session, const Cause& cause, const std::string& to,
                std::string* error);
 
 // setOption, but a pick that current choices rule out first moves each cause (resolvingChoice,
 // moveCause) and tries again, a few rounds at most, since a moved cause can bring in another.
-// False with the reason in *error when it still cannot be picked.
+// An installed option is never moved: it says what the printer has. The causes on no pane that
+// were moved (duplex, paper) are added to *unshown as moves ruled out by the pick (what a pane
+// shows is seen moving by a MoveWatch). False with the reason in *error when it still cannot be
+// picked.
 bool setOptionResolving(DialogSession& session, const std::string& key, const std::string& choice,
-                        std::string* error);
+                        std::vector<Move>* unshown, std::string* error);
 
 }  // namespace wqdialog

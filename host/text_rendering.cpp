@@ -89,8 +89,10 @@ Described describe(NSView* view, ppd_file_t* ppd, std::vector<std::string>* item
       auto* box = static_cast<NSButton*>(view);
       const char* mark = box->state() == 1 ? "[x]" : box->state() == 0 ? "[ ]" : "[-]";
       out.words = std::string(mark) + " " + WQStringToUTF8(box->title());
-      // What the box stands for: off is "False", on is "True" (a mixed box is neither).
+      // What the box stands for: off is "False", on is "True" (a mixed box is neither). A box
+      // bound to no PPD keyword stands for nothing that can be picked.
       const std::string key = ppdKeyOf(view);
+      if (key.empty()) break;
       choices.push_back((box->state() == 0 ? "*" : "") + choiceText(ppd, key, "False", "Off") +
                         " <False>");
       choices.push_back((box->state() == 1 ? "*" : "") + choiceText(ppd, key, "True", "On") +

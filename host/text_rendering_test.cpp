@@ -61,6 +61,8 @@ TEST(TextRendering, DisabledControlsAreMarkedOnceAndTheirChoicesWithThem) {
   NSButton* shift = add(root.get(), new NSButton(NSMakeRect(0, 0, 100, 20)));
   shift->setUserAttribute("ppdKey", "Shift");
   shift->setTitle(CFSTR("Shift"));
+  NSButton* unbound = add(root.get(), new NSButton(NSMakeRect(0, -50, 100, 20)));
+  unbound->setTitle(CFSTR("Unbound"));
 
   wqdialog::LoadedPane pane;
   pane.view = root;
@@ -74,6 +76,7 @@ TEST(TextRendering, DisabledControlsAreMarkedOnceAndTheirChoicesWithThem) {
                 "    Collate: Off <False> (disabled), *On <True> (disabled)",
                 "[ ] Shift",
                 "    Shift: *Off <False>, On <True>",
+                "[ ] Unbound",
             }));
 }
 

@@ -100,7 +100,7 @@ class Program {
     // output failed changes nothing.
     if (!produceOutput(&output)) return failed();
     // Showing a pane refreshes it, which may move a choice too.
-    reportMoves(watch_->collect());
+    reportMoves(newMoves());
     out_ << output;
     if (!outputArrived()) return kExitFailure;
     if (!saveSettings()) return failed();
@@ -188,7 +188,7 @@ class Program {
     if (!loaded) return false;
     // A remembered value no control can show is carried as what the control shows.
     watch_.emplace(session_);
-    reportMoves(watch_->collect());
+    reportMoves(newMoves());
     return true;
   }
 
@@ -216,7 +216,7 @@ class Program {
       }
       ppdMarkOption(session_.ppd(), installed.key.c_str(), installed.choice.c_str());
       session_.post(kNSPrintInfoDidChangeNotification);
-      reportMoves(watch_->collect());
+      reportMoves(newMoves());
     }
     return true;
   }
@@ -386,26 +386,34 @@ class Program {
     session_.restoreAll();
     // The preset's choices are the user's; only what cannot be shown of them moves.
     watch_->look();
-    reportMoves(watch_->collect());
+    reportMoves(newMoves());
     return true;
   }
 
   bool applyHostEvents() {
     if (options_.duplex != 0) {
       setDuplexMode(session_, options_.duplex);
-      reportMoves(watch_->collect());
+      reportMoves(newMoves());
     }
     if (!options_.paper.empty()) {
       if (!setDestinationPaper(session_, options_.paper, &error_)) return false;
-      reportMoves(watch_->collect());
+      reportMoves(newMoves());
     }
     return true;
   }
 
   // A pick, resolving its conflicts first when --resolve asks for it.
   bool pick(const std::string& key, const std::string& choice, std::string* error) {
-    return options_.resolve ? wqdialog::setOptionResolving(session_, key, choice, error)
-                            : setOption(session_, key, choice, error);
+    return options_.resolve
+               ? wqdialog::setOptionResolving(session_, key, choice, &unshownMoves_, error)
+               : setOption(session_, key, choice, error);
+  }
+  // The moves since the last look: the resolved causes on no pane, then what the panes show.
+  std::vector<Move> newMoves(const std::set<std::string>& picked = {}) {
+    std::vector<Move> moves = std::move(unshownMoves_);
+    unshownMoves_.clear();
+    for (Move& move : watch_->collect(picked)) moves.push_back(std::move(move));
+    return moves;
   }
 
   bool applyActions() {
@@ -427,7 +435,7 @@ class Program {
         }
         if (outcome == ChangeOutcome::kMarkedOnly) warn(message);
       }
-      reportMoves(watch_->collect({key}));
+      reportMoves(newMoves({key}));
     }
     return true;
   }
@@ -600,7 +608,7 @@ class Program {
       TopLevelSnapshot snapshot(session_.settings());
       if (options_.print) session_.printAll();
       nlohmann::ordered_json document = sessionToJson(session_, log_.messages());
-      reportMoves(watch_->collect());
+      reportMoves(newMoves());
       document["moves"] = movesToJson(moves_);
       *output = dumpJson(document);
       snapshot.restore();
@@ -631,7 +639,7 @@ class Program {
     };
     hooks.moves = [this](const std::set<std::string>& picked) {
       std::vector<std::string> lines;
-      for (const Move& move : watch_->collect(picked))
+      for (const Move& move : newMoves(picked))
         lines.push_back(wqdialog::describeMove(session_.ppd(), move));
       return lines;
     };
@@ -677,6 +685,7 @@ class Program {
   DialogSession session_;
   std::optional<wqdialog::MoveWatch> watch_;  // made once the panes are
   std::vector<Move> moves_;                   // every move reported, in order
+  std::vector<Move> unshownMoves_;            // resolved causes on no pane, not yet reported
   PresetStore presets_;
   bool presetsOpen_ = false;
   // A moved cause can bring in another: how many times an -o check moves causes at most.

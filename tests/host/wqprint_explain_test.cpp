@@ -195,6 +195,23 @@ TEST_F(WqprintExplain, ResolveMovesEachCauseToAnAllowedChoiceAndReportsIt) {
   }
 }
 
+TEST_F(WqprintExplain, ResolveReportsACauseOnNoPaneAndNeverMovesAnInstalledOption) {
+  ProgramResult result =
+      run({"--duplex", "2", "--resolve", "--set", "MediaType=Transparency", "--print"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(has(result.out, "sides=one-sided\n")) << result.out;
+  EXPECT_TRUE(has(result.err,
+                  "wqprint: Duplex: Long-Edge Binding -> Off (ruled out by Paper Type: "
+                  "Transparency)\n"))
+      << result.err;
+
+  result =
+      run({"--installed", "OptFinisher=None", "--resolve", "--set", "ZRStapleLocation=TopLeft"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(has(result.err, "(Finisher: Not Installed is what the printer has installed)"))
+      << result.err;
+}
+
 TEST_F(WqprintExplain, InstalledOptionsAreReportedForWhatTheyChange) {
   ASSERT_EQ(run({"--set", "ZRStapleLocation=TopLeft"}).status, 0);
   std::string err;
