@@ -221,15 +221,29 @@ GtkWidget* PrintWindow::buildChoices() {
   gtk_grid_attach(GTK_GRID(grid), printerPopUp_->widget(), 1, 0, 1, 1);
 
   GtkWidget* presetLabel = rowLabel("Presets:");
+  GtkWidget* presetRow = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
   presetPopUp_ = std::make_unique<PopUpButton>([this](int i) { pickPreset(i); });
-  std::vector<PopUpItem> presets{{kLastUsedPreset, true, ""}};
-  for (const std::string& name : presetNames_) presets.push_back({name, true, ""});
-  presetPopUp_->setItems(presets, 0);
+  presetPopUp_->setItems(presetItems(), 0);
   gtk_widget_set_sensitive(presetPopUp_->widget(), presetsProblem_.empty());
   setExplanation(presetPopUp_->widget(), presetsProblem_);
   labelWith(presetPopUp_->widget(), presetLabel);
+  // Saving a preset, as --save-preset does: the name, then the button.
+  presetName_ = gtk_entry_new();
+  gtk_entry_set_placeholder_text(GTK_ENTRY(presetName_), "New preset name");
+  gtk_accessible_update_property(GTK_ACCESSIBLE(presetName_), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                 "Preset name", -1);
+  gtk_widget_set_sensitive(presetName_, presetsProblem_.empty());
+  setExplanation(presetName_, presetsProblem_);
+  savePresetButton_ = mnemonicButton("_Save Preset");
+  g_signal_connect(presetName_, "changed", G_CALLBACK(onPresetNameChanged), this);
+  g_signal_connect(presetName_, "activate", G_CALLBACK(onSavePreset), this);
+  g_signal_connect(savePresetButton_, "clicked", G_CALLBACK(onSavePreset), this);
+  gtk_box_append(GTK_BOX(presetRow), presetPopUp_->widget());
+  gtk_box_append(GTK_BOX(presetRow), presetName_);
+  gtk_box_append(GTK_BOX(presetRow), savePresetButton_);
+  refreshSavePresetButton();
   gtk_grid_attach(GTK_GRID(grid), presetLabel, 0, 1, 1, 1);
-  gtk_grid_attach(GTK_GRID(grid), presetPopUp_->widget(), 1, 1, 1, 1);
+  gtk_grid_attach(GTK_GRID(grid), presetRow, 1, 1, 1, 1);
 
   GtkWidget* copiesLabel = rowLabel("Copies:");
   copies_ = gtk_spin_button_new_with_range(1, kMaxCopies, 1);
@@ -376,10 +390,45 @@ void PrintWindow::pickPreset(int index) {
     touched_ = true;
     refreshAll();
   }
-  std::vector<PopUpItem> presets{{kLastUsedPreset, true, ""}};
-  for (const std::string& name : presetNames_) presets.push_back({name, true, ""});
-  presetPopUp_->setItems(presets, error.empty() ? index : 0);
+  presetPopUp_->setItems(presetItems(), error.empty() ? index : 0);
   showStatus(error);
+}
+
+std::vector<PopUpItem> PrintWindow::presetItems() const {
+  std::vector<PopUpItem> items{{kLastUsedPreset, true, ""}};
+  for (const std::string& name : presetNames_) items.push_back({name, true, ""});
+  return items;
+}
+
+void PrintWindow::refreshSavePresetButton() {
+  std::string why = presetsProblem_;
+  if (why.empty() && *gtk_editable_get_text(GTK_EDITABLE(presetName_)) == '\0')
+    why = "Type a name for the preset first";
+  gtk_widget_set_sensitive(savePresetButton_, why.empty());
+  setExplanation(savePresetButton_, why);
+}
+
+// Saves the current choices under the typed name, as --save-preset does: the panes save their
+// values into the print settings, and that one name changes in the presets file at once (an
+// explicit act, which Cancel does not undo). The saved preset is then the one selected.
+void PrintWindow::savePreset() {
+  const std::string name = gtk_editable_get_text(GTK_EDITABLE(presetName_));
+  std::string error;
+  if (!presetsProblem_.empty() || !wqhost::validPresetName(name, &error)) return;
+  session_->saveAll();
+  std::string warning;
+  const bool saved = presets_.save(name, session_->settings(), &warning, &error);
+  if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
+  if (!saved) {
+    showStatus("Preset \"" + name + "\" not saved: " + error);
+    return;
+  }
+  presetNames_ = presets_.names();
+  std::sort(presetNames_.begin(), presetNames_.end());
+  const auto at = std::find(presetNames_.begin(), presetNames_.end(), name);
+  presetPopUp_->setItems(presetItems(), static_cast<int>(at - presetNames_.begin()) + 1);
+  gtk_editable_set_text(GTK_EDITABLE(presetName_), "");
+  showStatus("");
 }
 
 // A user's pick goes the way --set goes; then every widget shows the model again, whether the
@@ -477,6 +526,12 @@ void PrintWindow::onCancel(GtkButton*, gpointer self) {
 gboolean PrintWindow::onCloseRequest(GtkWindow*, gpointer self) {
   static_cast<PrintWindow*>(self)->cancel();
   return TRUE;
+}
+void PrintWindow::onSavePreset(GtkWidget*, gpointer self) {
+  static_cast<PrintWindow*>(self)->savePreset();
+}
+void PrintWindow::onPresetNameChanged(GtkWidget*, gpointer self) {
+  static_cast<PrintWindow*>(self)->refreshSavePresetButton();
 }
 void PrintWindow::onPagesChanged(GtkWidget*, gpointer self) {
   auto* window = static_cast<PrintWindow*>(self);

@@ -54,6 +54,9 @@ class PrintWindow {
 
   void pickPrinter(int index);
   void pickPreset(int index);
+  std::vector<PopUpItem> presetItems() const;
+  void refreshSavePresetButton();
+  void savePreset();
   void pick(const std::string& key, const std::string& choice);
   void pageShown();
   void print();
@@ -68,6 +71,8 @@ class PrintWindow {
   static void onCancel(GtkButton*, gpointer self);
   static gboolean onCloseRequest(GtkWindow*, gpointer self);
   static void onPagesChanged(GtkWidget*, gpointer self);
+  static void onSavePreset(GtkWidget*, gpointer self);
+  static void onPresetNameChanged(GtkWidget*, gpointer self);
 
   const wqhost::WindowRequest& request_;
   std::vector<Printer> printers_;
@@ -88,6 +93,8 @@ class PrintWindow {
   GtkWidget* window_ = nullptr;
   std::unique_ptr<PopUpButton> printerPopUp_;
   std::unique_ptr<PopUpButton> presetPopUp_;
+  GtkWidget* presetName_ = nullptr;
+  GtkWidget* savePresetButton_ = nullptr;
   GtkWidget* copies_ = nullptr;
   GtkWidget* allPages_ = nullptr;
   GtkWidget* rangePages_ = nullptr;

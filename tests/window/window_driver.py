@@ -181,6 +181,10 @@ class Window:
         subprocess.run(["xdotool", "key", "--delay", "50"] + list(keys), check=True)
         time.sleep(0.2)
 
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "50", text], check=True)
+        time.sleep(0.2)
+
     def choose(self, label, title):
         """Opens the pop-up named `label` with the pointer and clicks the item `title`."""
         popup = self.popup(label)

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """wqprint's window on a real X server, acted on only through real input and read only through
 the accessibility tree. Runs inside run_in_x_session.sh and with_private_cupsd. Usage:
-  window_test.py print|cancel|switch WQPRINT PLUGINS SHOTS_DIR
+  window_test.py print|cancel|switch|preset WQPRINT PLUGINS SHOTS_DIR
 """
 import os
 import plistlib
@@ -22,6 +22,10 @@ DOCUMENT = "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\nshowpage\n%%
 
 def settings_path():
     return os.path.join(os.environ["XDG_CONFIG_HOME"], "wqseries", "settings.plist")
+
+
+def presets_path():
+    return os.path.join(os.environ["XDG_CONFIG_HOME"], "wqseries", "presets.plist")
 
 
 def job_attributes(job):
@@ -141,6 +145,40 @@ def test_cancel(wqprint, plugins, shots):
     assert not os.path.exists(settings_path()), "Cancel must not save the settings"
 
 
+def test_preset(wqprint, plugins, shots):
+    """A preset saved from the window holds the choices at once and brings them back when
+    picked; Cancel then leaves the settings file unwritten, and the preset stays saved."""
+    window = window_driver.Window(
+        wqprint, ["-h", SERVER, "-d", FAMILY_QUEUE, "--plugins", plugins, write_document()], shots)
+    try:
+        window.choose("Media Type:", "Transparency")
+        save = window.wait("push button", "Save Preset")
+        assert "sensitive" not in states(save), "Save Preset needs a name first"
+        window.click(window.wait("text", "Preset name"))
+        window.type("Slides")
+        wait_for("Save Preset to be enabled",
+                 lambda: "sensitive" in states(window.wait("push button", "Save Preset")))
+        window.click(save)
+        wait_for("the saved preset to be selected",
+                 lambda: window.popup_value(window.popup("Presets:")) == "Slides")
+        with open(presets_path(), "rb") as f:
+            saved = plistlib.load(f)["Slides"]
+        assert saved["WQSeries"][FAMILY_QUEUE]["MediaType"] == "Transparency", saved
+
+        window.choose("Media Type:", "Plain Paper")
+        window.choose("Presets:", "Slides")
+        wait_for("the preset's paper type",
+                 lambda: window.popup_value(window.popup("Media Type:")) == "Transparency")
+        window.key("Escape")
+        status, out, err = window.finished()
+    finally:
+        window.close()
+    assert status == 1 and out == "", (status, out, err)
+    assert not os.path.exists(settings_path()), "Cancel must not save the settings"
+    with open(presets_path(), "rb") as f:
+        assert "Slides" in plistlib.load(f), "a saved preset stays saved"
+
+
 def test_switch(wqprint, plugins, shots):
     """Two queues with different PPDs: each shows its own controls and remembered values, and
     the choices made for the first stay in memory while the other is shown."""
@@ -178,6 +216,7 @@ def test_switch(wqprint, plugins, shots):
 
 if __name__ == "__main__":
     scenario, wqprint, plugins, shots = sys.argv[1:5]
-    {"print": test_print, "cancel": test_cancel, "switch": test_switch}[scenario](
+    {"print": test_print, "cancel": test_cancel, "switch": test_switch,
+     "preset": test_preset}[scenario](
         wqprint, plugins, os.path.join(shots, scenario))
     print("ok:", scenario)
