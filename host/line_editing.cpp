@@ -3,7 +3,10 @@
 
 #include <readline/history.h>
 #include <readline/readline.h>
+#include <sys/select.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,16 +40,47 @@ char** complete(const char* text, int start, int /*end*/) {
   return rl_completion_matches(text, nextMatch);
 }
 
+// readline's own wait for a key checks for a caught signal and then waits: a signal that lands
+// between the two (a Ctrl-C typed while the session is busy) waits unseen for the next key. Here
+// the signals readline catches get in only during the wait itself, so one caught is always
+// handled before waiting again (for Ctrl-C: the session's handler, which leaves at once).
+int readKey(FILE* stream) {
+  sigset_t caught, outside;
+  sigemptyset(&caught);
+  for (int signal :
+       {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH})
+    sigaddset(&caught, signal);
+  sigprocmask(SIG_BLOCK, &caught, &outside);
+  const int fd = fileno(stream);
+  while (true) {
+    if (rl_pending_signal() != 0) {
+      sigprocmask(SIG_SETMASK, &outside, nullptr);
+      rl_check_signals();
+      sigprocmask(SIG_BLOCK, &caught, nullptr);
+      continue;
+    }
+    fd_set ready;
+    FD_ZERO(&ready);
+    FD_SET(fd, &ready);
+    const int result = pselect(fd + 1, &ready, nullptr, nullptr, nullptr, &outside);
+    if (result > 0 || (result < 0 && errno != EINTR)) break;  // a key, or an error rl_getc reports
+  }
+  sigprocmask(SIG_SETMASK, &outside, nullptr);
+  return rl_getc(stream);
+}
+
 }  // namespace
 
 LineEditor::LineEditor(WordCompleter completer) {
   activeCompleter = new WordCompleter(std::move(completer));
   rl_readline_name = "wqprint";
   rl_attempted_completion_function = complete;
+  rl_getc_function = readKey;
 }
 
 LineEditor::~LineEditor() {
   rl_attempted_completion_function = nullptr;
+  rl_getc_function = rl_getc;
   delete activeCompleter;
   activeCompleter = nullptr;
   matches.clear();
