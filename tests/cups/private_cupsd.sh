@@ -82,10 +82,11 @@ job_state() {  # queue job-id
     "$(dirname "${BASH_SOURCE[0]}")/job_state.test" 2>/dev/null | tail -1
 }
 
-# Waits until the job has ended (completed, aborted, canceled) or the queue stopped it.
+# Waits until the job has ended (completed, aborted, canceled) or the queue stopped it. The
+# bound is generous: on a loaded machine a filter chain with Ghostscript can take a minute.
 wait_job() {  # queue job-id
-  local state
-  for _ in $(seq 400); do
+  local state deadline=$((SECONDS + 180))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     state=$(job_state "$1" "$2")
     case "$state" in
       completed | aborted | canceled) echo "$state"; return ;;

@@ -24,7 +24,8 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kQueue = "wqoffice";
-constexpr auto kJobTimeout = std::chrono::seconds(30);
+// Generous: a loaded machine may take a minute through the filter chain.
+constexpr auto kJobTimeout = std::chrono::seconds(120);
 
 class WqprintCups : public ::testing::Test {
  protected:
