@@ -127,8 +127,7 @@ bool PrintWindow::loadSettingsAndPresets(std::string* error) {
     presetsProblem_ = problem;
   } else {
     if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
-    presetNames_ = presets_.names();
-    std::sort(presetNames_.begin(), presetNames_.end());
+    presetNames_ = presets_.names();  // sorted
   }
   return true;
 }
@@ -423,8 +422,7 @@ void PrintWindow::savePreset() {
     showStatus("Preset \"" + name + "\" not saved: " + error);
     return;
   }
-  presetNames_ = presets_.names();
-  std::sort(presetNames_.begin(), presetNames_.end());
+  presetNames_ = presets_.names();  // sorted
   const auto at = std::find(presetNames_.begin(), presetNames_.end(), name);
   presetPopUp_->setItems(presetItems(), static_cast<int>(at - presetNames_.begin()) + 1);
   gtk_editable_set_text(GTK_EDITABLE(presetName_), "");
