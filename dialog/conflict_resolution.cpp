@@ -40,14 +40,15 @@ bool names(const std::vector<std::pair<std::string, std::string>>& pairs, const 
 // The choice a resolver of a constraint naming both `key` and `causeKey` gives `causeKey`.
 std::string resolverChoice(ppd_file_t* ppd, const std::string& key, const std::string& causeKey) {
   // The constraints first: looking a resolver up restarts libcups's walk over the attributes.
-  std::vector<std::string> specs;
+  std::vector<std::string> constraintNames;
   for (ppd_attr_t* attr = ppdFindAttr(ppd, "cupsUIConstraints", nullptr); attr != nullptr;
        attr = ppdFindNextAttr(ppd, "cupsUIConstraints", nullptr)) {
     const auto constrained = namedChoices(attr->value);
-    if (names(constrained, key) && names(constrained, causeKey)) specs.emplace_back(attr->spec);
+    if (names(constrained, key) && names(constrained, causeKey))
+      constraintNames.emplace_back(attr->spec);
   }
-  for (const std::string& spec : specs) {
-    ppd_attr_t* resolver = ppdFindAttr(ppd, "cupsUIResolver", spec.c_str());
+  for (const std::string& name : constraintNames) {
+    ppd_attr_t* resolver = ppdFindAttr(ppd, "cupsUIResolver", name.c_str());
     if (resolver == nullptr) continue;
     for (const auto& [option, choice] : namedChoices(resolver->value))
       if (option == causeKey && !choice.empty()) return choice;

@@ -23,18 +23,18 @@ void setText(char (&field)[N], const char* text) {
   field[length] = '\0';
 }
 
-// The translation of `spec` under the attribute name `name`, or null.
-const char* translation(ppd_file_t* ppd, const std::string& name, const char* spec) {
-  ppd_attr_t* attr = ppdFindAttr(ppd, name.c_str(), spec);
+// The translation of `keyword` under the attribute name `name`, or null.
+const char* translation(ppd_file_t* ppd, const std::string& name, const char* keyword) {
+  ppd_attr_t* attr = ppdFindAttr(ppd, name.c_str(), keyword);
   return attr != nullptr && attr->text[0] != '\0' ? attr->text : nullptr;
 }
 
-// The translation of `spec` in `language`, else in its less specific forms ("de_CH", then
+// The translation of `keyword` in `language`, else in its less specific forms ("de_CH", then
 // "de"); `kind` is "Translation" for group and option texts, the option keyword for choices.
 const char* translationIn(ppd_file_t* ppd, const std::string& language, const std::string& kind,
-                          const char* spec) {
+                          const char* keyword) {
   for (const std::string& name : WQLanguageFolderNames(language))
-    if (const char* text = translation(ppd, name + "." + kind, spec)) return text;
+    if (const char* text = translation(ppd, name + "." + kind, keyword)) return text;
   return nullptr;
 }
 
