@@ -68,7 +68,7 @@ GtkWidget* mnemonicButton(const char* text) {
 
 }  // namespace
 
-PrintWindow::PrintWindow(const wqhost::WindowRequest& request) : request_(request) {}
+PrintWindow::PrintWindow(const wqclient::WindowRequest& request) : request_(request) {}
 
 PrintWindow::~PrintWindow() {
   clearPanes();
@@ -83,21 +83,21 @@ PrintWindow::~PrintWindow() {
 bool PrintWindow::findPrinters(std::string* error) {
   if (!request_.ppdPath.empty()) {
     const std::string queue =
-        request_.queue.empty() ? wqhost::kDefaultOfflineQueue : request_.queue;
+        request_.queue.empty() ? wqclient::kDefaultOfflineQueue : request_.queue;
     const std::string file = std::filesystem::path(request_.ppdPath).filename().string();
     printers_.push_back({queue + " (" + file + ")", {request_.ppdPath, request_.queue, ""}});
     return true;
   }
-  wqhost::selectServer(request_.server);
-  if (!wqhost::checkServer(error)) return false;
+  wqclient::selectServer(request_.server);
+  if (!wqclient::checkServer(error)) return false;
   std::vector<std::string> queues;
   std::string fallback;
-  if (!wqhost::listDestinations(&queues, &fallback, error)) return false;
+  if (!wqclient::listDestinations(&queues, &fallback, error)) return false;
   const std::string wanted = request_.destination.empty() ? fallback : request_.destination;
   if (!wanted.empty() && std::find(queues.begin(), queues.end(), wanted) == queues.end())
     queues.insert(queues.begin(), wanted);  // opening it says why it cannot be used
   if (queues.empty()) {
-    *error = "no destination on " + wqhost::serverName() + " (give -d QUEUE or --ppd FILE)";
+    *error = "no destination on " + wqclient::serverName() + " (give -d QUEUE or --ppd FILE)";
     return false;
   }
   for (const std::string& queue : queues) {
@@ -108,11 +108,11 @@ bool PrintWindow::findPrinters(std::string* error) {
 }
 
 bool PrintWindow::loadSettingsAndPresets(std::string* error) {
-  settingsFile_ = wqhost::rememberedSettingsFile(request_.settingsPath);
+  settingsFile_ = wqclient::rememberedSettingsFile(request_.settingsPath);
   wq::OwnedRef<CFMutableDictionaryRef> stored;
   std::string warning;
   if (!settingsFile_.path.empty() &&
-      !wqhost::readStoredFile(settingsFile_, stored.out(), &warning, error))
+      !wqclient::readStoredFile(settingsFile_, stored.out(), &warning, error))
     return false;
   if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
   memory_ = std::make_unique<QueueMemory>(stored);
@@ -122,7 +122,7 @@ bool PrintWindow::loadSettingsAndPresets(std::string* error) {
   }
   std::string problem;
   warning.clear();
-  if (!presets_.load(wqhost::presetsPathFor(settingsFile_.path), settingsFile_.strict, &warning,
+  if (!presets_.load(wqclient::presetsPathFor(settingsFile_.path), settingsFile_.strict, &warning,
                      &problem)) {
     presetsProblem_ = problem;
   } else {
@@ -136,14 +136,14 @@ bool PrintWindow::loadSettingsAndPresets(std::string* error) {
 // session in use stays until the new one is ready, so a printer that fails changes nothing.
 bool PrintWindow::openSession(size_t index, std::string* error) {
   auto session = std::make_unique<wqdialog::DialogSession>();
-  wqhost::Destination dest;
+  wqclient::Destination dest;
   bool onServer = false;
-  if (!wqhost::openPrinter(printers_[index].request, *session, &dest, &onServer, error))
+  if (!wqclient::openPrinter(printers_[index].request, *session, &dest, &onServer, error))
     return false;
   session->setPrintSettings(memory_->settingsFor(session->queue()));
   std::vector<std::string> warnings;
-  const bool loaded = wqhost::loadPaneBundles(*session, request_.pluginDir, request_.buildPluginDir,
-                                              &warnings, error);
+  const bool loaded = wqclient::loadPaneBundles(*session, request_.pluginDir,
+                                                request_.buildPluginDir, &warnings, error);
   for (const std::string& warning : warnings)
     *request_.err << "wqprint: warning: " << warning << "\n";
   if (!loaded) return false;
@@ -413,7 +413,7 @@ void PrintWindow::refreshSavePresetButton() {
 void PrintWindow::savePreset() {
   const std::string name = gtk_editable_get_text(GTK_EDITABLE(presetName_));
   std::string error;
-  if (!presetsProblem_.empty() || !wqhost::validPresetName(name, &error)) return;
+  if (!presetsProblem_.empty() || !wqclient::validPresetName(name, &error)) return;
   session_->saveAll();
   std::string warning;
   const bool saved = presets_.save(name, session_->settings(), &warning, &error);
@@ -464,15 +464,15 @@ std::vector<std::string> PrintWindow::jobOptionTexts() const {
 void PrintWindow::print() {
   std::string error;
   for (const std::string& file : request_.files)
-    if (!wqhost::readableFile(file, &error)) {
+    if (!wqclient::readableFile(file, &error)) {
       showStatus(error);
       return;
     }
   const std::string title = !request_.title.empty()
                                 ? request_.title
                                 : std::filesystem::path(request_.files.front()).filename().string();
-  const std::vector<wqhost::JobOption> options =
-      wqhost::currentJobOptions(*session_, jobOptionTexts(), dest_);
+  const std::vector<wqclient::JobOption> options =
+      wqclient::currentJobOptions(*session_, jobOptionTexts(), dest_);
   // The choices are remembered first, as the command line does; a file that cannot be written
   // is a warning, and the job goes out as chosen.
   if (touched_) memory_->keep(session_->printSettingsDictionary(), session_->queue());
@@ -484,13 +484,13 @@ void PrintWindow::print() {
   if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
   error.clear();
   std::string report;
-  if (!wqhost::submitFiles(*session_, request_.files, title, options, &report, &error)) {
+  if (!wqclient::submitFiles(*session_, request_.files, title, options, &report, &error)) {
     showStatus(error);
     return;
   }
   *request_.out << report;
   std::string reason;
-  if (!wqhost::flushOutput(*request_.out, &reason)) {
+  if (!wqclient::flushOutput(*request_.out, &reason)) {
     // The job is out; the user must still learn its request id.
     *request_.err << "wqprint: cannot write standard output: " << reason
                   << "\nwqprint: the job was submitted all the same: "
@@ -538,7 +538,7 @@ void PrintWindow::onPagesChanged(GtkWidget*, gpointer self) {
   window->refreshPrintButton();
 }
 
-int runPrintWindow(const wqhost::WindowRequest& request) {
+int runPrintWindow(const wqclient::WindowRequest& request) {
   if (!gtk_init_check()) {
     const char* display = std::getenv("DISPLAY");
     *request.err << "wqprint: --gui cannot open the display"

@@ -25,7 +25,7 @@ namespace wqgui {
 
 class PrintWindow {
  public:
-  explicit PrintWindow(const wqhost::WindowRequest& request);
+  explicit PrintWindow(const wqclient::WindowRequest& request);
   ~PrintWindow();
   PrintWindow(const PrintWindow&) = delete;
   PrintWindow& operator=(const PrintWindow&) = delete;
@@ -37,7 +37,7 @@ class PrintWindow {
  private:
   struct Printer {
     std::string title;
-    wqhost::PrinterRequest request;
+    wqclient::PrinterRequest request;
   };
 
   bool findPrinters(std::string* error);
@@ -74,16 +74,16 @@ class PrintWindow {
   static void onSavePreset(GtkWidget*, gpointer self);
   static void onPresetNameChanged(GtkWidget*, gpointer self);
 
-  const wqhost::WindowRequest& request_;
+  const wqclient::WindowRequest& request_;
   std::vector<Printer> printers_;
   size_t printer_ = 0;
-  wqhost::StoredFile settingsFile_;
-  wqhost::PresetStore presets_;
+  wqclient::StoredFile settingsFile_;
+  wqclient::PresetStore presets_;
   std::string presetsProblem_;  // why presets cannot be used, or empty
   std::vector<std::string> presetNames_;
 
   std::unique_ptr<wqdialog::DialogSession> session_;
-  wqhost::Destination dest_;  // the scheduler's destination of the session, if any
+  wqclient::Destination dest_;  // the scheduler's destination of the session, if any
   bool onServer_ = false;
   // Every queue's choices while the window is open; the session's own go in when the user
   // leaves its printer or prints, if they changed anything (touched_).
@@ -111,6 +111,6 @@ class PrintWindow {
 };
 
 // Starts GTK and runs the window; answers 2 when the display cannot be opened.
-int runPrintWindow(const wqhost::WindowRequest& request);
+int runPrintWindow(const wqclient::WindowRequest& request);
 
 }  // namespace wqgui

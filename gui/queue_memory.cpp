@@ -15,7 +15,7 @@ wq::OwnedRef<CFMutableDictionaryRef> emptyDictionary() {
 
 // A deep, mutable copy of a settings dictionary, so that sessions never share containers.
 wq::OwnedRef<CFMutableDictionaryRef> copyOf(CFDictionaryRef dictionary) {
-  wq::OwnedRef<CFPropertyListRef> copy = wqhost::copyPropertyList(dictionary);
+  wq::OwnedRef<CFPropertyListRef> copy = wqclient::copyPropertyList(dictionary);
   if (copy == nullptr) return emptyDictionary();
   return wq::OwnedRef<CFMutableDictionaryRef>(
       const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(copy.release())));
@@ -28,26 +28,26 @@ QueueMemory::QueueMemory(CFDictionaryRef stored)
 
 wq::OwnedRef<CFMutableDictionaryRef> QueueMemory::settingsFor(const std::string& queue) const {
   wq::OwnedRef<CFMutableDictionaryRef> live = copyOf(contents_);
-  wqhost::takeQueuePrintSettings(live, queue);
+  wqclient::takeQueuePrintSettings(live, queue);
   return live;
 }
 
 void QueueMemory::keep(CFDictionaryRef live, const std::string& queue) {
-  wqhost::mergeQueueEntries(contents_, live, queue, {queue});
+  wqclient::mergeQueueEntries(contents_, live, queue, {queue});
   kept_.insert(queue);
 }
 
-bool QueueMemory::save(const wqhost::StoredFile& file, std::string* warning,
+bool QueueMemory::save(const wqclient::StoredFile& file, std::string* warning,
                        std::string* error) const {
   if (file.path.empty() || kept_.empty()) return true;
-  const wqhost::SaveResult result = wqhost::updateStoredFile(
+  const wqclient::SaveResult result = wqclient::updateStoredFile(
       file,
       [this](CFMutableDictionaryRef fileContents) {
         for (const std::string& queue : kept_)
-          wqhost::mergeQueueEntries(fileContents, settingsFor(queue), queue, {queue});
+          wqclient::mergeQueueEntries(fileContents, settingsFor(queue), queue, {queue});
       },
       warning, error);
-  return result == wqhost::SaveResult::kSaved;
+  return result == wqclient::SaveResult::kSaved;
 }
 
 }  // namespace wqgui

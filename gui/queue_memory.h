@@ -24,7 +24,7 @@ class QueueMemory {
   void keep(CFDictionaryRef live, const std::string& queue);
   // Merges every kept queue into the settings file as it is now, and nothing else. False with
   // *error; *warning when a damaged file had to be set aside.
-  bool save(const wqhost::StoredFile& file, std::string* warning, std::string* error) const;
+  bool save(const wqclient::StoredFile& file, std::string* warning, std::string* error) const;
 
  private:
   wq::OwnedRef<CFMutableDictionaryRef> contents_;  // in the file's form

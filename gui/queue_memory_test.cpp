@@ -55,19 +55,19 @@ class QueueMemoryTest : public ::testing::Test {
     char name[] = "/tmp/wq-queue-memory.XXXXXX";
     ASSERT_NE(mkdtemp(name), nullptr);
     dir_ = name;
-    file_ = wqhost::StoredFile{dir_ + "/settings.plist", "settings file", true, false};
+    file_ = wqclient::StoredFile{dir_ + "/settings.plist", "settings file", true, false};
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   void write(const std::string& text) { std::ofstream(file_.path) << text; }
   OwnedRef<CFMutableDictionaryRef> read() {
     OwnedRef<CFMutableDictionaryRef> contents;
     std::string warning, error;
-    EXPECT_TRUE(wqhost::readStoredFile(file_, contents.out(), &warning, &error)) << error;
+    EXPECT_TRUE(wqclient::readStoredFile(file_, contents.out(), &warning, &error)) << error;
     return contents;
   }
 
   std::string dir_;
-  wqhost::StoredFile file_;
+  wqclient::StoredFile file_;
 };
 
 TEST_F(QueueMemoryTest, KeptChoicesReachTheNextSessionAndOnlyKeptQueuesAreSaved) {

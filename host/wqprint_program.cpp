@@ -48,6 +48,32 @@
 
 namespace wqhost {
 
+using wqclient::currentJobOptions;
+using wqclient::Destination;
+using wqclient::flushOutput;
+using wqclient::forgetQueuePrintSettings;
+using wqclient::formatJobOptions;
+using wqclient::jobCreationAttributes;
+using wqclient::JobOption;
+using wqclient::loadPaneBundles;
+using wqclient::mergeQueueEntries;
+using wqclient::parseJobOptionText;
+using wqclient::PresetFromQueue;
+using wqclient::presetsPathFor;
+using wqclient::PresetStore;
+using wqclient::readableFile;
+using wqclient::readStoredFile;
+using wqclient::rememberedSettingsFile;
+using wqclient::RunChanges;
+using wqclient::SaveResult;
+using wqclient::selectServer;
+using wqclient::StoredFile;
+using wqclient::storeUserDefaults;
+using wqclient::submitFiles;
+using wqclient::takeQueuePrintSettings;
+using wqclient::topLevelStringEntries;
+using wqclient::updateStoredFile;
+using wqclient::validPresetName;
 using wqdialog::changeOption;
 using wqdialog::ChangeOutcome;
 using wqdialog::DialogSession;
@@ -142,8 +168,8 @@ class Program {
   // over its PPD's before any pane is made.
   bool openPrinter() {
     selectServer(options_.server);
-    return wqhost::openPrinter({options_.ppdPath, options_.queue, options_.destination}, session_,
-                               &dest_, &onServer_, &error_);
+    return wqclient::openPrinter({options_.ppdPath, options_.queue, options_.destination}, session_,
+                                 &dest_, &onServer_, &error_);
   }
 
   // Reads the settings before any pane exists: panes read the stored values when they are made.
