@@ -11,7 +11,6 @@
 #include "page_ranges.h"
 #include "pane_actions.h"
 #include "presets.h"
-#include "queue_entries.h"
 #include "server_check.h"
 #include "settings_file.h"
 #include "settings_location.h"
@@ -108,21 +107,19 @@ bool PrintWindow::findPrinters(std::string* error) {
 }
 
 bool PrintWindow::loadSettingsAndPresets(std::string* error) {
-  settingsFile_ = wqclient::rememberedSettingsFile(request_.settingsPath);
-  wq::OwnedRef<CFMutableDictionaryRef> stored;
+  memory_ = std::make_unique<wqclient::QueueMemory>(
+      wqclient::rememberedSettingsFile(request_.settingsPath));
   std::string warning;
-  if (!settingsFile_.path.empty() &&
-      !wqclient::readStoredFile(settingsFile_, stored.out(), &warning, error))
-    return false;
+  if (!memory_->load(&warning, error)) return false;
   if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
-  memory_ = std::make_unique<QueueMemory>(stored);
-  if (settingsFile_.path.empty()) {
+  const wqclient::StoredFile& settingsFile = memory_->file();
+  if (settingsFile.path.empty()) {
     presetsProblem_ = "Presets need a settings file: set HOME or give --settings FILE";
     return true;
   }
   std::string problem;
   warning.clear();
-  if (!presets_.load(wqclient::presetsPathFor(settingsFile_.path), settingsFile_.strict, &warning,
+  if (!presets_.load(wqclient::presetsPathFor(settingsFile.path), settingsFile.strict, &warning,
                      &problem)) {
     presetsProblem_ = problem;
   } else {
@@ -135,24 +132,20 @@ bool PrintWindow::loadSettingsAndPresets(std::string* error) {
 // Makes the session of printer `index` with the remembered choices of every queue. The
 // session in use stays until the new one is ready, so a printer that fails changes nothing.
 bool PrintWindow::openSession(size_t index, std::string* error) {
-  auto session = std::make_unique<wqdialog::DialogSession>();
-  wqclient::Destination dest;
-  bool onServer = false;
-  if (!wqclient::openPrinter(printers_[index].request, *session, &dest, &onServer, error))
-    return false;
-  session->setPrintSettings(memory_->settingsFor(session->queue()));
+  auto session = std::make_unique<wqclient::PrinterSession>();
+  wqclient::OpenRequest open;
+  open.printer = printers_[index].request;
+  open.pluginDir = request_.pluginDir;
+  open.buildPluginDir = request_.buildPluginDir;
   std::vector<std::string> warnings;
-  const bool loaded = wqclient::loadPaneBundles(*session, request_.pluginDir,
-                                                request_.buildPluginDir, &warnings, error);
+  const bool opened = session->open(open, *memory_, &warnings, error);
   for (const std::string& warning : warnings)
     *request_.err << "wqprint: warning: " << warning << "\n";
-  if (!loaded) return false;
-  if (session_ && touched_) memory_->keep(session_->printSettingsDictionary(), session_->queue());
+  if (!opened) return false;
+  if (session_ && touched_) session_->keepChoices(*memory_);
   touched_ = false;
   clearPanes();
   session_ = std::move(session);
-  dest_ = std::move(dest);
-  onServer_ = onServer;
   printer_ = index;
   return true;
 }
@@ -305,13 +298,12 @@ GtkWidget* PrintWindow::buildButtons() {
 void PrintWindow::showPanes() {
   // The pages are added quietly: the first pane is brought up once, below.
   g_signal_handlers_block_by_func(stack_, reinterpret_cast<gpointer>(onPageShown), this);
-  for (size_t i = 0; i < session_->panes().size(); ++i) {
+  const std::vector<wqdialog::LoadedPane>& panes = session_->dialog().panes();
+  for (size_t i = 0; i < panes.size(); ++i) {
     auto view = std::make_unique<PaneView>(
-        session_->panes()[i],
-        [this](const std::string& key, const std::string& choice) { pick(key, choice); });
+        panes[i], [this](const std::string& key, const std::string& choice) { pick(key, choice); });
     gtk_stack_add_titled(GTK_STACK(stack_), view->widget(),
-                         (kPanePagePrefix + std::to_string(i)).c_str(),
-                         session_->panes()[i].title.c_str());
+                         (kPanePagePrefix + std::to_string(i)).c_str(), panes[i].title.c_str());
     paneViews_.push_back(std::move(view));
   }
   summary_ = gtk_scrolled_window_new();
@@ -339,7 +331,7 @@ void PrintWindow::clearPanes() {
 
 // Every widget read back from the model.
 void PrintWindow::refreshAll() {
-  wqdialog::DialogSession& session = *session_;
+  wqdialog::DialogSession& session = session_->dialog();
   const CauseProvider explain = [&session](const NSControl* control, const NSMenuItem* item) {
     return disabledCause(session, control, item);
   };
@@ -351,7 +343,7 @@ void PrintWindow::refreshAll() {
 
 void PrintWindow::refreshPrintButton() {
   std::string why;
-  if (!onServer_)
+  if (!session_->onServer())
     why = "Print needs a scheduler queue: this printer is only the PPD file \"" + request_.ppdPath +
           "\" (open the window with -d QUEUE to print)";
   else if (request_.files.empty())
@@ -384,8 +376,9 @@ void PrintWindow::pickPrinter(int index) {
 void PrintWindow::pickPreset(int index) {
   if (index <= 0 || static_cast<size_t>(index) > presetNames_.size()) return;
   std::string error;
-  if (presets_.apply(presetNames_[index - 1], session_->queue(), session_->settings(), &error)) {
-    session_->restoreAll();
+  wqdialog::DialogSession& session = session_->dialog();
+  if (presets_.apply(presetNames_[index - 1], session.queue(), session.settings(), &error)) {
+    session.restoreAll();
     touched_ = true;
     refreshAll();
   }
@@ -414,9 +407,8 @@ void PrintWindow::savePreset() {
   const std::string name = gtk_editable_get_text(GTK_EDITABLE(presetName_));
   std::string error;
   if (!presetsProblem_.empty() || !wqclient::validPresetName(name, &error)) return;
-  session_->saveAll();
   std::string warning;
-  const bool saved = presets_.save(name, session_->settings(), &warning, &error);
+  const bool saved = session_->savePreset(presets_, name, &warning, &error);
   if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
   if (!saved) {
     showStatus("Preset \"" + name + "\" not saved: " + error);
@@ -433,7 +425,7 @@ void PrintWindow::savePreset() {
 // pick was taken or refused.
 void PrintWindow::pick(const std::string& key, const std::string& choice) {
   std::string error;
-  const bool picked = wqdialog::setOption(*session_, key, choice, &error);
+  const bool picked = wqdialog::setOption(session_->dialog(), key, choice, &error);
   touched_ = touched_ || picked;
   refreshAll();
   showStatus(picked ? std::string() : key + "=" + choice + " refused: " + error);
@@ -445,7 +437,8 @@ void PrintWindow::pageShown() {
   if (name == nullptr) return;
   const std::string page = name;
   if (page.rfind(kPanePagePrefix, 0) == 0)
-    session_->bringUp(std::stoul(page.substr(std::char_traits<char>::length(kPanePagePrefix))));
+    session_->dialog().bringUp(
+        std::stoul(page.substr(std::char_traits<char>::length(kPanePagePrefix))));
   refreshAll();
 }
 
@@ -471,20 +464,19 @@ void PrintWindow::print() {
   const std::string title = !request_.title.empty()
                                 ? request_.title
                                 : std::filesystem::path(request_.files.front()).filename().string();
-  const std::vector<wqclient::JobOption> options =
-      wqclient::currentJobOptions(*session_, jobOptionTexts(), dest_);
+  const std::vector<wqclient::JobOption> options = session_->jobOptions(jobOptionTexts());
   // The choices are remembered first, as the command line does; a file that cannot be written
   // is a warning, and the job goes out as chosen.
-  if (touched_) memory_->keep(session_->printSettingsDictionary(), session_->queue());
-  touched_ = false;
   std::string warning;
-  if (!memory_->save(settingsFile_, &warning, &error))
+  const wqclient::SaveResult saved = session_->remember(*memory_, touched_, &warning, &error);
+  touched_ = false;
+  if (saved != wqclient::SaveResult::kSaved)
     *request_.err << "wqprint: warning: " << error
                   << " (the choices of this run are not remembered)\n";
   if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
   error.clear();
   std::string report;
-  if (!wqclient::submitFiles(*session_, request_.files, title, options, &report, &error)) {
+  if (!session_->submit(request_.files, title, options, &report, &error)) {
     showStatus(error);
     return;
   }

@@ -1,10 +1,12 @@
-// Per-queue choices kept in memory between printer switches, saved on Print.
+// Per-queue choices kept in memory, and saved by the remembering rule.
 #include "queue_memory.h"
+
+#include <utility>
 
 #include "presets.h"
 #include "queue_entries.h"
 
-namespace wqgui {
+namespace wqclient {
 
 namespace {
 
@@ -15,7 +17,7 @@ wq::OwnedRef<CFMutableDictionaryRef> emptyDictionary() {
 
 // A deep, mutable copy of a settings dictionary, so that sessions never share containers.
 wq::OwnedRef<CFMutableDictionaryRef> copyOf(CFDictionaryRef dictionary) {
-  wq::OwnedRef<CFPropertyListRef> copy = wqclient::copyPropertyList(dictionary);
+  wq::OwnedRef<CFPropertyListRef> copy = copyPropertyList(dictionary);
   if (copy == nullptr) return emptyDictionary();
   return wq::OwnedRef<CFMutableDictionaryRef>(
       const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(copy.release())));
@@ -23,31 +25,37 @@ wq::OwnedRef<CFMutableDictionaryRef> copyOf(CFDictionaryRef dictionary) {
 
 }  // namespace
 
-QueueMemory::QueueMemory(CFDictionaryRef stored)
-    : contents_(stored != nullptr ? copyOf(stored) : emptyDictionary()) {}
+QueueMemory::QueueMemory(StoredFile file) : file_(std::move(file)), contents_(emptyDictionary()) {}
+
+bool QueueMemory::load(std::string* warning, std::string* error) {
+  if (loaded_ || file_.path.empty()) return true;
+  wq::OwnedRef<CFMutableDictionaryRef> stored;
+  if (!readStoredFile(file_, stored.out(), warning, error)) return false;
+  if (stored != nullptr) contents_ = copyOf(stored);
+  loaded_ = true;
+  return true;
+}
 
 wq::OwnedRef<CFMutableDictionaryRef> QueueMemory::settingsFor(const std::string& queue) const {
   wq::OwnedRef<CFMutableDictionaryRef> live = copyOf(contents_);
-  wqclient::takeQueuePrintSettings(live, queue);
+  takeQueuePrintSettings(live, queue);
   return live;
 }
 
 void QueueMemory::keep(CFDictionaryRef live, const std::string& queue) {
-  wqclient::mergeQueueEntries(contents_, live, queue, {queue});
+  mergeQueueEntries(contents_, live, queue, {queue});
   kept_.insert(queue);
 }
 
-bool QueueMemory::save(const wqclient::StoredFile& file, std::string* warning,
-                       std::string* error) const {
-  if (file.path.empty() || kept_.empty()) return true;
-  const wqclient::SaveResult result = wqclient::updateStoredFile(
-      file,
+SaveResult QueueMemory::save(std::string* warning, std::string* error) const {
+  if (file_.path.empty() || kept_.empty()) return SaveResult::kSaved;
+  return updateStoredFile(
+      file_,
       [this](CFMutableDictionaryRef fileContents) {
         for (const std::string& queue : kept_)
-          wqclient::mergeQueueEntries(fileContents, settingsFor(queue), queue, {queue});
+          mergeQueueEntries(fileContents, settingsFor(queue), queue, {queue});
       },
       warning, error);
-  return result == wqclient::SaveResult::kSaved;
 }
 
-}  // namespace wqgui
+}  // namespace wqclient

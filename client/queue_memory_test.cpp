@@ -1,5 +1,5 @@
-// The window's per-queue memory: choices kept for one queue reach the next printer's session,
-// and saving writes only the kept queues into the file as it is then, nothing when none.
+// The per-queue memory: choices kept for one queue reach the next printer's session, and saving
+// writes only the kept queues into the file as it is then, nothing when none.
 #include "queue_memory.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include "platform/owned_ref.h"
 #include "settings_file.h"
 
-namespace wqgui {
+namespace wqclient {
 namespace {
 
 using wq::OwnedRef;
@@ -55,24 +55,26 @@ class QueueMemoryTest : public ::testing::Test {
     char name[] = "/tmp/wq-queue-memory.XXXXXX";
     ASSERT_NE(mkdtemp(name), nullptr);
     dir_ = name;
-    file_ = wqclient::StoredFile{dir_ + "/settings.plist", "settings file", true, false};
+    file_ = StoredFile{dir_ + "/settings.plist", "settings file", true, false};
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   void write(const std::string& text) { std::ofstream(file_.path) << text; }
   OwnedRef<CFMutableDictionaryRef> read() {
     OwnedRef<CFMutableDictionaryRef> contents;
     std::string warning, error;
-    EXPECT_TRUE(wqclient::readStoredFile(file_, contents.out(), &warning, &error)) << error;
+    EXPECT_TRUE(readStoredFile(file_, contents.out(), &warning, &error)) << error;
     return contents;
   }
 
   std::string dir_;
-  wqclient::StoredFile file_;
+  StoredFile file_;
 };
 
 TEST_F(QueueMemoryTest, KeptChoicesReachTheNextSessionAndOnlyKeptQueuesAreSaved) {
   write(plist(queue("A", "Plain") + queue("B", "Thick")));
-  QueueMemory memory(read());
+  QueueMemory memory(file_);
+  std::string warning, error;
+  ASSERT_TRUE(memory.load(&warning, &error)) << error;
   OwnedRef<CFMutableDictionaryRef> a = memory.settingsFor("A");
   setChoice(a, "A", "MediaType", "Transparency");
   memory.keep(a, "A");
@@ -80,8 +82,7 @@ TEST_F(QueueMemoryTest, KeptChoicesReachTheNextSessionAndOnlyKeptQueuesAreSaved)
 
   // Another run saves meanwhile: its queue stays, and B, never kept, is not written back.
   write(plist(queue("A", "Plain") + queue("B", "Recycled") + queue("C", "Labels")));
-  std::string warning, error;
-  ASSERT_TRUE(memory.save(file_, &warning, &error)) << error;
+  ASSERT_EQ(memory.save(&warning, &error), SaveResult::kSaved) << error;
   OwnedRef<CFMutableDictionaryRef> saved = read();
   EXPECT_EQ(choiceOf(saved, "A", "MediaType"), "Transparency");
   EXPECT_EQ(choiceOf(saved, "B", "MediaType"), "Recycled");
@@ -89,11 +90,12 @@ TEST_F(QueueMemoryTest, KeptChoicesReachTheNextSessionAndOnlyKeptQueuesAreSaved)
 }
 
 TEST_F(QueueMemoryTest, NothingKeptWritesNothing) {
-  QueueMemory memory(nullptr);
+  QueueMemory memory(file_);
   std::string warning, error;
-  ASSERT_TRUE(memory.save(file_, &warning, &error)) << error;
+  ASSERT_TRUE(memory.load(&warning, &error)) << error;
+  ASSERT_EQ(memory.save(&warning, &error), SaveResult::kSaved) << error;
   EXPECT_FALSE(std::filesystem::exists(file_.path));
 }
 
 }  // namespace
-}  // namespace wqgui
+}  // namespace wqclient
