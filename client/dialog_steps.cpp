@@ -14,7 +14,6 @@
 #include "plugin_search.h"
 #include "ppd_loading.h"
 #include "print_copy.h"
-#include "server_check.h"
 #include "settings_file.h"
 #include "settings_location.h"
 
@@ -28,10 +27,6 @@ bool openPrinter(const PrinterRequest& request, wqdialog::DialogSession& session
   *dest = Destination();
   *onServer = false;
   if (path.empty()) {
-    if (!checkServer(error)) {
-      if (request.destination.empty()) *error += " (give --ppd FILE to work offline)";
-      return false;
-    }
     std::string named = request.destination;
     if (named.empty() && !defaultDestination(&named, error)) return false;
     std::string instance;

@@ -28,7 +28,8 @@ struct PrinterRequest {
 // Gives the session the printer's PPD (marked, a destination's lpoptions defaults laid over its
 // own), its queue identifier and its default paper. *dest is the scheduler's destination, and
 // *onServer says whether there is one (so that jobs can be submitted). False with *error when
-// the server, the queue or the PPD cannot be had.
+// the queue or the PPD cannot be had. REQUIRES: for a destination, the server answers
+// (checkServer), so that a server that never answers is said as such.
 bool openPrinter(const PrinterRequest& request, wqdialog::DialogSession& session, Destination* dest,
                  bool* onServer, std::string* error);
 

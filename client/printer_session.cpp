@@ -1,17 +1,27 @@
 // The printer sequence shared by every front end.
 #include "printer_session.h"
 
+#include "server_check.h"
+
 namespace wqclient {
 
 bool PrinterSession::open(const OpenRequest& request, QueueMemory& memory,
                           std::vector<std::string>* warnings, std::string* error) {
-  if (!openPrinter(request.printer, dialog_, &dest_, &onServer_, error)) return false;
+  auto fail = [this](OpenStep step) {
+    failed_ = step;
+    return false;
+  };
+  if (request.printer.ppdPath.empty() && !checkServer(error)) return fail(OpenStep::kServer);
+  if (!openPrinter(request.printer, dialog_, &dest_, &onServer_, error))
+    return fail(OpenStep::kPrinter);
   std::string warning;
-  if (!memory.load(&warning, error)) return false;
+  if (!memory.load(&warning, error)) return fail(OpenStep::kSettings);
   if (!warning.empty()) warnings->push_back(warning);
   dialog_.setPrintSettings(memory.settingsFor(dialog_.queue()));
-  if (request.beforePanes && !request.beforePanes(dialog_, error)) return false;
-  return loadPaneBundles(dialog_, request.pluginDir, request.buildPluginDir, warnings, error);
+  if (request.beforePanes && !request.beforePanes(dialog_, error)) return fail(OpenStep::kFrontEnd);
+  if (!loadPaneBundles(dialog_, request.pluginDir, request.buildPluginDir, warnings, error))
+    return fail(OpenStep::kBundles);
+  return true;
 }
 
 bool PrinterSession::savePreset(PresetStore& presets, const std::string& name, std::string* warning,

@@ -30,6 +30,16 @@ struct OpenRequest {
   std::function<bool(wqdialog::DialogSession& session, std::string* error)> beforePanes;
 };
 
+// The step of PrinterSession::open that failed, so that a front end can word it its own way.
+enum class OpenStep {
+  kNone,
+  kServer,    // the scheduler cannot be reached or does not answer (checkServer)
+  kPrinter,   // the destination, its PPD or the PPD file
+  kSettings,  // the settings file
+  kFrontEnd,  // OpenRequest::beforePanes
+  kBundles,   // no bundle, or no pane for this printer
+};
+
 class PrinterSession {
  public:
   PrinterSession() = default;
@@ -39,9 +49,10 @@ class PrinterSession {
   // The steps before the user acts, in order: the printer, the memory's file (read now unless it
   // was already), the remembered choices of the printer's queue, request.beforePanes, the pane
   // bundles. A bundle that cannot be used or a damaged settings file set aside adds a line to
-  // *warnings. False with *error at the first step that fails.
+  // *warnings. False with *error at the first step that fails (failedStep).
   bool open(const OpenRequest& request, QueueMemory& memory, std::vector<std::string>* warnings,
             std::string* error);
+  OpenStep failedStep() const { return failed_; }
 
   wqdialog::DialogSession& dialog() { return dialog_; }
   const wqdialog::DialogSession& dialog() const { return dialog_; }
@@ -76,6 +87,7 @@ class PrinterSession {
   wqdialog::DialogSession dialog_;
   Destination dest_;
   bool onServer_ = false;
+  OpenStep failed_ = OpenStep::kNone;
 };
 
 }  // namespace wqclient

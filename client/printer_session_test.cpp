@@ -54,6 +54,7 @@ TEST(PrinterSessionOpen, TheFrontEndsStepSeesTheRememberedChoicesAndAFailureStop
   EXPECT_FALSE(session.open(request, memory, &warnings, &error));
   EXPECT_EQ(seen, "Office: Thick");
   EXPECT_EQ(error, "stopped by the front end");
+  EXPECT_EQ(session.failedStep(), OpenStep::kFrontEnd);
   EXPECT_TRUE(session.dialog().panes().empty());
   EXPECT_FALSE(session.onServer());
 
@@ -63,6 +64,7 @@ TEST(PrinterSessionOpen, TheFrontEndsStepSeesTheRememberedChoicesAndAFailureStop
   EXPECT_FALSE(again.open(request, memory, &warnings, &error));
   EXPECT_NE(error.find("no pane bundles found in " + request.pluginDir), std::string::npos)
       << error;
+  EXPECT_EQ(again.failedStep(), OpenStep::kBundles);
 }
 
 TEST(PrinterSessionOpen, APrinterThatCannotBeOpenedLeavesTheSettingsFileUnread) {
@@ -77,6 +79,7 @@ TEST(PrinterSessionOpen, APrinterThatCannotBeOpenedLeavesTheSettingsFileUnread) 
   std::string error;
   EXPECT_FALSE(session.open(request, memory, &warnings, &error));
   EXPECT_NE(error.find("missing.ppd"), std::string::npos) << error;
+  EXPECT_EQ(session.failedStep(), OpenStep::kPrinter);
   EXPECT_TRUE(warnings.empty());
 }
 

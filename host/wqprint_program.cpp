@@ -173,6 +173,9 @@ class Program {
     std::vector<std::string> warnings;
     const bool opened = printer_.open(request, memory_, &warnings, &error_);
     for (const std::string& warning : warnings) warn(warning);
+    if (!opened && printer_.failedStep() == wqclient::OpenStep::kServer &&
+        options_.destination.empty())
+      error_ += " (give --ppd FILE to work offline)";
     if (!opened) return false;
     // A remembered value no control can show is carried as what the control shows.
     watch_.emplace(session_);
