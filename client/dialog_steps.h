@@ -13,8 +13,9 @@
 
 namespace wqclient {
 
-// The queue identifier of an offline PPD when no queue name is given.
-inline constexpr const char* kDefaultOfflineQueue = "Office";
+// The queue identifier of an offline PPD when no queue name is given. A scheduler queue's name
+// never holds '#', so offline choices are never remembered as a queue's.
+inline constexpr const char* kDefaultOfflineQueue = "#offline";
 
 // Which printer to open: an offline PPD file (with its queue identifier, default
 // kDefaultOfflineQueue), else a scheduler destination (QUEUE or QUEUE/INSTANCE), else the

@@ -1,6 +1,7 @@
 // The printer sequence shared by every front end.
 #include "printer_session.h"
 
+#include "queue_entries.h"
 #include "server_check.h"
 
 namespace wqclient {
@@ -21,6 +22,7 @@ bool PrinterSession::open(const OpenRequest& request, QueueMemory& memory,
   if (request.beforePanes && !request.beforePanes(dialog_, error)) return fail(OpenStep::kFrontEnd);
   if (!loadPaneBundles(dialog_, request.pluginDir, request.buildPluginDir, warnings, error))
     return fail(OpenStep::kBundles);
+  remembered_ = copyPropertyList(dialog_.printSettingsDictionary());
   return true;
 }
 
@@ -38,10 +40,20 @@ void PrinterSession::keepChoices(QueueMemory& memory) const {
   memory.keep(dialog_.printSettingsDictionary(), dialog_.queue());
 }
 
-SaveResult PrinterSession::remember(QueueMemory& memory, bool changed, std::string* warning,
-                                    std::string* error) const {
+SaveResult PrinterSession::remember(QueueMemory& memory, bool changed, const RunActs& acts,
+                                    std::string* warning, std::string* error) {
   if (changed) keepChoices(memory);
-  return memory.save(warning, error);
+  if (!remembers(memory.file(), acts)) return SaveResult::kSaved;
+  const SaveResult result = memory.save(warning, error);
+  if (result == SaveResult::kSaved)
+    remembered_ = copyPropertyList(dialog_.printSettingsDictionary());
+  return result;
+}
+
+size_t PrinterSession::unrememberedChoices() const {
+  if (!remembered_) return 0;
+  return differingQueueChoices(static_cast<CFDictionaryRef>(remembered_.get()),
+                               dialog_.printSettingsDictionary(), dialog_.queue());
 }
 
 bool PrinterSession::submit(const std::vector<std::string>& files, const std::string& title,

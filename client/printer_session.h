@@ -73,11 +73,16 @@ class PrinterSession {
 
   // Lays this session's choices into `memory`: the user changed them.
   void keepChoices(QueueMemory& memory) const;
-  // Saves by the remembering rule: this session's choices kept first when `changed`, then every
-  // kept queue merged into the file (QueueMemory::save). Before a job is submitted, so that the
-  // job carries what is remembered.
-  SaveResult remember(QueueMemory& memory, bool changed, std::string* warning,
-                      std::string* error) const;
+  // Saves by the remembering rule (remembers): this session's choices kept first when
+  // `changed`, then, when the run's acts let the file take them, every kept queue merged into
+  // the file (QueueMemory::save). Before a job is submitted, so that the job carries what is
+  // remembered. kSaved when the rule writes nothing.
+  SaveResult remember(QueueMemory& memory, bool changed, const RunActs& acts, std::string* warning,
+                      std::string* error);
+
+  // How many of the queue's choices differ from what was last remembered (or read when the
+  // printer was opened): what leaving now without saving would lose.
+  size_t unrememberedChoices() const;
 
   // Submits `files` as one job with `options`; *report is lp's line.
   bool submit(const std::vector<std::string>& files, const std::string& title,
@@ -88,6 +93,8 @@ class PrinterSession {
   Destination dest_;
   bool onServer_ = false;
   OpenStep failed_ = OpenStep::kNone;
+  // The live settings as they were last remembered, or as the panes first showed them.
+  wq::OwnedRef<CFPropertyListRef> remembered_;
 };
 
 }  // namespace wqclient

@@ -121,4 +121,38 @@ void mergeQueueEntries(CFMutableDictionaryRef file, CFDictionaryRef live,
     CFDictionaryRemoveValue(file, WQMakeConstantString(kQueuePrintSettingsKey));
 }
 
+size_t differingQueueChoices(CFDictionaryRef before, CFDictionaryRef after,
+                             const std::string& queue) {
+  wq::OwnedRef<CFStringRef> name(WQStringCreateWithUTF8(queue));
+  if (!name) return 0;
+  auto choicesOf = [&name](CFDictionaryRef settings) -> CFDictionaryRef {
+    CFDictionaryRef store =
+        mutableDictionary(CFDictionaryGetValue(settings, WQMakeConstantString(kQVSettingsRootKey)));
+    return store != nullptr ? mutableDictionary(CFDictionaryGetValue(store, name.get())) : nullptr;
+  };
+  auto differs = [](CFTypeRef a, CFTypeRef b) {
+    return (a == nullptr) != (b == nullptr) || (a != nullptr && !CFEqual(a, b));
+  };
+  size_t count = 0;
+  CFDictionaryRef was = choicesOf(before), is = choicesOf(after);
+  std::set<CFTypeRef> seen;
+  for (CFDictionaryRef choices : {was, is}) {
+    if (choices == nullptr) continue;
+    for (CFTypeRef key : keysOf(choices)) {
+      bool known = false;
+      for (CFTypeRef other : seen) known = known || CFEqual(other, key);
+      if (known) continue;
+      seen.insert(key);
+      if (differs(was != nullptr ? CFDictionaryGetValue(was, key) : nullptr,
+                  is != nullptr ? CFDictionaryGetValue(is, key) : nullptr))
+        ++count;
+    }
+  }
+  for (const char* key : kPerQueueKeys) {
+    CFStringRef entry = WQMakeConstantString(key);
+    if (differs(CFDictionaryGetValue(before, entry), CFDictionaryGetValue(after, entry))) ++count;
+  }
+  return count;
+}
+
 }  // namespace wqclient

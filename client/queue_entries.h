@@ -39,4 +39,9 @@ void forgetQueuePrintSettings(CFMutableDictionaryRef settings);
 void mergeQueueEntries(CFMutableDictionaryRef file, CFDictionaryRef live,
                        const std::string& currentQueue, const std::set<std::string>& queues);
 
+// How many of `queue`'s choices differ between two live print settings: its model entries and
+// its paper and duplex, each counted once.
+size_t differingQueueChoices(CFDictionaryRef before, CFDictionaryRef after,
+                             const std::string& queue);
+
 }  // namespace wqclient

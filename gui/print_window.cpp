@@ -468,7 +468,8 @@ void PrintWindow::print() {
   // The choices are remembered first, as the command line does; a file that cannot be written
   // is a warning, and the job goes out as chosen.
   std::string warning;
-  const wqclient::SaveResult saved = session_->remember(*memory_, touched_, &warning, &error);
+  const wqclient::SaveResult saved =
+      session_->remember(*memory_, touched_, {.printed = true}, &warning, &error);
   touched_ = false;
   if (saved != wqclient::SaveResult::kSaved)
     *request_.err << "wqprint: warning: " << error

@@ -17,6 +17,8 @@ namespace wqhost {
 namespace {
 
 WordCompleter* activeCompleter = nullptr;
+volatile sig_atomic_t* interruptFlag = nullptr;
+bool lineDropped = false;
 std::vector<std::string> matches;
 
 // readline's generator: the next candidate that starts with `text`, as a malloc'ed copy.
@@ -43,7 +45,8 @@ char** complete(const char* text, int start, int /*end*/) {
 // readline's own wait for a key checks for a caught signal and then waits: a signal that lands
 // between the two (a Ctrl-C typed while the session is busy) waits unseen for the next key. Here
 // the signals readline catches get in only during the wait itself, so one caught is always
-// handled before waiting again (for Ctrl-C: the session's handler, which leaves at once).
+// handled before waiting again. A Ctrl-C (the session's handler sets the flag) ends the line
+// being typed as if Enter were pressed, and readLine drops it.
 int readKey(FILE* stream) {
   sigset_t caught, outside;
   sigemptyset(&caught);
@@ -59,6 +62,12 @@ int readKey(FILE* stream) {
       sigprocmask(SIG_BLOCK, &caught, nullptr);
       continue;
     }
+    if (interruptFlag != nullptr && *interruptFlag != 0) {
+      *interruptFlag = 0;
+      lineDropped = true;
+      sigprocmask(SIG_SETMASK, &outside, nullptr);
+      return '\n';
+    }
     fd_set ready;
     FD_ZERO(&ready);
     FD_SET(fd, &ready);
@@ -71,8 +80,9 @@ int readKey(FILE* stream) {
 
 }  // namespace
 
-LineEditor::LineEditor(WordCompleter completer) {
+LineEditor::LineEditor(WordCompleter completer, volatile sig_atomic_t* interrupted) {
   activeCompleter = new WordCompleter(std::move(completer));
+  interruptFlag = interrupted;
   rl_readline_name = "wqprint";
   rl_attempted_completion_function = complete;
   rl_getc_function = readKey;
@@ -83,15 +93,18 @@ LineEditor::~LineEditor() {
   rl_getc_function = rl_getc;
   delete activeCompleter;
   activeCompleter = nullptr;
+  interruptFlag = nullptr;
   matches.clear();
   clear_history();
 }
 
 bool LineEditor::readLine(const char* prompt, std::string* line) {
+  if (interruptFlag != nullptr) *interruptFlag = 0;  // a Ctrl-C while busy is no line's
+  lineDropped = false;
   char* read = readline(prompt);
   if (read == nullptr) return false;
-  *line = read;
-  if (*read != '\0') add_history(read);
+  *line = lineDropped ? "" : read;
+  if (!line->empty()) add_history(read);
   std::free(read);
   return true;
 }

@@ -53,6 +53,7 @@ const std::map<std::string, bool HostOptions::*>& flagOptions() {
       {"--help", &HostOptions::help},
       {"--version", &HostOptions::version},
       {"--forget", &HostOptions::forget},
+      {"--remember", &HostOptions::remember},
       {"--make-default", &HostOptions::makeDefault},
       {"--presets", &HostOptions::listPresets},
       {"--resolve", &HostOptions::resolve},
@@ -250,7 +251,8 @@ std::string hostUsage() {
          "acts on them as a user would, shows them and prints.\n"
          "\n"
          "Printer:\n"
-         "  --ppd FILE            use this PPD offline (the queue is --queue, default \"Office\")\n"
+         "  --ppd FILE            use this PPD offline (the queue is --queue, default "
+         "\"#offline\")\n"
          "  --queue NAME          queue identifier for an offline PPD\n"
          "  -d QUEUE[/INSTANCE]   a queue of the CUPS server (default: its default destination)\n"
          "  -h HOST[:PORT]        the CUPS server to ask (default: cupsServer())\n"
@@ -258,12 +260,15 @@ std::string hostUsage() {
          "\n"
          "Settings:\n"
          "  --settings FILE       print settings property list, read at start, written at the end\n"
-         "                        (default: $XDG_CONFIG_HOME/wqseries/settings.plist)\n"
+         "                        of a run that changed something (default: the remembered\n"
+         "                        $XDG_CONFIG_HOME/wqseries/settings.plist, written only when\n"
+         "                        printing, with --remember or --forget)\n"
          "  --preset NAME         restore a saved preset\n"
          "  --from-queue QUEUE    with --preset: the preset was saved on QUEUE\n"
          "  --save-preset NAME    save the resulting settings as a preset\n"
          "  --delete-preset NAME  remove a saved preset\n"
          "  --presets             list the saved presets\n"
+         "  --remember            remember this run's choices without printing\n"
          "  --forget              drop the queue's remembered choices (the defaults apply again)\n"
          "  --make-default        store the queue's choices as its lpoptions defaults\n"
          "\n"

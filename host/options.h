@@ -49,6 +49,7 @@ struct HostOptions {
   std::string pages;                 // -P PAGES (page-ranges)
   int priority = 0;                  // -q PRIORITY, 1 to 100
   bool forget = false;               // --forget: drop the queue's remembered choices
+  bool remember = false;             // --remember: remember this run's choices without printing
   bool makeDefault = false;          // --make-default: store the choices as lpoptions defaults
   bool listPresets = false;          // --presets
   std::string deletePreset;          // --delete-preset NAME

@@ -31,6 +31,7 @@ const char* conflictingOption(const HostOptions& options) {
   if (!options.paper.empty()) return "--paper";
   if (options.duplex != 0) return "--duplex";
   if (options.forget) return "--forget";
+  if (options.remember) return "--remember";
   if (options.makeDefault) return "--make-default";
   if (options.listPresets) return "--presets";
   if (!options.deletePreset.empty()) return "--delete-preset";

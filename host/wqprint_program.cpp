@@ -104,15 +104,14 @@ class Program {
       interactive();
       // The session's jobs are already submitted: a failed save must not make a script that
       // retries print them twice.
-      saveSettingsOrWarn();
+      saveSettingsOrWarn(lookingActs());
       return finish(kExitSuccess);
     }
     if (files_.empty() && readsPipedInput()) files_.push_back(kStandardInputFile);
     std::string output;
-    // A job is submitted only once the settings are saved (or the save is found impossible
-    // and said so): the job then carries what is remembered, and nothing happens after it.
+    // A printing run saves just before its job is submitted (printFiles): the job then carries
+    // what is remembered, and nothing happens after it.
     if (!files_.empty() && !options_.dryRun) {
-      saveSettingsOrWarn();
       if (!produceOutput(&output)) return failed();
       out_ << output;
       return finish(kExitSuccess);
@@ -124,7 +123,7 @@ class Program {
     reportMoves(newMoves());
     out_ << output;
     if (!outputArrived()) return kExitFailure;
-    if (!saveSettings()) return failed();
+    if (!saveSettings(lookingActs())) return failed();
     return kExitSuccess;
   }
 
@@ -183,9 +182,10 @@ class Program {
     return true;
   }
 
-  // The run's own changes, which alone are written back: a --set, --changed, --paper, --duplex,
-  // --preset or --forget, or a change made in the terminal session (SessionHooks::changed). A
-  // new option that changes the queue's choices belongs in noteCommandLineChanges.
+  // The run's own changes, which alone are written back (when the remembering rule writes at
+  // all): a --set, --changed, --paper, --duplex, --preset or --forget, or a change made in the
+  // terminal session (SessionHooks::changed). A new option that changes the queue's choices
+  // belongs in noteCommandLineChanges.
   void noteQueueChanged() { changes_.queues.insert(session_.queue()); }
   void noteCommandLineChanges() {
     if (!options_.actions.empty() || !options_.paper.empty() || options_.duplex != 0 ||
@@ -554,6 +554,11 @@ class Program {
       *error = "printing needs a CUPS queue: use -d QUEUE (or --dry-run to see the job options)";
       return false;
     }
+    // Printing remembers the choices first (a file that cannot be written is a warning, and
+    // the job goes out as chosen).
+    wqclient::RunActs acts = lookingActs();
+    acts.printed = true;
+    saveSettingsOrWarn(acts);
     std::string title = options_.title;
     if (title.empty())
       title = named.front() == kStandardInputFile
@@ -645,23 +650,41 @@ class Program {
       return lines;
     };
     hooks.changed = [this] { noteQueueChanged(); };
+    hooks.save = [this](std::string* error) {
+      wqclient::RunActs acts;
+      acts.remember = true;
+      if (saveSettings(acts)) return true;
+      *error = error_;
+      error_.clear();
+      return false;
+    };
+    hooks.unremembered = [this] { return printer_.unrememberedChoices(); };
+    hooks.savedAtEnd = wqclient::remembers(memory_.file(), lookingActs());
     runInteractiveSession(session_, hooks, log_.messages(), in_, out_, prompt_);
+  }
+
+  // What this run does for the remembering rule when it prints nothing: --forget, --remember.
+  wqclient::RunActs lookingActs() const {
+    wqclient::RunActs acts;
+    acts.forget = options_.forget;
+    acts.remember = options_.remember;
+    return acts;
   }
 
   // For runs that have printed or will print: a settings file that cannot be written is a
   // warning, and the job goes (or went) out as chosen.
-  void saveSettingsOrWarn() {
-    if (!saveSettings()) warn(error_ + " (the choices of this run are not remembered)");
+  void saveSettingsOrWarn(const wqclient::RunActs& acts) {
+    if (!saveSettings(acts)) warn(error_ + " (the choices of this run are not remembered)");
     error_.clear();
   }
 
   // Merges what this run changed into the settings file as it is now (other runs may have saved
-  // since this one read it); a run that changed nothing writes nothing. A read-only file is left
-  // and warned about.
-  bool saveSettings() {
+  // since this one read it), when the remembering rule lets these acts write it; a run that
+  // changed nothing writes nothing. A read-only file is left and warned about.
+  bool saveSettings(const wqclient::RunActs& acts) {
     std::string warning;
     const SaveResult result =
-        printer_.remember(memory_, !changes_.queues.empty(), &warning, &error_);
+        printer_.remember(memory_, !changes_.queues.empty(), acts, &warning, &error_);
     if (!warning.empty()) warn(warning);
     if (result != SaveResult::kReadOnly) return result == SaveResult::kSaved;
     warn(error_ + " (the choices of this run are not remembered)");

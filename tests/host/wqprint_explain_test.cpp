@@ -246,7 +246,7 @@ TEST_F(WqprintExplain, TheJobCarriesWhatEachShownControlShows) {
                                "*Jog None/Off: \"\"\n*Jog Set/Each Set: \"\"\n*CloseUI: *Jog\n"));
   dir_.write("settings.plist",
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-             "<key>WQSeries</key><dict><key>Office</key><dict>"
+             "<key>WQSeries</key><dict><key>#offline</key><dict>"
              "<key>MediaType</key><string>Envelope</string>"
              "<key>QVCollate</key><date>2020-01-01T00:00:00Z</date>"
              "<key>Jog</key><string></string>"

@@ -73,7 +73,7 @@ TEST_F(WqprintRealPanes, JobOptionsOfThePPDAreCheckedLikePicks) {
   EXPECT_NE(result.err.find("Jog: "), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("(ruled out by "), std::string::npos) << result.err;
   const nlohmann::json after = parseJson(run({"--json"}).out);
-  EXPECT_NE(after["printSettings"]["WQSeries"]["Office"]["MediaType"], "Transparency");
+  EXPECT_NE(after["printSettings"]["WQSeries"]["#offline"]["MediaType"], "Transparency");
 }
 
 TEST_F(WqprintRealPanes, ShowsTheThreePanesInOrderWithTheirControls) {
@@ -88,7 +88,7 @@ TEST_F(WqprintRealPanes, ShowsTheThreePanesInOrderWithTheirControls) {
   EXPECT_EQ(setup["qvCollateCheckBox"]["class"], "checkbox");
   EXPECT_EQ(setup["mediaTypePopUp"]["ppdKey"], "MediaType");
   EXPECT_EQ(setup["zrTandemPopUp"]["hidden"], true) << "not in this PPD";
-  EXPECT_EQ(document["printSettings"]["WQSeries"]["Office"]["Jog"], "None");
+  EXPECT_EQ(document["printSettings"]["WQSeries"]["#offline"]["Jog"], "None");
 }
 
 TEST_F(WqprintRealPanes, PicksReachTheJobAndConstraintsRefuseConflicts) {

@@ -56,9 +56,8 @@ TEST_F(WqprintScheduler, ReachesAServerNamedByItsIPv6Address) {
 
 // The scheduler finds a queue whatever the case of its name; so must the remembered choices.
 TEST_F(WqprintScheduler, AQueueIsOneQueueWhateverCaseItIsNamedIn) {
-  const std::string job = dir_.write("job.ps", "%!PS\nshowpage\n");
   ProgramResult picked =
-      run(cupsd_->server(), {"-d", "WQSched", "--set", "MediaType=Thick", "--dry-run", job});
+      run(cupsd_->server(), {"-d", "WQSched", "--set", "MediaType=Thick", "--remember"});
   ASSERT_EQ(picked.status, 0) << picked.err;
   ProgramResult shown = run(cupsd_->server(), {"-d", kQueue, "--json"});
   ASSERT_EQ(shown.status, 0) << shown.err;
