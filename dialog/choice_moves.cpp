@@ -1,6 +1,8 @@
 // Moves of choices the user did not pick, and the stored choices kept equal to the shown ones.
 #include "choice_moves.h"
 
+#include <strings.h>
+
 #include <map>
 
 #include "foundation/settings_layout.h"
@@ -89,16 +91,21 @@ std::vector<Move> alignOnce(DialogSession& session) {
   return moves;
 }
 
-// The shown choices that differ from `before`, except those of the `picked` keys.
+// The shown choices that differ from `before`, except those of the `picked` keys (as the user
+// typed them: keywords are matched ignoring case).
 std::vector<Move> movesSince(DialogSession& session, const std::vector<ShownChoice>& before,
                              const std::set<std::string>& picked) {
   std::map<std::string, std::string> was;
   for (const ShownChoice& shown : before) was[shown.key] = shown.choice;
+  const auto isPicked = [&picked](const std::string& key) {
+    for (const std::string& typed : picked)
+      if (strcasecmp(typed.c_str(), key.c_str()) == 0) return true;
+    return false;
+  };
   std::vector<Move> moves;
   for (const ShownChoice& shown : shownChoices(session)) {
     auto found = was.find(shown.key);
-    if (found == was.end() || found->second == shown.choice || picked.count(shown.key) != 0)
-      continue;
+    if (found == was.end() || found->second == shown.choice || isPicked(shown.key)) continue;
     moves.push_back(moveOf(session, shown.key, found->second, shown.choice));
   }
   return moves;

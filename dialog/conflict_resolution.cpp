@@ -136,7 +136,7 @@ bool setOptionResolving(DialogSession& session, const std::string& key, const st
   for (int round = 0; round < kResolveRounds; ++round) {
     if (setOption(session, key, choice, error)) return true;
     // Only a pick that current choices rule out can be resolved.
-    std::vector<Cause> causes = causesAgainst(session, key, choice);
+    const std::vector<Cause> causes = answerPick(session, key, &choice).causes;
     if (causes.empty()) return false;
     for (const Cause& cause : causes) {
       if (isInstallableOption(session.ppd(), cause.key)) {

@@ -279,40 +279,35 @@ class Program {
   // current choices rule it out; with --resolve those causes move first (each move reported).
   // The value itself is for this job only and never reaches the panes.
   bool checkJobOptionChoices() {
-    std::vector<NSView*> views;
-    for (const LoadedPane& pane : session_.panes()) views.push_back(pane.view);
     for (const std::string& text : options_.jobOptions) {
       std::vector<JobOption> parsed;
       std::string ignored;
       parseJobOptionText(text, &parsed, &ignored);
       for (const auto& [key, value] : parsed) {
         if (ppdFindOption(session_.ppd(), key.c_str()) == nullptr) continue;
-        const wqdialog::BoundControl found = wqdialog::findBoundControl(views, key);
-        if (found.control == nullptr) continue;  // no pane shows it: the job takes it as given
         const std::string refused = "-o " + key + "=" + value + " refused: ";
-        std::string reason;
-        if (!wqdialog::offersChoice(found.control, key, value, &reason)) {
-          error_ = refused + reason;
-          return false;
-        }
-        for (int round = 0; round < kResolveRounds; ++round) {
-          session_.bringUp(found.root);
-          const wqdialog::BoundControl shown = wqdialog::findBoundControl(views, key);
-          if (shown.control == nullptr || !wqdialog::ruledOut(shown.control, value)) break;
-          const bool box = dynamic_cast<const NSButton*>(shown.control) != nullptr;
-          const std::vector<wqdialog::Cause> causes =
-              box ? wqdialog::causesOf(session_, key, nullptr)
-                  : wqdialog::causesAgainst(session_, key, value);
-          if (!options_.resolve || causes.empty()) {
+        for (int round = 0;; ++round) {
+          // The answer a pick of it would get.
+          const wqdialog::PickAnswer answer = wqdialog::answerPick(session_, key, &value);
+          using Kind = wqdialog::PickAnswer::Kind;
+          if (answer.kind == Kind::kNotShown) break;  // no pane shows it: the job takes it as given
+          if (answer.kind == Kind::kShown || answer.kind == Kind::kFree) break;
+          if (answer.kind == Kind::kNotOffered) {
+            error_ = refused + answer.error;
+            return false;
+          }
+          if (!options_.resolve || answer.causes.empty() || round == kResolveRounds) {
             error_ = refused + key + "=" + value +
-                     (causes.empty()
+                     (answer.causes.empty()
                           ? " is disabled: it conflicts with a current choice"
-                          : " conflicts with " + wqdialog::describeCauses(session_.ppd(), causes));
+                          : " conflicts with " +
+                                wqdialog::describeCauses(session_.ppd(), answer.causes));
             return false;
           }
           jobOptionsMovedChoices_ = true;
-          for (const wqdialog::Cause& cause : causes) {
-            const std::string to = wqdialog::resolvingChoice(session_, key, cause);
+          std::string reason;
+          for (const wqdialog::Cause& cause : answer.causes) {
+            const std::string to = wqdialog::resolvingChoice(session_, answer.key, cause);
             if (to.empty() || !wqdialog::moveCause(session_, cause, to, &reason)) {
               error_ = refused + "moving " + cause.text + " was refused" +
                        (reason.empty() ? "" : ": " + reason);
@@ -321,8 +316,10 @@ class Program {
           }
           // What moved did so for this job's value, which the panes never see.
           std::vector<Move> moves = watch_->collect();
-          const wqdialog::Cause wanted{key, value, wqdialog::choiceText(session_.ppd(), key, value),
-                                       session_.panes()[found.root].title};
+          const wqdialog::Cause wanted{
+              answer.key, answer.choice,
+              wqdialog::choiceText(session_.ppd(), answer.key, answer.choice),
+              session_.panes()[answer.pane].title};
           for (Move& move : moves)
             if (move.causes.empty()) move.causes.push_back(wanted);
           reportMoves(std::move(moves));
