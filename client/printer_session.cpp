@@ -20,6 +20,9 @@ bool PrinterSession::open(const OpenRequest& request, QueueMemory& memory,
   if (!warning.empty()) warnings->push_back(warning);
   dialog_.setPrintSettings(memory.settingsFor(dialog_.queue()));
   if (request.beforePanes && !request.beforePanes(dialog_, error)) return fail(OpenStep::kFrontEnd);
+  if (CFDictionaryRef remembered =
+          wqdialog::storedChoices(dialog_.printSettingsDictionary(), dialog_.queue()))
+    startingChoices_ = copyPropertyList(remembered);
   if (!loadPaneBundles(dialog_, request.pluginDir, request.buildPluginDir, warnings, error))
     return fail(OpenStep::kBundles);
   remembered_ = copyPropertyList(dialog_.printSettingsDictionary());
@@ -29,7 +32,7 @@ bool PrinterSession::open(const OpenRequest& request, QueueMemory& memory,
 bool PrinterSession::savePreset(PresetStore& presets, const std::string& name, std::string* warning,
                                 std::string* error) {
   dialog_.saveAll();
-  return presets.save(name, dialog_.settings(), warning, error);
+  return presets.save(name, dialog_.settings(), dialog_.queue(), warning, error);
 }
 
 std::vector<JobOption> PrinterSession::jobOptions(const std::vector<std::string>& userOptions) {
@@ -48,6 +51,11 @@ SaveResult PrinterSession::remember(QueueMemory& memory, bool changed, const Run
   if (result == SaveResult::kSaved)
     remembered_ = copyPropertyList(dialog_.printSettingsDictionary());
   return result;
+}
+
+std::vector<wqdialog::Move> PrinterSession::movedAtOpen() {
+  return wqdialog::movedStartingChoices(dialog_,
+                                        static_cast<CFDictionaryRef>(startingChoices_.get()));
 }
 
 size_t PrinterSession::unrememberedChoices() const {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "choice_moves.h"
 #include "cups_access.h"
 #include "dialog_session.h"
 #include "dialog_steps.h"
@@ -53,6 +54,9 @@ class PrinterSession {
   bool open(const OpenRequest& request, QueueMemory& memory, std::vector<std::string>* warnings,
             std::string* error);
   OpenStep failedStep() const { return failed_; }
+  // The remembered or default choices (lpoptions, the PPD's) the panes' constraint pass moved
+  // when they were made, each with what rules it out: the front end reports them.
+  std::vector<wqdialog::Move> movedAtOpen();
 
   wqdialog::DialogSession& dialog() { return dialog_; }
   const wqdialog::DialogSession& dialog() const { return dialog_; }
@@ -93,6 +97,8 @@ class PrinterSession {
   Destination dest_;
   bool onServer_ = false;
   OpenStep failed_ = OpenStep::kNone;
+  // The queue's remembered choices as they were before the panes were made (null: none).
+  wq::OwnedRef<CFPropertyListRef> startingChoices_;
   // The live settings as they were last remembered, or as the panes first showed them.
   wq::OwnedRef<CFPropertyListRef> remembered_;
 };

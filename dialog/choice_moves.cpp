@@ -140,6 +140,44 @@ std::string describeMove(ppd_file_t* ppd, const Move& move) {
   return text + " (ruled out by " + describeCauses(ppd, move.causes, false) + ")";
 }
 
+CFDictionaryRef storedChoices(CFDictionaryRef settings, const std::string& queue) {
+  CFTypeRef store = settings != nullptr
+                        ? CFDictionaryGetValue(settings, WQMakeConstantString(kQVSettingsRootKey))
+                        : nullptr;
+  if (store == nullptr || CFGetTypeID(store) != CFDictionaryGetTypeID()) return nullptr;
+  wq::OwnedRef<CFStringRef> name(WQStringCreateWithUTF8(queue));
+  CFTypeRef model =
+      name ? CFDictionaryGetValue(static_cast<CFDictionaryRef>(store), name.get()) : nullptr;
+  return model != nullptr && CFGetTypeID(model) == CFDictionaryGetTypeID()
+             ? static_cast<CFDictionaryRef>(model)
+             : nullptr;
+}
+
+std::vector<Move> movedStartingChoices(DialogSession& session, CFDictionaryRef remembered,
+                                       bool orDefaults) {
+  std::vector<Move> moves;
+  CFMutableDictionaryRef model = modelDictionary(session);
+  for (const ShownChoice& shown : shownChoices(session)) {
+    wq::OwnedRef<CFStringRef> key(WQStringCreateWithUTF8(shown.key));
+    if (!key) continue;
+    std::string asked;
+    if (CFTypeRef kept =
+            remembered != nullptr ? CFDictionaryGetValue(remembered, key.get()) : nullptr) {
+      asked = storedText(kept);
+    } else if (ppd_option_t* option =
+                   orDefaults ? ppdFindOption(session.ppd(), shown.key.c_str()) : nullptr) {
+      asked = option->defchoice;
+    }
+    if (asked.empty() || asked == shown.choice || !offers(session.ppd(), shown.key, asked))
+      continue;
+    // A stored value the control does not show is the alignment's to report.
+    CFTypeRef stored = model != nullptr ? CFDictionaryGetValue(model, key.get()) : nullptr;
+    if (stored != nullptr && storedText(stored) != shown.choice) continue;
+    moves.push_back(moveOf(session, shown.key, asked, shown.choice));
+  }
+  return moves;
+}
+
 MoveWatch::MoveWatch(DialogSession& session) : session_(session), last_(shownChoices(session)) {}
 
 void MoveWatch::look() {

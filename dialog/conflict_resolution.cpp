@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host_events.h"
+#include "outside_choice.h"
 #include "pane_actions.h"
 #include "platform/notifications.h"
 #include "user_actions.h"
@@ -72,14 +73,6 @@ std::vector<std::string> allowedChoices(DialogSession& session, const Cause& cau
     for (int i = 0; i < option->num_choices; ++i) choices.push_back(option->choices[i].choice);
   }
   return choices;
-}
-
-// The duplex mode that names a Duplex choice (1 simplex, 2 long edge, 3 short edge); 0: none.
-int duplexModeOf(const std::string& choice) {
-  if (choice == "None") return 1;
-  if (choice == "DuplexNoTumble") return 2;
-  if (choice == "DuplexTumble") return 3;
-  return 0;
 }
 
 }  // namespace

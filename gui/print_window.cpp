@@ -8,6 +8,7 @@
 #include "checked_output.h"
 #include "cups_access.h"
 #include "disabled_causes.h"
+#include "job_option_choices.h"
 #include "page_ranges.h"
 #include "pane_actions.h"
 #include "presets.h"
@@ -377,10 +378,19 @@ void PrintWindow::pickPreset(int index) {
   if (index <= 0 || static_cast<size_t>(index) > presetNames_.size()) return;
   std::string error;
   wqdialog::DialogSession& session = session_->dialog();
-  if (presets_.apply(presetNames_[index - 1], session.queue(), session.settings(), &error)) {
+  wqclient::PresetFromQueue from;
+  from.offered = [&session](const std::string& key, const std::string& choice) {
+    return wqclient::ppdOffers(session.ppd(), key, choice);
+  };
+  if (presets_.apply(presetNames_[index - 1], session.queue(), session.settings(), &error, &from)) {
     session.restoreAll();
     touched_ = true;
     refreshAll();
+    // A preset saved on another queue brings that queue's choices; say which were skipped.
+    if (!from.skipped.empty()) {
+      error = "Saved on " + from.fromQueue + "; not offered here:";
+      for (const std::string& skipped : from.skipped) error += " " + skipped;
+    }
   }
   presetPopUp_->setItems(presetItems(), error.empty() ? index : 0);
   showStatus(error);

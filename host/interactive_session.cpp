@@ -11,6 +11,7 @@
 #include "explain_text.h"
 #include "host_events.h"
 #include "line_editing.h"
+#include "option_names.h"
 #include "pane_actions.h"
 #include "pane_names.h"
 #include "text_rendering.h"
@@ -96,7 +97,7 @@ class Session {
         noteChange();
         out_ << "ok: " << words[1] << "=" << words[2] << "\n";
       } else
-        out_ << "refused: " << error << "\n";
+        out_ << "refused: " << error << settingHint(words[1], true) << "\n";
     } else if (command == "changed" && args == 2) {
       std::string message;
       const ChangeOutcome outcome = changeOption(session_, words[1], words[2], &message);

@@ -1,6 +1,8 @@
 // Standard job options and near-miss names.
 #include "option_names.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -37,6 +39,7 @@ bool isStandardJobOption(const std::string& name) {
                                                   "number-up-layout",
                                                   "orientation-requested",
                                                   "output-order",
+                                                  "output-bin",
                                                   "outputorder",
                                                   "page-border",
                                                   "page-bottom",
@@ -56,6 +59,15 @@ bool isStandardJobOption(const std::string& name) {
                                                   "scaling",
                                                   "sides"};
   return kStandard.count(name) != 0;
+}
+
+std::string settingHint(const std::string& key, bool session) {
+  const std::string prefix = session ? "" : "--";
+  if (strcasecmp(key.c_str(), "Duplex") == 0)
+    return " (the duplex setting: use " + prefix + "duplex 1|2|3)";
+  if (strcasecmp(key.c_str(), "PageSize") == 0 || strcasecmp(key.c_str(), "PageRegion") == 0)
+    return " (the paper: use " + prefix + "paper NAME)";
+  return {};
 }
 
 }  // namespace wqhost

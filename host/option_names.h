@@ -15,4 +15,9 @@ bool isStandardJobOption(const std::string& name);
 
 using wqdialog::nearestName;
 
+// For a key that no pane shows because the dialog sets it itself (Duplex, PageSize), where to
+// set it instead: " (the duplex setting: use --duplex 1|2|3)", or in the terminal session
+// " (the duplex setting: use duplex 1|2|3)". Empty for any other key.
+std::string settingHint(const std::string& key, bool session);
+
 }  // namespace wqhost

@@ -26,10 +26,12 @@
 #include "foundation/settings_layout.h"
 #include "host_events.h"
 #include "interactive_session.h"
+#include "job_option_choices.h"
 #include "job_options.h"
 #include "json_rendering.h"
 #include "option_names.h"
 #include "options.h"
+#include "outside_choice.h"
 #include "pane_actions.h"
 #include "pane_names.h"
 #include "picture_rendering.h"
@@ -176,7 +178,9 @@ class Program {
         options_.destination.empty())
       error_ += " (give --ppd FILE to work offline)";
     if (!opened) return false;
-    // A remembered value no control can show is carried as what the control shows.
+    // A remembered or default choice the panes' constraints moved is said, and a remembered
+    // value no control can show is carried as what the control shows.
+    reportMoves(printer_.movedAtOpen());
     watch_.emplace(session_);
     reportMoves(newMoves());
     return true;
@@ -274,59 +278,118 @@ class Program {
     return true;
   }
 
-  // An -o option of the PPD whose control a pane shows is checked as a pick of it would be,
-  // against the choices the run ends with: refused when the control does not offer the value or
-  // current choices rule it out; with --resolve those causes move first (each move reported).
-  // The value itself is for this job only and never reaches the panes.
+  // Every -o option that stands for a choice of the PPD (sides for Duplex, media for PageSize,
+  // output-bin for OutputBin, the PPD's own keywords) is checked as a pick of it would be,
+  // against the choices the run ends with: refused when the control does not offer it or
+  // current choices rule it out; with --resolve those move first (each move reported). The
+  // value itself is for this job only and never reaches the panes.
+  // The destination's defaults that the job carries (lp's own options such as sides, which
+  // are not the PPD's keywords and so were not laid over its defaults) are checked the same way,
+  // unless an -o option of this job replaces them.
   bool checkJobOptionChoices() {
+    std::set<std::string> given;
     for (const std::string& text : options_.jobOptions) {
       std::vector<JobOption> parsed;
       std::string ignored;
       parseJobOptionText(text, &parsed, &ignored);
-      for (const auto& [key, value] : parsed) {
-        if (ppdFindOption(session_.ppd(), key.c_str()) == nullptr) continue;
-        const std::string refused = "-o " + key + "=" + value + " refused: ";
-        for (int round = 0;; ++round) {
-          // The answer a pick of it would get.
-          const wqdialog::PickAnswer answer = wqdialog::answerPick(session_, key, &value);
-          using Kind = wqdialog::PickAnswer::Kind;
-          if (answer.kind == Kind::kNotShown) break;  // no pane shows it: the job takes it as given
-          if (answer.kind == Kind::kShown || answer.kind == Kind::kFree) break;
-          if (answer.kind == Kind::kNotOffered) {
-            error_ = refused + answer.error;
-            return false;
-          }
-          if (!options_.resolve || answer.causes.empty() || round == kResolveRounds) {
-            error_ = refused + key + "=" + value +
-                     (answer.causes.empty()
-                          ? " is disabled: it conflicts with a current choice"
-                          : " conflicts with " +
-                                wqdialog::describeCauses(session_.ppd(), answer.causes));
-            return false;
-          }
-          jobOptionsMovedChoices_ = true;
-          std::string reason;
-          for (const wqdialog::Cause& cause : answer.causes) {
-            const std::string to = wqdialog::resolvingChoice(session_, answer.key, cause);
-            if (to.empty() || !wqdialog::moveCause(session_, cause, to, &reason)) {
-              error_ = refused + "moving " + cause.text + " was refused" +
-                       (reason.empty() ? "" : ": " + reason);
-              return false;
-            }
-          }
-          // What moved did so for this job's value, which the panes never see.
-          std::vector<Move> moves = watch_->collect();
-          const wqdialog::Cause wanted{
-              answer.key, answer.choice,
-              wqdialog::choiceText(session_.ppd(), answer.key, answer.choice),
-              session_.panes()[answer.pane].title};
-          for (Move& move : moves)
-            if (move.causes.empty()) move.causes.push_back(wanted);
-          reportMoves(std::move(moves));
-        }
+      for (const JobOption& option : parsed) {
+        given.insert(option.first);
+        for (const auto& [key, choice] : wqclient::ppdChoicesOf(session_.ppd(), option))
+          if (!checkChoice("-o " + option.first + "=" + option.second, key, choice)) return false;
       }
     }
+    for (const JobOption& option : printer_.destination().options) {
+      if (given.count(option.first) != 0 ||
+          ppdFindOption(session_.ppd(), option.first.c_str()) != nullptr)
+        continue;
+      for (const auto& [key, choice] : wqclient::ppdChoicesOf(session_.ppd(), option))
+        if (!checkChoice("the lpoptions default " + option.first + "=" + option.second, key,
+                         choice))
+          return false;
+    }
     return true;
+  }
+
+  // One choice that reaches the job other than by a pick, checked as a pick of it.
+  bool checkChoice(const std::string& asked, const std::string& key, const std::string& choice) {
+    const std::string refused = asked + " refused: ";
+    using Kind = wqdialog::PickAnswer::Kind;
+    for (int round = 0;; ++round) {
+      const wqdialog::PickAnswer answer = wqdialog::answerPick(session_, key, &choice);
+      if (answer.kind == Kind::kNotShown) return checkOutsideChoice(refused, key, choice);
+      if (answer.kind == Kind::kShown || answer.kind == Kind::kFree) return true;
+      if (answer.kind == Kind::kNotOffered) {
+        error_ = refused + answer.error;
+        return false;
+      }
+      if (!options_.resolve || answer.causes.empty() || round == kResolveRounds) {
+        error_ = refused + answer.key + "=" + answer.choice +
+                 (answer.causes.empty() ? " is disabled: it conflicts with a current choice"
+                                        : " conflicts with " + wqdialog::describeCauses(
+                                                                   session_.ppd(), answer.causes));
+        return false;
+      }
+      std::string reason;
+      for (const wqdialog::Cause& cause : answer.causes) {
+        const std::string to = wqdialog::resolvingChoice(session_, answer.key, cause);
+        if (to.empty() || !wqdialog::moveCause(session_, cause, to, &reason)) {
+          error_ = refused + "moving " + cause.text + " was refused" +
+                   (reason.empty() ? "" : ": " + reason);
+          return false;
+        }
+      }
+      reportJobOptionMoves(watch_->collect(),
+                           {answer.key, answer.choice,
+                            wqdialog::choiceText(session_.ppd(), answer.key, answer.choice),
+                            session_.panes()[answer.pane].title});
+    }
+  }
+
+  // A choice of an option no pane shows (the duplex mode, the paper, another PPD option) is made
+  // for a moment as the printing system makes it: what the panes' constraints move for it is
+  // what it rules out. Refused with those, or with --resolve they stay moved; the choice itself
+  // is put back, for this job only.
+  bool checkOutsideChoice(const std::string& refused, const std::string& key,
+                          const std::string& choice) {
+    reportMoves(newMoves());
+    const wqdialog::Cause wanted{key, choice, wqdialog::choiceText(session_.ppd(), key, choice),
+                                 std::nullopt};
+    std::vector<Move> moves;
+    {
+      std::string reason;
+      wqdialog::OutsideChoice trial(session_, key, choice, &reason);
+      if (!trial.made()) return true;
+      moves = watch_->collect();
+      if (!moves.empty() && !options_.resolve) {
+        std::vector<wqdialog::Cause> causes;
+        std::vector<NSView*> views;
+        for (const LoadedPane& pane : session_.panes()) views.push_back(pane.view);
+        for (const Move& move : moves) {
+          const wqdialog::BoundControl shown = wqdialog::findBoundControl(views, move.key);
+          causes.push_back({move.key, move.from,
+                            wqdialog::choiceText(session_.ppd(), move.key, move.from),
+                            shown.control != nullptr
+                                ? std::optional<std::string>(session_.panes()[shown.root].title)
+                                : std::nullopt});
+        }
+        error_ = refused + key + "=" + choice + " conflicts with " +
+                 wqdialog::describeCauses(session_.ppd(), causes);
+        return false;
+      }
+    }
+    for (Move& move : watch_->collect()) moves.push_back(std::move(move));
+    reportJobOptionMoves(std::move(moves), wanted);
+    return true;
+  }
+
+  // Moves made for a job option's value, which the panes never see: it is their cause, and
+  // what moved is remembered as the run's change.
+  void reportJobOptionMoves(std::vector<Move> moves, const wqdialog::Cause& wanted) {
+    if (moves.empty()) return;
+    jobOptionsMovedChoices_ = true;
+    for (Move& move : moves)
+      if (move.causes.empty() || move.causes.front().key == move.key) move.causes = {wanted};
+    reportMoves(std::move(moves));
   }
 
   // --forget: the queue's remembered choices go before the panes are made, so that they start
@@ -362,31 +425,32 @@ class Program {
     return kExitSuccess;
   }
 
-  // Whether the current PPD offers exactly this choice of this option.
-  bool offers(const std::string& key, const std::string& choice) const {
-    ppd_option_t* option = ppdFindOption(session_.ppd(), key.c_str());
-    if (option == nullptr) return false;
-    for (int i = 0; i < option->num_choices; ++i)
-      if (choice == option->choices[i].choice) return true;
-    return false;
-  }
-
   bool applyPreset() {
     if (options_.preset.empty()) return true;
     PresetFromQueue from;
     from.fromQueue = options_.fromQueue;
     from.offered = [this](const std::string& key, const std::string& choice) {
-      return offers(key, choice);
+      return wqclient::ppdOffers(session_.ppd(), key, choice);
     };
-    if (!openPresets() || !presets_.apply(options_.preset, session_.queue(), session_.settings(),
-                                          &error_, options_.fromQueue.empty() ? nullptr : &from))
+    if (!openPresets() ||
+        !presets_.apply(options_.preset, session_.queue(), session_.settings(), &error_, &from))
       return false;
+    if (options_.fromQueue.empty() && !from.fromQueue.empty())
+      warn("preset \"" + options_.preset + "\" was saved on queue \"" + from.fromQueue +
+           "\": its choices for that queue are used");
     for (const std::string& skipped : from.skipped)
       warn("preset \"" + options_.preset + "\" from queue \"" + from.fromQueue + "\": " + skipped +
            " is not offered by this printer; skipped");
+    // The preset's choices are the user's: those the panes' constraints move as they restore
+    // them are said, with what rules each out, as for any other way to a choice.
+    wq::OwnedRef<CFPropertyListRef> asked =
+        wqclient::copyPropertyList(session_.printSettingsDictionary());
     session_.restoreAll();
-    // The preset's choices are the user's; only what cannot be shown of them moves.
     watch_->look();
+    reportMoves(wqdialog::movedStartingChoices(
+        session_,
+        wqdialog::storedChoices(static_cast<CFDictionaryRef>(asked.get()), session_.queue()),
+        false));
     reportMoves(newMoves());
     return true;
   }
@@ -424,7 +488,7 @@ class Program {
       if (action.kind == HostAction::Kind::kSet) {
         std::string reason;
         if (!pick(key, choice, &reason)) {
-          error_ = "--set " + key + "=" + choice + " refused: " + reason;
+          error_ = "--set " + key + "=" + choice + " refused: " + reason + settingHint(key, false);
           return false;
         }
       } else {

@@ -238,6 +238,30 @@ TEST_F(WqprintCups, LivesWithLpoptions) {
   EXPECT_EQ(document["queue"], instance);
   EXPECT_EQ(document["printSettings"]["WQSeries"][instance]["MediaType"], "Recycled");
 
+  // Defaults that rule each other out are not dropped without a word: the move the panes make
+  // is reported, and lp's own sides is checked like a pick.
+  const std::string clash = std::string(kQueue) + "/clash";
+  ASSERT_EQ(runClient(dir_, "/usr/bin/lpoptions",
+                      {"-h", server, "-p", clash, "-o", "MediaType=Transparency", "-o",
+                       "ZRStapleLocation=TopLeft"})
+                .status,
+            0);
+  result = run({"-d", clash, "--json"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(parseJson(result.out)["moves"].size(), 1u) << result.out;
+  EXPECT_NE(result.err.find("(ruled out by"), std::string::npos) << result.err;
+  ASSERT_EQ(runClient(dir_, "/usr/bin/lpoptions",
+                      {"-h", server, "-p", clash, "-o", "ZRStapleLocation=None", "-o",
+                       "sides=two-sided-long-edge"})
+                .status,
+            0);
+  result = run({"-d", clash, "--print"});
+  EXPECT_EQ(result.status, 1) << result.out;
+  EXPECT_NE(result.err.find("the lpoptions default sides=two-sided-long-edge refused: "
+                            "Duplex=DuplexNoTumble conflicts with Paper Type: Transparency"),
+            std::string::npos)
+      << result.err;
+
   // --make-default: plain lp then prints with the panes' choices.
   result = run({"-d", kQueue, "--set", "MediaType=Thick", "--make-default"});
   ASSERT_EQ(result.status, 0) << result.err;
