@@ -3,8 +3,9 @@
 its own queue of the private scheduler (CUPS_SERVER) must reach the device file with that
 choice's code from the PPD, and Ghostscript, running the device file after a prolog that records
 what setpagedevice is asked for, must be asked for the page-device keys and values of the table
-below. Then, over IPP: the finishings and media types the queue advertises, and jobs asking by
-finishings=20, finishings-col and media-col's media-type=transparency.
+below; so must a PDF job with several choices, which takes the desktop's road. Then, over IPP:
+the finishings and media types the queue advertises, and jobs asking by finishings=20,
+finishings-col and media-col's media-type=transparency.
 
 Usage: device_code_check.py PPD WORK_DIR TEST_DIR PORT"""
 import concurrent.futures
@@ -126,6 +127,11 @@ FINISHINGS = ["jog-offset", "booklet-maker", "staple-top-left", "staple-top-righ
               "fold-letter", "fold-z"] + [f"punch-{n}-{edge}" for n in ("dual", "triple", "quad")
                                           for edge in ("left", "top", "right")]
 STAPLE_TOP_LEFT = details("Staple", 3, ["Position /TopLeft", "Count 1"])
+# A PDF job takes the desktop's road (pdftopdf, pdftops, then the filter): a few choices at once.
+PDF_OPTIONS = ["ZRStapleLocation=TopLeft", "ZRPunchSet=Left", "ZRPunchHoles=4Holes",
+               "MediaType=Thick", "InputSlot=Tray2", "ZRFrontTray=Tray1"]
+PDF_REQUESTS = STAPLE_TOP_LEFT + details("Punch", 3, ["Position /Left", "Holes 4"]) + [
+    "MediaType (Thick)", "MediaPosition 2", "WQFrontCoverTray.MediaPosition 1"]
 
 failures = []
 
@@ -176,7 +182,8 @@ def make_queue(name):
 
 def wait_for_jobs(deadline):
     while time.monotonic() < deadline:
-        if not run("lpstat", "-o").stdout.strip():
+        waiting = run("lpstat", "-o")
+        if waiting.returncode == 0 and not waiting.stdout.strip():
             return True
         if "disabled" in run("lpstat", "-p").stdout:
             print(run("lpstat", "-p").stdout)
@@ -249,8 +256,14 @@ def main():
     ipp_jobs = {"ipp_finishings": ("finishings", "20"),
                 "ipp_finishings_col": ("template", "staple-top-left"),
                 "ipp_media_type": ("media_type", "transparency")}
-    for queue in [c[0] for c in all_cases] + ["ipp_info"] + list(ipp_jobs):
+    for queue in [c[0] for c in all_cases] + ["ipp_info", "pdf_job"] + list(ipp_jobs):
         make_queue(queue)
+    pdf = f"{WORK}/four_pages.pdf"
+    subprocess.run(["ps2pdf", JOB, pdf], check=True)
+    submitted = run("lp", "-d", "pdf_job", "-U", "root",
+                    *[arg for o in PDF_OPTIONS for arg in ("-o", o)], pdf)
+    if submitted.returncode != 0:
+        fail(f"lp pdf_job: {submitted.stderr.strip()}")
     for queue, _, _, options, _ in all_cases:
         submitted = run("lp", "-d", queue, "-U", "root", "-t", queue,
                         *[arg for o in options for arg in ("-o", o)], JOB)
@@ -261,7 +274,7 @@ def main():
     # The request was well formed: the scheduler kept finishings-col on the job.
     if "finishings-col (collection) = {finishing-template=staple-top-left}" not in out:
         fail("the job's finishings-col was not kept")
-    print(f"{len(all_cases)} jobs of single choices and 3 IPP jobs submitted in "
+    print(f"{len(all_cases)} jobs of single choices, a PDF job and 3 IPP jobs submitted in "
           f"{time.monotonic() - started:.1f} s")
 
     # What the queue advertises, asked while the jobs print.
@@ -278,7 +291,7 @@ def main():
     print(f"all jobs ended after {time.monotonic() - started:.1f} s")
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-        queues = [c[0] for c in all_cases] + list(ipp_jobs)
+        queues = [c[0] for c in all_cases] + ["pdf_job"] + list(ipp_jobs)
         runs = dict(zip(queues, pool.map(lambda q: ghostscript(f"{OUT}/{q}.ps"), queues)))
     for queue, option, choice, options, requests in all_cases:
         data = device_file(queue)
@@ -293,6 +306,12 @@ def main():
                  f"{choices[option][choice]!r}")
         lines, status = runs[queue]
         check_run(queue, lines, status, requests, "3" if "InputSlot=Tray3" in options else None)
+
+    check_run("pdf_job", *runs["pdf_job"], PDF_REQUESTS, "2")
+    for option_choice in PDF_OPTIONS:
+        option, choice = option_choice.split("=")
+        if feature(device_file("pdf_job"), option, choice) != choices[option][choice]:
+            fail(f"pdf_job: the device file lacks the code of *{option} {choice}")
 
     for queue, option, choice, requests in [
             ("ipp_finishings", "ZRStapleLocation", "TopLeft", STAPLE_TOP_LEFT),
