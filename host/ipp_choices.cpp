@@ -47,6 +47,9 @@ bool finishingsChoices(ppd_file_t* ppd, const std::string& value, Choices* choic
     *error = "finishings has no value \"\"";
     return false;
   }
+  // Without such lines the scheduler derives its own table from a few standard PPD keywords,
+  // which the job is left to.
+  if (ppdFindAttr(ppd, "cupsIPPFinishings", nullptr) == nullptr) return true;
   std::istringstream items(value);
   std::string item;
   while (std::getline(items, item, ',')) {

@@ -22,8 +22,9 @@ std::string ippMediaTypeName(const std::string& keyword);
 
 // The (option, choice) pairs that `value` of the attribute `name` stands for in this PPD:
 // for finishings, a comma-separated list of enum values or keywords (20, staple-top-left),
-// "none" standing for nothing; for media-type, one name. False with *error when the PPD has
-// nothing for a value. Only for a name standsForPPDChoices takes.
+// "none" standing for nothing, and nothing either when the PPD has no *cupsIPPFinishings line;
+// for media-type, one name. False with *error when the PPD has nothing for a value. Only for a
+// name standsForPPDChoices takes.
 bool ppdChoicesForIPP(ppd_file_t* ppd, const std::string& name, const std::string& value,
                       std::vector<JobOption>* choices, std::string* error);
 

@@ -105,6 +105,20 @@ TEST(PpdChoicesForIPP, GivesTheChoicesOfEachValueOrSaysWhatThePPDLacks) {
       EXPECT_EQ(choices, c.choices) << c.value;
     }
   }
+  // Without *cupsIPPFinishings lines the scheduler's own table applies: nothing to check.
+  wq::testing::PpdFixture plain(wq::testing::ppdHeader() +
+                                "*OpenUI *StapleLocation/Staple: PickOne\n"
+                                "*DefaultStapleLocation: None\n"
+                                "*StapleLocation None/Off: \"\"\n"
+                                "*CloseUI: *StapleLocation\n");
+  ASSERT_NE(plain.ppd(), nullptr) << plain.error();
+  Choices choices;
+  std::string error;
+  EXPECT_TRUE(ppdChoicesForIPP(plain.ppd(), "finishings", "20", &choices, &error)) << error;
+  EXPECT_TRUE(choices.empty());
+  EXPECT_FALSE(ppdChoicesForIPP(plain.ppd(), "media-type", "transparency", &choices, &error));
+  EXPECT_EQ(error, "this printer has no media types");
+
   EXPECT_TRUE(standsForPPDChoices("finishings"));
   EXPECT_FALSE(standsForPPDChoices("media"));
 }
