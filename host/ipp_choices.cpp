@@ -36,8 +36,11 @@ Choices parseChoiceList(const char* text) {
 
 // One finishings value, as lp takes it: a number or the enum's keyword; -1 when neither.
 int finishingsValue(const std::string& text) {
-  if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos)
-    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+  if (text.empty()) return -1;
+  if (std::isdigit(static_cast<unsigned char>(text[0])))
+    return text.size() <= 9 && text.find_first_not_of("0123456789") == std::string::npos
+               ? static_cast<int>(std::strtol(text.c_str(), nullptr, 10))
+               : -1;
   return ippEnumValue("finishings", text.c_str());
 }
 
@@ -54,7 +57,8 @@ bool finishingsChoices(ppd_file_t* ppd, const std::string& value, Choices* choic
   std::string item;
   while (std::getline(items, item, ',')) {
     const size_t first = item.find_first_not_of(' ');
-    item = first == std::string::npos ? "" : item.substr(first, item.find_last_not_of(' ') + 1);
+    item = first == std::string::npos ? ""
+                                      : item.substr(first, item.find_last_not_of(' ') - first + 1);
     const int number = finishingsValue(item);
     if (number < 3) {
       *error = "finishings has no value \"" + item + "\"";
