@@ -10,7 +10,7 @@
 #include <cstring>
 #include <sstream>
 
-namespace wqhost {
+namespace wqclient {
 
 namespace {
 
@@ -176,4 +176,4 @@ bool picksForJobOptions(ppd_file_t* ppd, const std::vector<JobOption>& options,
   return true;
 }
 
-}  // namespace wqhost
+}  // namespace wqclient

@@ -4,7 +4,7 @@
 
 #include "testing/ppd_fixture.h"
 
-namespace wqhost {
+namespace wqclient {
 namespace {
 
 // The names the CUPS 2.4 scheduler advertised in media-type-supported for these keywords.
@@ -148,4 +148,4 @@ TEST(PicksForJobOptions, ExpandsIPPAttributesAndKeepsTheOthers) {
 }
 
 }  // namespace
-}  // namespace wqhost
+}  // namespace wqclient

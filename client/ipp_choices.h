@@ -10,7 +10,7 @@
 
 #include "job_options.h"
 
-namespace wqhost {
+namespace wqclient {
 
 // Whether `name` is an attribute that ppdChoicesForIPP maps.
 bool standsForPPDChoices(const std::string& name);
@@ -42,4 +42,4 @@ struct JobOptionPick {
 bool picksForJobOptions(ppd_file_t* ppd, const std::vector<JobOption>& options,
                         std::vector<JobOptionPick>* picks, std::string* error);
 
-}  // namespace wqhost
+}  // namespace wqclient
