@@ -1,11 +1,15 @@
 // Benchmark: one constraint run of the engine over a pane-sized control table, on generated
 // PPDs with 10 to 10,000 UIConstraints, beside libcups's ppdConflicts() on the same PPD and
-// marks. Prints the time per run of each, their ratio, and how the run grows with the count.
+// marks. Prints, per size, each side's median time, the min, median and max of per-pair
+// ratios, and how each side grows with the count.
 #include <cups/ppd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -25,7 +29,7 @@ constexpr int kPaneCheckBoxes = 4;  // and check boxes, each with its label
 constexpr int kChoices = 4;         // choices of every pick-one option
 constexpr int kMinimumExtraOptions = 16;
 constexpr int kConstraintsPerExtraOption = 10;
-constexpr double kTargetSeconds = 0.3;  // measuring time per figure
+constexpr double kBatchSeconds = 0.02;  // measuring time per side of a pair
 const int kCounts[] = {10, 100, 1000, 10000};
 
 // Appends pieces to `text` (plain appends: chains of + on strings trip a false GCC warning).
@@ -196,14 +200,14 @@ struct BenchPane {
   }
 };
 
-// Seconds per call of `work`, measured over about kTargetSeconds; `prepare` runs before each
+// Seconds per call of `work` over a batch of about kBatchSeconds; `prepare` runs before each
 // call and is not timed.
 template <class Prepare, class Work>
 double secondsPerCall(Prepare prepare, Work work) {
   using Clock = std::chrono::steady_clock;
   double spent = 0;
   long calls = 0;
-  while (spent < kTargetSeconds || calls < 5) {
+  while (spent < kBatchSeconds || calls < 3) {
     prepare();
     const auto start = Clock::now();
     work();
@@ -213,50 +217,110 @@ double secondsPerCall(Prepare prepare, Work work) {
   return spent / static_cast<double>(calls);
 }
 
-// Measures every count for one kind of PPD and prints a table.
-int measure(bool contested, std::mt19937* random) {
-  printf("\n%s PPDs: constraint run (pane of %d controls) vs ppdConflicts(), same PPD and marks\n",
-         contested ? "Contested" : "Settled", 2 * (kPanePopups + kPaneCheckBoxes));
-  printf("%12s %10s %14s %16s %10s %12s %14s\n", "constraints", "options", "engine us/run",
-         "ppdConflicts us", "ratio", "engine ns/c", "growth/10x");
-  double previous = 0;
-  for (int count : kCounts) {
-    std::vector<std::string> pickOne, boxes;
-    const std::string text = makePpd(count, contested, &pickOne, &boxes, random);
-    wq::testing::PpdFixture fixture(text);
-    ppd_file_t* ppd = fixture.ppd();
-    if (ppd == nullptr) {
-      fprintf(stderr, "ERROR: the generated PPD with %d constraints does not open: %s\n", count,
-              fixture.error().c_str());
-      return 1;
-    }
-    double engine = 0, cups = 0;
-    {
-      BenchPane pane(ppd, random);
-      // Warm-up: the first run settles what can be settled; later runs are the steady state.
-      pane.enableAll();
-      pane.run(ppd);
-      ppdConflicts(ppd);
-      engine = secondsPerCall([&] { pane.enableAll(); }, [&] { pane.run(ppd); });
-      cups = secondsPerCall([] {}, [&] { ppdConflicts(ppd); });
-    }
-    char growth[16] = "-";
-    if (previous > 0) snprintf(growth, sizeof growth, "%.2f", engine / previous);
-    printf("%12d %10zu %14.2f %16.2f %10.3f %12.1f %14s\n", ppd->num_consts,
-           pickOne.size() + boxes.size(), engine * 1e6, cups * 1e6, engine / cups,
-           engine * 1e9 / ppd->num_consts, growth);
-    previous = engine;
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// One size of one kind: per-pair ratios of the run against ppdConflicts, and each side's
+// median time per call.
+struct Figures {
+  int constraints = 0;
+  size_t options = 0;
+  double engine = 0;                     // median seconds per run
+  double cups = 0;                       // median seconds per ppdConflicts
+  double low = 0, middle = 0, high = 0;  // per-pair ratios
+};
+
+// Measures one size: pairs of batches, the order alternating from pair to pair, both sides
+// warmed up first.
+bool measureSize(int count, bool contested, int pairs, std::mt19937* random, Figures* figures) {
+  std::vector<std::string> pickOne, boxes;
+  const std::string text = makePpd(count, contested, &pickOne, &boxes, random);
+  wq::testing::PpdFixture fixture(text);
+  ppd_file_t* ppd = fixture.ppd();
+  if (ppd == nullptr) {
+    fprintf(stderr, "ERROR: the generated PPD with %d constraints does not open: %s\n", count,
+            fixture.error().c_str());
+    return false;
   }
-  return 0;
+  BenchPane pane(ppd, random);
+  auto engineBatch = [&] {
+    return secondsPerCall([&] { pane.enableAll(); }, [&] { pane.run(ppd); });
+  };
+  auto cupsBatch = [&] { return secondsPerCall([] {}, [&] { ppdConflicts(ppd); }); };
+  // Warm-up: the first runs settle what can be settled; later runs are the steady state.
+  engineBatch();
+  cupsBatch();
+  std::vector<double> engine, cups, ratios;
+  for (int pair = 0; pair < pairs; ++pair) {
+    double ours = 0, theirs = 0;
+    if (pair % 2 == 0) {
+      ours = engineBatch();
+      theirs = cupsBatch();
+    } else {
+      theirs = cupsBatch();
+      ours = engineBatch();
+    }
+    engine.push_back(ours);
+    cups.push_back(theirs);
+    ratios.push_back(ours / theirs);
+  }
+  figures->constraints = ppd->num_consts;
+  figures->options = pickOne.size() + boxes.size();
+  figures->engine = median(engine);
+  figures->cups = median(cups);
+  figures->low = *std::min_element(ratios.begin(), ratios.end());
+  figures->middle = median(ratios);
+  figures->high = *std::max_element(ratios.begin(), ratios.end());
+  return true;
+}
+
+// Measures the given counts for one kind of PPD and prints a table.
+bool measure(bool contested, const std::vector<int>& counts, int pairs, std::mt19937* random) {
+  printf(
+      "\n%s PPDs: constraint run (pane of %d controls) vs ppdConflicts(), same PPD and marks, "
+      "%d pairs\n",
+      contested ? "Contested" : "Settled", 2 * (kPanePopups + kPaneCheckBoxes), pairs);
+  printf("%11s %7s %10s %10s %24s %16s\n", "constraints", "options", "engine us", "cups us",
+         "ratio min / median / max", "growth/10x e, c");
+  Figures previous;
+  for (int count : counts) {
+    Figures figures;
+    if (!measureSize(count, contested, pairs, random, &figures)) return false;
+    char growth[32] = "-";
+    if (previous.engine > 0)
+      snprintf(growth, sizeof growth, "%.2f, %.2f", figures.engine / previous.engine,
+               figures.cups / previous.cups);
+    printf("%11d %7zu %10.2f %10.2f %8.3f /%6.3f /%6.3f %16s\n", figures.constraints,
+           figures.options, figures.engine * 1e6, figures.cups * 1e6, figures.low, figures.middle,
+           figures.high, growth);
+    fflush(stdout);
+    previous = figures;
+  }
+  return true;
 }
 
 }  // namespace
 
-int main() {
+// constraint_bench [PAIRS [settled|contested [COUNT...]]]: by default 21 pairs of every
+// count for both kinds.
+int main(int argc, char** argv) {
+  int pairs = argc > 1 ? std::atoi(argv[1]) : 21;
+  if (pairs < 1) pairs = 1;
+  const std::string only = argc > 2 ? argv[2] : "";
+  std::vector<int> counts;
+  for (int i = 3; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+  if (counts.empty()) counts.assign(std::begin(kCounts), std::end(kCounts));
   std::mt19937 random(20261223);
-  if (measure(false, &random) != 0 || measure(true, &random) != 0) return 1;
+  for (bool contested : {false, true}) {
+    if (!only.empty() && only != (contested ? "contested" : "settled")) continue;
+    if (!measure(contested, counts, pairs, &random)) return 1;
+  }
   printf(
-      "\nratio = engine / ppdConflicts (below 1: the run is faster); growth/10x = time ratio "
-      "for ten times the constraints (10 is linear)\n");
+      "\nratio = run / ppdConflicts per pair (below 1: the run is faster; the order alternates "
+      "from pair to pair); growth/10x = median time for ten times the constraints, engine and "
+      "ppdConflicts (10 is linear)\n");
   return 0;
 }

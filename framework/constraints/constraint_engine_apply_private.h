@@ -6,10 +6,12 @@
 namespace constraint_engine {
 
 // What the run already knows of the constrained option: whether the PPD gives a usable option
-// model for it, and the position of the constraint's choice2 among its choices (-1: none).
+// model for it, and the position of the constraint's choice2 among its choices (-1: none); and
+// the model dictionary when the run has it (stored values are then read there directly).
 struct KnownChoice {
   bool usable;
   SInt32 position;
+  CFDictionaryRef model = nullptr;
 };
 
 // UIConstraintsPPDDisableSingleControlOrItemArgument, telling whether it stored a corrected
