@@ -48,6 +48,8 @@ void EvaluateConstraints(const UIConstraintRecord* list, SInt32 count, PDEContro
       constraint_engine::KnownChoice known =
           state.constrainedChoiceAt(indexed.option2, fieldText(constraint.choice2));
       known.model = state.modelDictionary();
+      known.choice2Made = indexed.choice2Made;
+      known.choice2 = indexed.choice2;
       if (constraint_engine::applyConstraint(record, ppd, &constraint, session, &known))
         state.noteStored(record);
     }

@@ -70,8 +70,10 @@ KnownChoice findChoice(const PDEControlData* record, ppd_file_t* ppd, CFStringRe
 // moves off it and the new choice is stored. True when it stored.
 bool ruleOutChoice(PDEControlData* record, ppd_file_t* ppd, const UIConstraintRecord* constraint,
                    PDESessionRecord* session, const KnownChoice* known) {
-  CFStringRef choice2 =
-      CFStringCreateWithCString(kCFAllocatorDefault, constraint->choice2, kCFStringEncodingUTF8);
+  const bool made = known != nullptr && known->choice2Made;
+  CFStringRef choice2 = made ? known->choice2
+                             : CFStringCreateWithCString(kCFAllocatorDefault, constraint->choice2,
+                                                         kCFStringEncodingUTF8);
   if (choice2 == nullptr) return false;
   const KnownChoice found = known != nullptr ? *known : findChoice(record, ppd, choice2);
   bool stored = false;
@@ -94,7 +96,7 @@ bool ruleOutChoice(PDEControlData* record, ppd_file_t* ppd, const UIConstraintRe
       stored = true;
     }
   }
-  CFRelease(choice2);
+  if (!made) CFRelease(choice2);
   return stored;
 }
 

@@ -307,6 +307,24 @@ void EvaluationState::readStoredOnce(int option) {
 }
 
 bool EvaluationState::currentChoiceAt(int option, int* position) {
+  // Once known, the answer holds until the option's facts are learnt afresh, provided there is
+  // no stored value left to read.
+  std::vector<OptionRunState>& states = index_->runStates;
+  if (static_cast<size_t>(option) < states.size()) {
+    const OptionRunState& known = states[static_cast<size_t>(option)];
+    if (known.run == run_ && known.learnt == epoch_) {
+      if (!known.usable) {
+        *position = -1;
+        return false;
+      }
+      const bool nothingToRead =
+          known.cached || (model_ != nullptr && known.inModelKnown && !known.inModel);
+      if (known.currentKnown && nothingToRead) {
+        *position = known.current;
+        return true;
+      }
+    }
+  }
   *position = -1;
   if (!factsOf(option).usable) return false;
   readStoredOnce(option);

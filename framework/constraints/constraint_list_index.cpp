@@ -22,26 +22,40 @@ std::vector<std::unique_ptr<ListIndex>>& keptIndexes() {
   return *kept;
 }
 
+// FNV-1a: keywords are short.
+size_t hashOf(std::string_view text) {
+  size_t hash = 1469598103934665603UL;
+  for (unsigned char byte : text) hash = (hash ^ byte) * 1099511628211UL;
+  return hash;
+}
+
 }  // namespace
 
 ListIndex::~ListIndex() {
-  for (IndexedOption& option : options_) CFRelease(option.keyword);
+  clear();
 }
 
-void ListIndex::build(const UIConstraintRecord* list, SInt32 count) {
+void ListIndex::clear() {
   for (IndexedOption& option : options_) CFRelease(option.keyword);
   options_.clear();
-  positions_.clear();
+  places_.clear();
+  for (auto& [text, string] : choices2_) CFRelease(string);
+  choices2_.clear();
   records_.clear();
   ppd_ = nullptr;
   found_.clear();
   byOption_.clear();
+}
+
+void ListIndex::build(const UIConstraintRecord* list, SInt32 count) {
+  clear();
   list_ = list;
   const size_t size = list != nullptr && count > 0 ? static_cast<size_t>(count) : 0;
   copy_.assign(list, list + size);
   records_.reserve(size);
-  for (const UIConstraintRecord& record : copy_) {
-    IndexedRecord indexed{add(fieldOf(record.option1)), -1, 0};
+  for (size_t i = 0; i < size; ++i) {
+    const UIConstraintRecord& record = list[i];
+    IndexedRecord indexed{add(fieldOf(record.option1)), -1, 0, false, nullptr};
     const std::string_view choice1 = fieldOf(record.choice1);
     if (!choice1.empty()) {
       std::vector<std::string>& choices = options_[indexed.option1].choices1;
@@ -51,6 +65,19 @@ void ListIndex::build(const UIConstraintRecord* list, SInt32 count) {
       indexed.choice1 = static_cast<int>(at);
     }
     indexed.option2 = add(fieldOf(record.option2));
+    // The string the apply step would make from the field; only from a terminated one.
+    const std::string_view choice2 = fieldOf(record.choice2);
+    if (choice2.size() < kUIConstraintNameSize) {
+      auto made = choices2_.find(choice2);
+      if (made == choices2_.end())
+        made = choices2_
+                   .emplace(std::string(choice2),
+                            CFStringCreateWithCString(kCFAllocatorDefault, record.choice2,
+                                                      kCFStringEncodingUTF8))
+                   .first;
+      indexed.choice2Made = true;
+      indexed.choice2 = made->second;
+    }
     records_.push_back(indexed);
   }
 }
@@ -61,23 +88,44 @@ bool ListIndex::holds(const UIConstraintRecord* list, SInt32 count) const {
          (size == 0 || std::memcmp(list, copy_.data(), size * sizeof *list) == 0);
 }
 
+size_t ListIndex::placeOf(std::string_view name, size_t hash) const {
+  const size_t mask = places_.size() - 1;
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    const Place& place = places_[at];
+    if (place.position < 0) return at;
+    if (place.hash == hash && options_[static_cast<size_t>(place.position)].name == name) return at;
+  }
+}
+
+void ListIndex::grow() {
+  std::vector<Place> old;
+  old.swap(places_);
+  places_.assign(old.empty() ? 64 : old.size() * 2, Place{0, -1});
+  for (const Place& place : old) {
+    if (place.position >= 0)
+      places_[placeOf(options_[static_cast<size_t>(place.position)].name, place.hash)] = place;
+  }
+}
+
 int ListIndex::find(std::string_view name) const {
-  auto found = positions_.find(name);
-  return found != positions_.end() ? found->second : -1;
+  if (places_.empty()) return -1;
+  return places_[placeOf(name, hashOf(name))].position;
 }
 
 int ListIndex::add(std::string_view name) {
-  auto found = positions_.find(name);
-  if (found != positions_.end()) return found->second;
-  const int position = static_cast<int>(options_.size());
-  positions_.emplace(std::string(name), position);
+  // At most half the places are taken.
+  if (2 * (options_.size() + 1) > places_.size()) grow();
+  const size_t hash = hashOf(name);
+  Place& place = places_[placeOf(name, hash)];
+  if (place.position >= 0) return place.position;
+  place = Place{hash, static_cast<int>(options_.size())};
   IndexedOption& option = options_.emplace_back();
   option.name.assign(name);
   // A keyword string is made only from bytes that decode as UTF-8.
   option.keyword =
       CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(name.data()),
                               static_cast<CFIndex>(name.size()), kCFStringEncodingUTF8, false);
-  return position;
+  return place.position;
 }
 
 bool ListIndex::boundAsNow(ppd_file_t* ppd) const {

@@ -35,11 +35,14 @@ struct IndexedOption {
 };
 
 // One record as positions: option1 and option2 in the option set, choice1 among option1's
-// choices1 (-1 when empty: it never matches).
+// choices1 (-1 when empty: it never matches); and choice2 as a string made from its text
+// (null when that is no UTF-8), unless the field lacks its terminator (choice2Made false).
 struct IndexedRecord {
   int option1;
   int choice1;
   int option2;
+  bool choice2Made;
+  CFStringRef choice2;  // owned by the index
 };
 
 // What one run knows of an option; kept with the index so that runs reuse the storage. Valid
@@ -99,13 +102,23 @@ class ListIndex {
 
  private:
   bool boundAsNow(ppd_file_t* ppd) const;
+  void clear();
+  void grow();
+  // The slot of `name`: where it is, or the free one where it would go.
+  size_t placeOf(std::string_view name, size_t hash) const;
   void bindFrom(size_t first);
 
   const UIConstraintRecord* list_ = nullptr;
   std::vector<UIConstraintRecord> copy_;
   std::vector<IndexedRecord> records_;
   std::vector<IndexedOption> options_;
-  TextMap<int> positions_;
+  // Open addressing over the options' names: hash and position per slot, -1 when free.
+  struct Place {
+    size_t hash;
+    int position;
+  };
+  std::vector<Place> places_;
+  TextMap<CFStringRef> choices2_;  // owned
 
   ppd_file_t* ppd_ = nullptr;              // the PPD the options were looked up in
   bool indexed_ = false;                   // whether it had an option index to check against
