@@ -116,6 +116,7 @@ OptionRunState& EvaluationState::stateOf(int option) {
     state.learnt = 0;
     state.cached = false;
     state.inModelKnown = false;
+    state.prefetched = false;
     state.controlKnown = false;
     state.control = nullptr;
     state.currentKnown = false;
@@ -183,14 +184,16 @@ SInt16 EvaluationState::markedIndex(const ppd_option_t* source) {
     marked = &source->choices[i];
   }
   if (marked == nullptr) return -1;
-  SInt16 exact = -1;
+  for (SInt16 i = 0; i < count; ++i) {
+    if (std::strcmp(marked->choice, source->choices[i].choice) == 0) return i;
+  }
+  // No choice is equal: the last whose keyword is a prefix of the mark.
   SInt16 prefix = -1;
   for (SInt16 i = 0; i < count; ++i) {
     const char* choice = source->choices[i].choice;
-    if (exact < 0 && std::strcmp(marked->choice, choice) == 0) exact = i;
     if (std::strncmp(marked->choice, choice, std::strlen(choice)) == 0) prefix = i;
   }
-  return exact >= 0 ? exact : prefix;
+  return prefix;
 }
 
 // The keywords of the option's choices as the option model holds them.
@@ -212,14 +215,16 @@ void EvaluationState::learnChoices(OptionRunState* facts) {
 }
 
 // The model dictionary's keys settle, for every option the index has now, whether it has a
-// value there, so that a keyword it lacks needs no lookup of its own.
+// value there, so that a keyword it lacks needs no lookup of its own; and the values seen with
+// them spare the lookups of those it has (keys are equal exactly when their texts are).
 void EvaluationState::learnModelKeys() {
   modelKeysFor_ = index_->optionCount();
-  const CFIndex count = CFDictionaryGetCount(model_);
-  std::vector<CFTypeRef> keys(static_cast<size_t>(count));
-  CFDictionaryGetKeysAndValues(model_, keys.data(), nullptr);
+  const size_t count = static_cast<size_t>(CFDictionaryGetCount(model_));
+  std::vector<CFTypeRef> keys(count), values(count);
+  CFDictionaryGetKeysAndValues(model_, keys.data(), values.data());
   std::string text;
-  for (CFTypeRef key : keys) {
+  for (size_t i = 0; i < count; ++i) {
+    CFTypeRef key = keys[i];
     if (CFGetTypeID(key) != CFStringGetTypeID() || !utf8Text(static_cast<CFStringRef>(key), &text))
       continue;
     const int option = index_->find(text);
@@ -227,6 +232,9 @@ void EvaluationState::learnModelKeys() {
     OptionRunState& state = stateOf(option);
     state.inModelKnown = true;
     state.inModel = true;
+    state.prefetched = true;
+    state.value =
+        values[i] != nullptr && CFGetTypeID(values[i]) == CFStringGetTypeID() ? values[i] : nullptr;
   }
 }
 
@@ -239,6 +247,7 @@ void EvaluationState::noteStored(const PDEControlData* record) {
       OptionRunState& state = stateOf(option);
       state.inModelKnown = true;
       state.inModel = true;
+      state.prefetched = false;  // the value seen with the keys may be gone
     }
   }
   // Options whose mark moved are learnt afresh: those whose held choice was set, and, when
@@ -295,7 +304,9 @@ void EvaluationState::readStoredOnce(int option) {
   OptionRunState* facts = &stateOf(option);
   if (facts->cached || !mayBeStored(option, facts)) return;
   CFStringRef keyword = index_->option(option).keyword;
-  CFStringRef stored = readStored(keyword);
+  CFStringRef stored = modelResolved_ && model_ != nullptr && facts->prefetched
+                           ? static_cast<CFStringRef>(facts->value)
+                           : readStored(keyword);
   // Learning the model's keys may have grown the run states.
   facts = &stateOf(option);
   if (stored != nullptr) {

@@ -61,6 +61,8 @@ struct OptionRunState {
   std::string cachedValue;           // UTF-8 of the pair's value
   bool inModelKnown = false;         // whether the model dictionary has the keyword is known
   bool inModel = false;
+  bool prefetched = false;    // the value under the keyword was seen with the keys
+  CFTypeRef value = nullptr;  // that value when it is a string (lent by the dictionary)
   bool controlKnown = false;  // the constrained control of the keyword is known
   PDEControlData* control = nullptr;
   bool currentKnown = false;  // the position of the current choice among choices1 is known
