@@ -238,6 +238,11 @@ void EvaluationState::learnModelKeys() {
   }
 }
 
+void EvaluationState::unsettle(int option) {
+  if (static_cast<size_t>(option) < index_->settled.size())
+    index_->settled[static_cast<size_t>(option)].epoch = 0;
+}
+
 void EvaluationState::noteStored(const PDEControlData* record) {
   // The stored keyword now has a value.
   std::string key;
@@ -248,6 +253,7 @@ void EvaluationState::noteStored(const PDEControlData* record) {
       state.inModelKnown = true;
       state.inModel = true;
       state.prefetched = false;  // the value seen with the keys may be gone
+      unsettle(option);
     }
   }
   // Options whose mark moved are learnt afresh: those whose held choice was set, and, when
@@ -260,7 +266,10 @@ void EvaluationState::noteStored(const PDEControlData* record) {
   }
   for (const ppd_option_t* option : held_->takeChanged()) {
     if (const std::vector<int>* positions = index_->positionsOf(option)) {
-      for (int position : *positions) stateOf(position).learnt = 0;
+      for (int position : *positions) {
+        stateOf(position).learnt = 0;
+        unsettle(position);
+      }
     }
   }
 }
@@ -318,26 +327,21 @@ void EvaluationState::readStoredOnce(int option) {
 }
 
 bool EvaluationState::currentChoiceAt(int option, int* position) {
-  // Once known, the answer holds until the option's facts are learnt afresh, provided there is
-  // no stored value left to read.
-  std::vector<OptionRunState>& states = index_->runStates;
-  if (static_cast<size_t>(option) < states.size()) {
-    const OptionRunState& known = states[static_cast<size_t>(option)];
-    if (known.run == run_ && known.learnt == epoch_) {
-      if (!known.usable) {
-        *position = -1;
-        return false;
-      }
-      const bool nothingToRead =
-          known.cached || (model_ != nullptr && known.inModelKnown && !known.inModel);
-      if (known.currentKnown && nothingToRead) {
-        *position = known.current;
-        return true;
-      }
-    }
+  // Kept compact, as every record asks.
+  std::vector<ListIndex::SettledChoice>& settled = index_->settled;
+  if (static_cast<size_t>(option) < settled.size() &&
+      settled[static_cast<size_t>(option)].epoch == epoch_) {
+    *position = settled[static_cast<size_t>(option)].position;
+    if (*position != ListIndex::kUnusable) return true;
+    *position = -1;
+    return false;
   }
+  if (settled.size() < index_->optionCount()) settled.resize(index_->optionCount(), {0, 0});
   *position = -1;
-  if (!factsOf(option).usable) return false;
+  if (!factsOf(option).usable) {
+    settled[static_cast<size_t>(option)] = {epoch_, ListIndex::kUnusable};
+    return false;
+  }
   readStoredOnce(option);
   OptionRunState& facts = stateOf(option);
   if (!facts.currentKnown) {
@@ -355,6 +359,10 @@ bool EvaluationState::currentChoiceAt(int option, int* position) {
     }
   }
   *position = facts.current;
+  // Settled unless a stored value may still be read (without a model dictionary every read
+  // goes through the reader).
+  if (facts.cached || (model_ != nullptr && facts.inModelKnown && !facts.inModel))
+    index_->settled[static_cast<size_t>(option)] = {epoch_, facts.current};
   return true;
 }
 

@@ -77,6 +77,8 @@ class EvaluationState {
   bool mayBeStored(int option, OptionRunState* facts);
   void addPair(OptionRunState* facts, CFStringRef keyword, CFStringRef value);
   void mapTable();
+  // Drops the option's settled current choice.
+  void unsettle(int option);
 
   QVStoredValuePair** cache_;
   SInt32* cacheCount_;

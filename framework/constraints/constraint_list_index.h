@@ -101,6 +101,14 @@ class ListIndex {
   bool inUse = false;
   // One per option position (the run grows it as the set grows).
   std::vector<OptionRunState> runStates;
+  // The current choice of an option once nothing more can change it until its facts are learnt
+  // afresh: its position among choices1, or kUnusable; valid while `epoch` is the run's.
+  static constexpr int kUnusable = -2;
+  struct SettledChoice {
+    unsigned long epoch;
+    int position;
+  };
+  std::vector<SettledChoice> settled;
 
  private:
   bool boundAsNow(ppd_file_t* ppd) const;
