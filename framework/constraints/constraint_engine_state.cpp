@@ -1,5 +1,6 @@
 // The constraint run's evaluation state: current choices of constraining options (stored value
 // first, read once per run, else the PPD's), and the constrained control of a keyword.
+#include <cstdint>
 #include <cstring>
 
 #include "constraints/constraint_engine_state_private.h"
@@ -184,9 +185,16 @@ SInt16 EvaluationState::markedIndex(const ppd_option_t* source) {
     marked = &source->choices[i];
   }
   if (marked == nullptr) return -1;
-  for (SInt16 i = 0; i < count; ++i) {
+  // The first choice equal to the mark: the marked choice itself unless one before it is equal.
+  const auto first = reinterpret_cast<std::uintptr_t>(source->choices);
+  const auto at = reinterpret_cast<std::uintptr_t>(marked);
+  const SInt16 end = at >= first && (at - first) / sizeof *marked < static_cast<size_t>(count)
+                         ? static_cast<SInt16>((at - first) / sizeof *marked)
+                         : count;
+  for (SInt16 i = 0; i < end; ++i) {
     if (std::strcmp(marked->choice, source->choices[i].choice) == 0) return i;
   }
+  if (end < count) return end;
   // No choice is equal: the last whose keyword is a prefix of the mark.
   SInt16 prefix = -1;
   for (SInt16 i = 0; i < count; ++i) {

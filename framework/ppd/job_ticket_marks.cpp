@@ -128,7 +128,7 @@ const HeldMarks::Held* HeldMarks::find(const ppd_option_t* option) const {
   return nullptr;
 }
 
-const ppd_choice_t* HeldMarks::heldChoice(const ppd_option_t* option) const {
+const ppd_choice_t* HeldMarks::heldChoiceOf(const ppd_option_t* option) const {
   const Held* held = find(option);
   return held != nullptr ? held->choice : nullptr;
 }

@@ -26,7 +26,9 @@ class HeldMarks {
   // Whether this hold holds (false when another was active when it was made).
   bool holding() const { return active_; }
   // The choice held as marked for `option`; null when none is held for it.
-  const ppd_choice_t* heldChoice(const ppd_option_t* option) const;
+  const ppd_choice_t* heldChoice(const ppd_option_t* option) const {
+    return held_.empty() ? nullptr : heldChoiceOf(option);
+  }
   // The options whose held choice was set since the last call.
   std::vector<const ppd_option_t*> takeChanged();
   // How many marks have been made through libcups while holding (those may move the marks of
@@ -49,6 +51,7 @@ class HeldMarks {
     ppd_option_t* option;
     ppd_choice_t* choice;
   };
+  const ppd_choice_t* heldChoiceOf(const ppd_option_t* option) const;
   void makeHeld();
   void make(const Held& held);
   void checkConflicts();
