@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -223,82 +224,86 @@ double median(std::vector<double> values) {
   return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// One size of one kind: per-pair ratios of the run against ppdConflicts, and each side's
-// median time per call.
-struct Figures {
-  int constraints = 0;
+// One size of one kind: its PPD and pane, and each pair's times.
+struct Size {
+  int count = 0;
   size_t options = 0;
-  double engine = 0;                     // median seconds per run
-  double cups = 0;                       // median seconds per ppdConflicts
-  double low = 0, middle = 0, high = 0;  // per-pair ratios
+  std::unique_ptr<wq::testing::PpdFixture> fixture;
+  std::unique_ptr<BenchPane> pane;
+  std::vector<double> engine, cups, ratios;  // per pair
+
+  ppd_file_t* ppd() const { return fixture->ppd(); }
+  double engineBatch() {
+    return secondsPerCall([&] { pane->enableAll(); }, [&] { pane->run(ppd()); });
+  }
+  double cupsBatch() {
+    return secondsPerCall([] {}, [&] { ppdConflicts(ppd()); });
+  }
 };
 
-// Measures one size: pairs of batches, the order alternating from pair to pair, both sides
-// warmed up first.
-bool measureSize(int count, bool contested, int pairs, std::mt19937* random, Figures* figures) {
-  std::vector<std::string> pickOne, boxes;
-  const std::string text = makePpd(count, contested, &pickOne, &boxes, random);
-  wq::testing::PpdFixture fixture(text);
-  ppd_file_t* ppd = fixture.ppd();
-  if (ppd == nullptr) {
-    fprintf(stderr, "ERROR: the generated PPD with %d constraints does not open: %s\n", count,
-            fixture.error().c_str());
-    return false;
-  }
-  BenchPane pane(ppd, random);
-  auto engineBatch = [&] {
-    return secondsPerCall([&] { pane.enableAll(); }, [&] { pane.run(ppd); });
-  };
-  auto cupsBatch = [&] { return secondsPerCall([] {}, [&] { ppdConflicts(ppd); }); };
-  // Warm-up: the first runs settle what can be settled; later runs are the steady state.
-  engineBatch();
-  cupsBatch();
-  std::vector<double> engine, cups, ratios;
-  for (int pair = 0; pair < pairs; ++pair) {
-    double ours = 0, theirs = 0;
-    if (pair % 2 == 0) {
-      ours = engineBatch();
-      theirs = cupsBatch();
-    } else {
-      theirs = cupsBatch();
-      ours = engineBatch();
+// Measures one kind of PPD at every count and prints a table. A round measures one pair at
+// every size, so that the growth of each side is taken within a round; the order of the two
+// sides alternates from round to round. Each PPD is made from its own seed, the same whatever
+// else is measured.
+bool measure(bool contested, const std::vector<int>& counts, int pairs) {
+  std::vector<Size> sizes(counts.size());
+  for (size_t i = 0; i < counts.size(); ++i) {
+    Size& size = sizes[i];
+    std::mt19937 random(20261223u + 2u * static_cast<unsigned>(counts[i]) + (contested ? 1 : 0));
+    std::vector<std::string> pickOne, boxes;
+    const std::string text = makePpd(counts[i], contested, &pickOne, &boxes, &random);
+    size.fixture = std::make_unique<wq::testing::PpdFixture>(text);
+    if (size.ppd() == nullptr) {
+      fprintf(stderr, "ERROR: the generated PPD with %d constraints does not open: %s\n", counts[i],
+              size.fixture->error().c_str());
+      return false;
     }
-    engine.push_back(ours);
-    cups.push_back(theirs);
-    ratios.push_back(ours / theirs);
+    size.count = size.ppd()->num_consts;
+    size.options = pickOne.size() + boxes.size();
+    size.pane = std::make_unique<BenchPane>(size.ppd(), &random);
+    // Warm-up: the first runs settle what can be settled; later runs are the steady state.
+    size.engineBatch();
+    size.cupsBatch();
   }
-  figures->constraints = ppd->num_consts;
-  figures->options = pickOne.size() + boxes.size();
-  figures->engine = median(engine);
-  figures->cups = median(cups);
-  figures->low = *std::min_element(ratios.begin(), ratios.end());
-  figures->middle = median(ratios);
-  figures->high = *std::max_element(ratios.begin(), ratios.end());
-  return true;
-}
-
-// Measures the given counts for one kind of PPD and prints a table.
-bool measure(bool contested, const std::vector<int>& counts, int pairs, std::mt19937* random) {
+  for (int pair = 0; pair < pairs; ++pair) {
+    for (Size& size : sizes) {
+      double ours = 0, theirs = 0;
+      if (pair % 2 == 0) {
+        ours = size.engineBatch();
+        theirs = size.cupsBatch();
+      } else {
+        theirs = size.cupsBatch();
+        ours = size.engineBatch();
+      }
+      size.engine.push_back(ours);
+      size.cups.push_back(theirs);
+      size.ratios.push_back(ours / theirs);
+    }
+  }
   printf(
       "\n%s PPDs: constraint run (pane of %d controls) vs ppdConflicts(), same PPD and marks, "
       "%d pairs\n",
       contested ? "Contested" : "Settled", 2 * (kPanePopups + kPaneCheckBoxes), pairs);
-  printf("%11s %7s %10s %10s %24s %16s\n", "constraints", "options", "engine us", "cups us",
-         "ratio min / median / max", "growth/10x e, c");
-  Figures previous;
-  for (int count : counts) {
-    Figures figures;
-    if (!measureSize(count, contested, pairs, random, &figures)) return false;
+  printf("%11s %7s %10s %10s %24s %20s\n", "constraints", "options", "engine us", "cups us",
+         "ratio min / median / max", "growth/10x engine cups");
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const Size& size = sizes[i];
     char growth[32] = "-";
-    if (previous.engine > 0)
-      snprintf(growth, sizeof growth, "%.2f, %.2f", figures.engine / previous.engine,
-               figures.cups / previous.cups);
-    printf("%11d %7zu %10.2f %10.2f %8.3f /%6.3f /%6.3f %16s\n", figures.constraints,
-           figures.options, figures.engine * 1e6, figures.cups * 1e6, figures.low, figures.middle,
-           figures.high, growth);
-    fflush(stdout);
-    previous = figures;
+    if (i > 0) {
+      // Per round: this size's time over the previous size's.
+      std::vector<double> engine, cups;
+      for (int pair = 0; pair < pairs; ++pair) {
+        engine.push_back(size.engine[pair] / sizes[i - 1].engine[pair]);
+        cups.push_back(size.cups[pair] / sizes[i - 1].cups[pair]);
+      }
+      snprintf(growth, sizeof growth, "%.2f  %.2f", median(engine), median(cups));
+    }
+    printf("%11d %7zu %10.2f %10.2f %8.3f /%6.3f /%6.3f %20s\n", size.count, size.options,
+           median(size.engine) * 1e6, median(size.cups) * 1e6,
+           *std::min_element(size.ratios.begin(), size.ratios.end()), median(size.ratios),
+           *std::max_element(size.ratios.begin(), size.ratios.end()), growth);
   }
+  fflush(stdout);
   return true;
 }
 
@@ -313,14 +318,13 @@ int main(int argc, char** argv) {
   std::vector<int> counts;
   for (int i = 3; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
   if (counts.empty()) counts.assign(std::begin(kCounts), std::end(kCounts));
-  std::mt19937 random(20261223);
   for (bool contested : {false, true}) {
     if (!only.empty() && only != (contested ? "contested" : "settled")) continue;
-    if (!measure(contested, counts, pairs, &random)) return 1;
+    if (!measure(contested, counts, pairs)) return 1;
   }
   printf(
       "\nratio = run / ppdConflicts per pair (below 1: the run is faster; the order alternates "
-      "from pair to pair); growth/10x = median time for ten times the constraints, engine and "
-      "ppdConflicts (10 is linear)\n");
+      "from pair to pair); growth/10x = median over rounds of the time for ten times the "
+      "constraints over the time before (10 is linear)\n");
   return 0;
 }

@@ -48,8 +48,9 @@ void EvaluateConstraints(const UIConstraintRecord* list, SInt32 count, PDEContro
       constraint_engine::KnownChoice known =
           state.constrainedChoiceAt(indexed.option2, fieldText(constraint.choice2));
       known.model = state.modelDictionary();
-      known.choice2Made = indexed.choice2Made;
-      known.choice2 = indexed.choice2;
+      const constraint_engine::IndexedChoice2& choice2 = index.get()->choice2Of(i);
+      known.choice2Made = choice2.made;
+      known.choice2 = choice2.string;
       if (constraint_engine::applyConstraint(record, ppd, &constraint, session, &known))
         state.noteStored(record);
     }

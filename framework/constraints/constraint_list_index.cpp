@@ -42,6 +42,7 @@ void ListIndex::clear() {
   for (auto& [text, string] : choices2_) CFRelease(string);
   choices2_.clear();
   records_.clear();
+  choices2Of_.clear();
   ppd_ = nullptr;
   found_.clear();
   byOption_.clear();
@@ -53,9 +54,10 @@ void ListIndex::build(const UIConstraintRecord* list, SInt32 count) {
   const size_t size = list != nullptr && count > 0 ? static_cast<size_t>(count) : 0;
   copy_.assign(list, list + size);
   records_.reserve(size);
+  choices2Of_.reserve(size);
   for (size_t i = 0; i < size; ++i) {
     const UIConstraintRecord& record = list[i];
-    IndexedRecord indexed{add(fieldOf(record.option1)), -1, 0, false, nullptr};
+    IndexedRecord indexed{add(fieldOf(record.option1)), -1, 0};
     const std::string_view choice1 = fieldOf(record.choice1);
     if (!choice1.empty()) {
       std::vector<std::string>& choices = options_[indexed.option1].choices1;
@@ -67,6 +69,7 @@ void ListIndex::build(const UIConstraintRecord* list, SInt32 count) {
     indexed.option2 = add(fieldOf(record.option2));
     // The string the apply step would make from the field; only from a terminated one.
     const std::string_view choice2 = fieldOf(record.choice2);
+    IndexedChoice2 string{false, nullptr};
     if (choice2.size() < kUIConstraintNameSize) {
       auto made = choices2_.find(choice2);
       if (made == choices2_.end())
@@ -75,10 +78,10 @@ void ListIndex::build(const UIConstraintRecord* list, SInt32 count) {
                             CFStringCreateWithCString(kCFAllocatorDefault, record.choice2,
                                                       kCFStringEncodingUTF8))
                    .first;
-      indexed.choice2Made = true;
-      indexed.choice2 = made->second;
+      string = {true, made->second};
     }
     records_.push_back(indexed);
+    choices2Of_.push_back(string);
   }
 }
 

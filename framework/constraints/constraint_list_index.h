@@ -35,38 +35,43 @@ struct IndexedOption {
 };
 
 // One record as positions: option1 and option2 in the option set, choice1 among option1's
-// choices1 (-1 when empty: it never matches); and choice2 as a string made from its text
-// (null when that is no UTF-8), unless the field lacks its terminator (choice2Made false).
+// choices1 (-1 when empty: it never matches). Kept small: every run reads them all.
 struct IndexedRecord {
   int option1;
   int choice1;
   int option2;
-  bool choice2Made;
-  CFStringRef choice2;  // owned by the index
+};
+
+// A record's choice2 as a string made from its text (null when that is no UTF-8), unless the
+// field lacks its terminator (made false).
+struct IndexedChoice2 {
+  bool made;
+  CFStringRef string;  // owned by the index
 };
 
 // What one run knows of an option; kept with the index so that runs reuse the storage. Valid
 // for the run whose number `run` holds; the PPD facts only while `learnt` is the run's epoch.
 struct OptionRunState {
+  // What every run reads, first.
   unsigned long run = 0;
   unsigned long learnt = 0;
   const ppd_option_t* option = nullptr;  // the PPD's option; null when it has none or no choices
-  bool modelBuilt = false;               // SetupPPDUIOption would succeed
-  bool usable = false;                   // and, for "Duplex", so did the duplex mode
-  bool hasChoice = false;
-  std::string choice;  // the model's current choice, UTF-8
-  bool choicesKnown = false;
-  std::vector<std::string> choices;  // the model's choice keywords, UTF-8 (made on demand)
-  bool cached = false;               // the stored-value cache holds a pair for the keyword
-  std::string cachedValue;           // UTF-8 of the pair's value
-  bool inModelKnown = false;         // whether the model dictionary has the keyword is known
-  bool inModel = false;
-  bool prefetched = false;    // the value under the keyword was seen with the keys
-  CFTypeRef value = nullptr;  // that value when it is a string (lent by the dictionary)
-  bool controlKnown = false;  // the constrained control of the keyword is known
   PDEControlData* control = nullptr;
-  bool currentKnown = false;  // the position of the current choice among choices1 is known
+  CFTypeRef value = nullptr;  // the value seen with the model's keys when a string (lent)
   int current = -1;
+  bool modelBuilt = false;  // SetupPPDUIOption would succeed
+  bool usable = false;      // and, for "Duplex", so did the duplex mode
+  bool hasChoice = false;
+  bool choicesKnown = false;
+  bool cached = false;        // the stored-value cache holds a pair for the keyword
+  bool inModelKnown = false;  // whether the model dictionary has the keyword is known
+  bool inModel = false;
+  bool prefetched = false;           // the value under the keyword was seen with the keys
+  bool controlKnown = false;         // the constrained control of the keyword is known
+  bool currentKnown = false;         // the position of the current choice among choices1 is known
+  std::string choice;                // the model's current choice, UTF-8
+  std::string cachedValue;           // UTF-8 of the pair's value
+  std::vector<std::string> choices;  // the model's choice keywords, UTF-8 (made on demand)
 };
 
 class ListIndex {
@@ -82,6 +87,7 @@ class ListIndex {
   bool holds(const UIConstraintRecord* list, SInt32 count) const;
 
   const std::vector<IndexedRecord>& records() const { return records_; }
+  const IndexedChoice2& choice2Of(size_t record) const { return choices2Of_[record]; }
   size_t optionCount() const { return options_.size(); }
   const IndexedOption& option(int position) const { return options_[position]; }
   // The position of `name`; -1 when the set lacks it (find), or added to the set (add).
@@ -121,6 +127,7 @@ class ListIndex {
   const UIConstraintRecord* list_ = nullptr;
   std::vector<UIConstraintRecord> copy_;
   std::vector<IndexedRecord> records_;
+  std::vector<IndexedChoice2> choices2Of_;
   std::vector<IndexedOption> options_;
   // Open addressing over the options' names: hash and position per slot, -1 when free.
   struct Place {
