@@ -15,8 +15,8 @@ std::string_view fieldOf(const char* field) {
   return std::string_view(field, strnlen(field, kUIConstraintNameSize));
 }
 
-// The kept indexes, least recently used first. Never destroyed: the strings they hold must not
-// outlive the string types at exit.
+// The kept indexes, least recently used first; the panes run on one thread. Never destroyed:
+// the strings they hold must not outlive the string types at exit.
 std::vector<std::unique_ptr<ListIndex>>& keptIndexes() {
   static auto* kept = new std::vector<std::unique_ptr<ListIndex>>();
   return *kept;

@@ -43,7 +43,9 @@ ppd_choice_t* markedChoice(ppd_file_t* ppd, ppd_option_t* option) {
 // The PPD's marks and conflict flags as they stood after the last conflict check made here.
 // The flags are a function of the marks alone (libcups clears and recomputes them all from the
 // marks), so while the same PPD holds exactly these marks and flags, a new check would leave
-// everything as it is.
+// everything as it is. Only the addresses are compared, never followed: a PPD opened anew at
+// the same address with the same marks and flags got them from libcups's marking, which checks
+// for conflicts each time.
 struct CheckedState {
   ppd_file_t* ppd = nullptr;
   std::vector<const ppd_choice_t*> marks;  // in the order of libcups's list of marks
