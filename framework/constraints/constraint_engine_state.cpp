@@ -228,9 +228,12 @@ void EvaluationState::learnChoices(OptionRunState* facts) {
 void EvaluationState::learnModelKeys() {
   modelKeysFor_ = index_->optionCount();
   const size_t count = static_cast<size_t>(CFDictionaryGetCount(model_));
-  std::vector<CFTypeRef> keys(count), values(count);
+  std::vector<CFTypeRef>& keys = index_->scratch.keys;
+  std::vector<CFTypeRef>& values = index_->scratch.values;
+  keys.assign(count, nullptr);
+  values.assign(count, nullptr);
   CFDictionaryGetKeysAndValues(model_, keys.data(), values.data());
-  std::string text;
+  std::string& text = index_->scratch.text;
   for (size_t i = 0; i < count; ++i) {
     CFTypeRef key = keys[i];
     if (CFGetTypeID(key) != CFStringGetTypeID() || !utf8Text(static_cast<CFStringRef>(key), &text))
@@ -418,13 +421,15 @@ void EvaluationState::mapTable() {
   tableMapped_ = true;
   mappedOptions_ = index_->optionCount();
   const SInt16 count = PDEControlDataTblGetCount(table_);
-  tableKeys_.resize(static_cast<size_t>(count));
-  tableKeyed_.resize(static_cast<size_t>(count));
+  std::vector<std::string>& keys = index_->scratch.tableKeys;
+  std::vector<char>& keyed = index_->scratch.tableKeyed;
+  keys.resize(static_cast<size_t>(count));
+  keyed.resize(static_cast<size_t>(count));
   for (SInt16 i = 0; i < count; ++i) {
     PDEControlData* record = PDEControlDataGetByIndex(table_, i);
-    tableKeyed_[i] = record->kind != kPDEControlStaticText && utf8Text(record->key, &tableKeys_[i]);
-    if (!tableKeyed_[i]) continue;
-    const int option = index_->find(tableKeys_[i]);
+    keyed[i] = record->kind != kPDEControlStaticText && utf8Text(record->key, &keys[i]);
+    if (!keyed[i]) continue;
+    const int option = index_->find(keys[i]);
     if (option < 0) continue;
     OptionRunState& state = stateOf(option);
     if (state.controlKnown) continue;
@@ -442,8 +447,9 @@ PDEControlData* EvaluationState::constrainedControlAt(int option) {
   // Options added since the mapping look for their record themselves.
   if (static_cast<size_t>(option) < mappedOptions_) return nullptr;
   const std::string& name = index_->option(option).name;
-  for (size_t i = 0; i < tableKeys_.size(); ++i) {
-    if (tableKeyed_[i] && tableKeys_[i] == name) {
+  const std::vector<std::string>& keys = index_->scratch.tableKeys;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (index_->scratch.tableKeyed[i] && keys[i] == name) {
       facts.control = PDEControlDataGetByIndex(table_, static_cast<SInt32>(i));
       break;
     }

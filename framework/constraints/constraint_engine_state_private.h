@@ -91,9 +91,7 @@ class EvaluationState {
   unsigned long epoch_;          // PPD facts learnt at this epoch hold
   unsigned long marksMade_ = 0;  // the hold's count of marks made, as of the last store
   bool tableMapped_ = false;
-  size_t mappedOptions_ = 0;            // options whose control the mapping settled
-  std::vector<std::string> tableKeys_;  // UTF-8 keyword per record; empty for none
-  std::vector<bool> tableKeyed_;
+  size_t mappedOptions_ = 0;  // options whose control the mapping settled
   bool modelResolved_ = false;
   CFMutableDictionaryRef model_ = nullptr;  // lent by the print settings
   size_t modelKeysFor_ = 0;                 // options whose presence the model's keys settled

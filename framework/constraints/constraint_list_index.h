@@ -115,6 +115,14 @@ class ListIndex {
     int position;
   };
   std::vector<SettledChoice> settled;
+  // Room a run reuses: the table's keywords (UTF-8, empty for none) and the model's entries.
+  struct Scratch {
+    std::vector<std::string> tableKeys;
+    std::vector<char> tableKeyed;
+    std::vector<CFTypeRef> keys, values;
+    std::string text;
+  };
+  Scratch scratch;
 
  private:
   bool boundAsNow(ppd_file_t* ppd) const;
