@@ -26,6 +26,7 @@
 #include "foundation/settings_layout.h"
 #include "host_events.h"
 #include "interactive_session.h"
+#include "ipp_choices.h"
 #include "job_option_choices.h"
 #include "job_options.h"
 #include "json_rendering.h"
@@ -54,7 +55,9 @@ using wqclient::forgetQueuePrintSettings;
 using wqclient::formatJobOptions;
 using wqclient::jobCreationAttributes;
 using wqclient::JobOption;
+using wqclient::JobOptionPick;
 using wqclient::parseJobOptionText;
+using wqclient::picksForJobOptions;
 using wqclient::PresetFromQueue;
 using wqclient::presetsPathFor;
 using wqclient::PresetStore;
@@ -62,6 +65,7 @@ using wqclient::readableFile;
 using wqclient::rememberedSettingsFile;
 using wqclient::SaveResult;
 using wqclient::selectServer;
+using wqclient::standsForPPDChoices;
 using wqclient::storeUserDefaults;
 using wqclient::topLevelStringEntries;
 using wqclient::validPresetName;
@@ -265,6 +269,7 @@ class Program {
       for (const JobOption& option : parsed) {
         const std::string& name = option.first;
         if (ppdFindOption(session_.ppd(), name.c_str()) != nullptr || isStandardJobOption(name) ||
+            standsForPPDChoices(name) ||
             std::find(attributes.begin(), attributes.end(), name) != attributes.end())
           continue;
         std::string message = "-o " + name + " is neither an option of this printer nor a job " +
@@ -279,10 +284,11 @@ class Program {
   }
 
   // Every -o option that stands for a choice of the PPD (sides for Duplex, media for PageSize,
-  // output-bin for OutputBin, the PPD's own keywords) is checked as a pick of it would be,
-  // against the choices the run ends with: refused when the control does not offer it or
-  // current choices rule it out; with --resolve those move first (each move reported). The
-  // value itself is for this job only and never reaches the panes.
+  // output-bin for OutputBin, finishings and media-type through the PPD choices the scheduler
+  // makes of them, the PPD's own keywords) is checked as a pick of it would be, against the
+  // choices the run ends with: refused when the control does not offer it or current choices
+  // rule it out; with --resolve those move first (each move reported). The value itself is for
+  // this job only and never reaches the panes.
   // The destination's defaults that the job carries (lp's own options such as sides, which
   // are not the PPD's keywords and so were not laid over its defaults) are checked the same way,
   // unless an -o option of this job replaces them.
@@ -292,10 +298,13 @@ class Program {
       std::vector<JobOption> parsed;
       std::string ignored;
       parseJobOptionText(text, &parsed, &ignored);
-      for (const JobOption& option : parsed) {
-        given.insert(option.first);
-        for (const auto& [key, choice] : wqclient::ppdChoicesOf(session_.ppd(), option))
-          if (!checkChoice("-o " + option.first + "=" + option.second, key, choice)) return false;
+      for (const JobOption& option : parsed) given.insert(option.first);
+      std::vector<wqclient::JobOptionPick> picks;
+      if (!wqclient::picksForJobOptions(session_.ppd(), parsed, &picks, &error_)) return false;
+      for (const wqclient::JobOptionPick& pick : picks) {
+        for (const auto& [key, choice] :
+             wqclient::ppdChoicesOf(session_.ppd(), {pick.key, pick.value}))
+          if (!checkChoice(pick.refused, key, choice)) return false;
       }
     }
     for (const JobOption& option : printer_.destination().options) {
@@ -303,16 +312,16 @@ class Program {
           ppdFindOption(session_.ppd(), option.first.c_str()) != nullptr)
         continue;
       for (const auto& [key, choice] : wqclient::ppdChoicesOf(session_.ppd(), option))
-        if (!checkChoice("the lpoptions default " + option.first + "=" + option.second, key,
-                         choice))
+        if (!checkChoice(
+                "the lpoptions default " + option.first + "=" + option.second + " refused: ", key,
+                choice))
           return false;
     }
     return true;
   }
 
   // One choice that reaches the job other than by a pick, checked as a pick of it.
-  bool checkChoice(const std::string& asked, const std::string& key, const std::string& choice) {
-    const std::string refused = asked + " refused: ";
+  bool checkChoice(const std::string& refused, const std::string& key, const std::string& choice) {
     using Kind = wqdialog::PickAnswer::Kind;
     for (int round = 0;; ++round) {
       const wqdialog::PickAnswer answer = wqdialog::answerPick(session_, key, &choice);
