@@ -31,8 +31,10 @@ struct PrinterRequest {
 // *onServer says whether there is one (so that jobs can be submitted). False with *error when
 // the queue or the PPD cannot be had. REQUIRES: for a destination, the server answers
 // (checkServer), so that a server that never answers is said as such.
+// *ppdDefaults, when given, gets the PPD's own defaults before the destination's lpoptions are
+// laid over them: what the queue prints for a user without lpoptions.
 bool openPrinter(const PrinterRequest& request, wqdialog::DialogSession& session, Destination* dest,
-                 bool* onServer, std::string* error);
+                 bool* onServer, std::string* error, std::vector<JobOption>* ppdDefaults = nullptr);
 
 // The settings file the print settings are remembered in: --settings FILE (the user's own, so a
 // damaged one is an error), else the default location (whose folder is made on saving). The

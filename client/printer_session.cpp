@@ -13,7 +13,7 @@ bool PrinterSession::open(const OpenRequest& request, QueueMemory& memory,
     return false;
   };
   if (request.printer.ppdPath.empty() && !checkServer(error)) return fail(OpenStep::kServer);
-  if (!openPrinter(request.printer, dialog_, &dest_, &onServer_, error))
+  if (!openPrinter(request.printer, dialog_, &dest_, &onServer_, error, &ppdDefaults_))
     return fail(OpenStep::kPrinter);
   std::string warning;
   if (!memory.load(&warning, error)) return fail(OpenStep::kSettings);

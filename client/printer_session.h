@@ -64,6 +64,8 @@ class PrinterSession {
   // The scheduler's destination of the printer (empty for a PPD file), and whether there is one,
   // so that jobs can be submitted.
   const Destination& destination() const { return dest_; }
+  // The PPD's own defaults, before the user's lpoptions: what the queue prints without them.
+  const std::vector<JobOption>& ppdDefaults() const { return ppdDefaults_; }
   bool onServer() const { return onServer_; }
 
   // The panes save their values into the print settings, and they are stored as preset `name`,
@@ -96,6 +98,7 @@ class PrinterSession {
   wqdialog::DialogSession dialog_;
   Destination dest_;
   bool onServer_ = false;
+  std::vector<JobOption> ppdDefaults_;
   OpenStep failed_ = OpenStep::kNone;
   // The queue's remembered choices as they were before the panes were made (null: none).
   wq::OwnedRef<CFPropertyListRef> startingChoices_;

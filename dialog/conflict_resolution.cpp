@@ -147,7 +147,7 @@ bool setOptionResolving(DialogSession& session, const std::string& key, const st
         return false;
       }
       if (!cause.pane) {
-        const Cause pick{key, choice, choiceText(session.ppd(), key, choice), std::nullopt};
+        const Cause pick{key, choice, choiceText(session, key, choice), std::nullopt};
         unshown->push_back(Move{cause.key, cause.choice, to, {pick}, true});
       }
     }

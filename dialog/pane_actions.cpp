@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include "control_labels.h"
 #include "nearest_name.h"
 #include "ruled_out.h"
 #include "user_actions.h"
@@ -25,7 +26,13 @@ bool offersChoice(ppd_file_t* ppd, const std::string& key, const std::string& ch
                   std::string* error) {
   ppd_option_t* option = ppd != nullptr ? ppdFindOption(ppd, key.c_str()) : nullptr;
   if (option == nullptr || key != option->keyword) {
-    *error = "the PPD has no option " + key;
+    std::vector<std::string> keywords;
+    for (int g = 0; ppd != nullptr && g < ppd->num_groups; ++g)
+      for (int o = 0; o < ppd->groups[g].num_options; ++o)
+        keywords.push_back(ppd->groups[g].options[o].keyword);
+    const std::string nearest = nearestName(key, keywords);
+    *error =
+        "the PPD has no option " + key + (nearest.empty() ? "" : "; did you mean " + nearest + "?");
     return false;
   }
   const bool custom = choice.rfind("Custom.", 0) == 0;
@@ -93,7 +100,16 @@ PickAnswer answerPick(DialogSession& session, const std::string& key, const std:
       if (strcasecmp(other.c_str(), key.c_str()) == 0) answer.key = other;
     if (answer.key != key) found = findBoundControl(views, answer.key);
     if (found.control == nullptr) {
-      const std::string nearest = nearestName(key, shown);
+      // The user may have typed what the pane calls the control ("Staple").
+      std::string nearest;
+      for (const std::string& other : shown) {
+        const std::string name = controlName(session, other);
+        if (!name.empty() && strcasecmp(name.c_str(), key.c_str()) == 0) {
+          nearest = other + " (" + name + ")";
+          break;
+        }
+      }
+      if (nearest.empty()) nearest = nearestName(key, shown);
       answer.error = "no pane shows the option " + key +
                      (nearest.empty() ? "" : "; did you mean " + nearest + "?");
       return answer;

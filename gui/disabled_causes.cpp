@@ -1,7 +1,6 @@
 // Disabled controls and items explained through the dialog's causes.
 #include "disabled_causes.h"
 
-#include "control_labels.h"
 #include "ruled_out.h"
 #include "user_actions.h"
 #include "view_walk.h"
@@ -11,28 +10,6 @@ namespace wqgui {
 namespace {
 
 constexpr const char* kNoNamedCause = "Not available with the current choices";
-
-// "Media Type: Transparency (Setup)" as the window shows the cause's control; the dialog's own
-// text when no pane shows it (an installed option, the duplex setting).
-std::string causeText(wqdialog::DialogSession& session, const wqdialog::Cause& cause) {
-  std::vector<NSView*> roots;
-  for (const wqdialog::LoadedPane& pane : session.panes()) roots.push_back(pane.view);
-  const wqdialog::BoundControl bound = wqdialog::findBoundControl(roots, cause.key);
-  if (bound.control == nullptr)
-    return cause.text + " (" + wqdialog::causePlace(session.ppd(), cause) + ")";
-  const wqdialog::LoadedPane& pane = session.panes()[bound.root];
-  std::string name;
-  std::string shown;
-  if (auto* popUp = dynamic_cast<NSPopUpButton*>(bound.control)) {
-    name = labelName(labelOf(pane.view, popUp));
-    if (CFStringRef title = popUp->titleOfSelectedItem()) shown = WQStringToUTF8(title);
-  } else if (auto* box = dynamic_cast<NSButton*>(bound.control)) {
-    name = WQStringToUTF8(box->title());
-    shown = box->state() == 1 ? "On" : "Off";
-  }
-  if (name.empty() || shown.empty()) return cause.text + " (" + pane.title + ")";
-  return name + ": " + shown + " (" + pane.title + ")";
-}
 
 }  // namespace
 
@@ -44,10 +21,8 @@ std::string disabledCause(wqdialog::DialogSession& session, const NSControl* con
   const std::vector<wqdialog::Cause> causes =
       wqdialog::causesOf(session, key, item != nullptr ? &choice : nullptr);
   if (causes.empty()) return kNoNamedCause;
-  std::string text = "Ruled out by ";
-  for (size_t i = 0; i < causes.size(); ++i)
-    text += (i > 0 ? ", " : "") + causeText(session, causes[i]);
-  return text;
+  // The dialog's causes, each named as its pane labels its control.
+  return "Ruled out by " + wqdialog::describeCauses(session.ppd(), causes);
 }
 
 }  // namespace wqgui

@@ -46,6 +46,7 @@
 #include "settings_location.h"
 #include "text_rendering.h"
 #include "user_actions.h"
+#include "user_defaults.h"
 #include "window_launch.h"
 
 namespace wqhost {
@@ -66,7 +67,6 @@ using wqclient::rememberedSettingsFile;
 using wqclient::SaveResult;
 using wqclient::selectServer;
 using wqclient::standsForPPDChoices;
-using wqclient::storeUserDefaults;
 using wqclient::topLevelStringEntries;
 using wqclient::validPresetName;
 using wqdialog::changeOption;
@@ -347,10 +347,10 @@ class Program {
           return false;
         }
       }
-      reportJobOptionMoves(watch_->collect(),
-                           {answer.key, answer.choice,
-                            wqdialog::choiceText(session_.ppd(), answer.key, answer.choice),
-                            session_.panes()[answer.pane].title});
+      reportJobOptionMoves(
+          watch_->collect(),
+          {answer.key, answer.choice, wqdialog::choiceText(session_, answer.key, answer.choice),
+           session_.panes()[answer.pane].title});
     }
   }
 
@@ -361,7 +361,7 @@ class Program {
   bool checkOutsideChoice(const std::string& refused, const std::string& key,
                           const std::string& choice) {
     reportMoves(newMoves());
-    const wqdialog::Cause wanted{key, choice, wqdialog::choiceText(session_.ppd(), key, choice),
+    const wqdialog::Cause wanted{key, choice, wqdialog::choiceText(session_, key, choice),
                                  std::nullopt};
     std::vector<Move> moves;
     {
@@ -376,7 +376,7 @@ class Program {
         for (const Move& move : moves) {
           const wqdialog::BoundControl shown = wqdialog::findBoundControl(views, move.key);
           causes.push_back({move.key, move.from,
-                            wqdialog::choiceText(session_.ppd(), move.key, move.from),
+                            wqdialog::choiceText(session_, move.key, move.from),
                             shown.control != nullptr
                                 ? std::optional<std::string>(session_.panes()[shown.root].title)
                                 : std::nullopt});
@@ -526,7 +526,11 @@ class Program {
     return saved;
   }
   bool savePreset() {
-    return options_.savePreset.empty() || savePresetNamed(options_.savePreset, &error_);
+    if (options_.savePreset.empty()) return true;
+    if (!savePresetNamed(options_.savePreset, &error_)) return false;
+    err_ << "wqprint: preset \"" << options_.savePreset << "\" saved for queue \""
+         << session_.queue() << "\"\n";
+    return true;
   }
 
   // --make-default: the queue's current choices become the user's lpoptions defaults for it, so
@@ -543,9 +547,16 @@ class Program {
     for (const JobOption& option : topLevelStringEntries(session_.settings()))
       if (ppdFindOption(session_.ppd(), option.first.c_str()) != nullptr) choices.push_back(option);
     snapshot.restore();
-    if (!storeUserDefaults(printer_.destination(), choices, &error_)) return false;
-    err_ << "wqprint: " << choices.size() << " choice(s) stored as the lpoptions defaults of \""
-         << printer_.destination().identifier() << "\"\n";
+    // Only what differs from what the queue prints without the user's lpoptions is theirs.
+    const wqclient::DefaultsChange change =
+        wqclient::defaultsChange(choices, printer_.ppdDefaults(), printer_.destination().options);
+    if (!wqclient::storeDefaultsChange(printer_.destination(), change, &error_)) return false;
+    err_ << "wqprint: " << change.stored.size()
+         << " choice(s) stored as the lpoptions defaults of \""
+         << printer_.destination().identifier() << "\"";
+    if (!change.removed.empty())
+      err_ << ", " << change.removed.size() << " that no longer differ removed";
+    err_ << "\n";
     return true;
   }
 
@@ -690,6 +701,8 @@ class Program {
       snapshot.restore();
     } else if (options_.print) {
       *output = formatJobOptions(jobOptions());
+    } else if (!options_.savePreset.empty() || options_.makeDefault) {
+      // An action says what it did in its one line (savePreset, makeDefault), nothing more.
     } else {
       *output = renderSessionText(session_, log_.messages());
     }

@@ -38,13 +38,13 @@ TEST_F(WqprintEveryWay, JobOptionsAreCheckedLikePicksAndResolvedWithReportedMove
   };
   const std::vector<Case> cases = {
       {"sides=two-sided-long-edge", transparency,
-       "-o sides=two-sided-long-edge refused: Duplex=DuplexNoTumble conflicts with Paper Type: "
+       "-o sides=two-sided-long-edge refused: Duplex=DuplexNoTumble conflicts with Media Type: "
        "Transparency (Setup)",
        "MediaType"},
-      {"sides=two-sided-short-edge", transparency, "conflicts with Paper Type: Transparency",
+      {"sides=two-sided-short-edge", transparency, "conflicts with Media Type: Transparency",
        "MediaType"},
       {"Duplex=DuplexNoTumble", transparency,
-       "-o Duplex=DuplexNoTumble refused: Duplex=DuplexNoTumble conflicts with Paper Type: "
+       "-o Duplex=DuplexNoTumble refused: Duplex=DuplexNoTumble conflicts with Media Type: "
        "Transparency (Setup)",
        "MediaType"},
       {"media=A5", booklet, "-o media=A5 refused: PageSize=A5 conflicts with Booklet: Left Binding",
@@ -53,7 +53,7 @@ TEST_F(WqprintEveryWay, JobOptionsAreCheckedLikePicksAndResolvedWithReportedMove
       {"media=a4,bypass", booklet, "InputSlot=Bypass conflicts with Booklet: Left Binding",
        "ZRBooklet"},
       {"ZRStapleLocation=TopLeft", transparency,
-       "ZRStapleLocation=TopLeft conflicts with Paper Type: Transparency", "MediaType"},
+       "ZRStapleLocation=TopLeft conflicts with Media Type: Transparency", "MediaType"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.state;

@@ -86,7 +86,7 @@ TEST_F(WqprintRealPanes, IPPAttributesAreCheckedAsThePicksTheyStandFor) {
   } cases[] = {
       {{"--set", "MediaType=Transparency", "-o", "finishings=14"},
        1,
-       "-o finishings=14 refused: Jog=Set conflicts with Paper Type: Transparency"},
+       "-o finishings=14 refused: Jog=Set conflicts with Media Type: Transparency"},
       {{"--set", "MediaType=Transparency", "-o", "finishings=jog-offset"},
        1,
        "-o finishings=jog-offset refused: Jog=Set conflicts with"},
@@ -150,7 +150,7 @@ TEST_F(WqprintRealPanes, PicksReachTheJobAndConstraintsRefuseConflicts) {
   // Transparency (now stored) rules out offsetting each set: the Finishing pane disables it.
   result = run({"--set", "Jog=Set"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("Jog=Set conflicts with Paper Type: Transparency (Setup)"),
+  EXPECT_NE(result.err.find("Jog=Set conflicts with Media Type: Transparency (Setup)"),
             std::string::npos)
       << result.err;
   result = run({"--set", "ZRTandem=On"});

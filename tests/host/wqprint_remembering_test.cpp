@@ -58,6 +58,10 @@ TEST_F(WqprintRemembering, LookingWithAPickWritesNothing) {
     EXPECT_EQ(result.status, 0) << look.name << ": " << result.err;
     EXPECT_FALSE(remembered()) << look.name << " wrote the remembered settings";
   }
+  // Saving a preset is an action: one line says what it did, and nothing else is shown.
+  const ProgramResult saved = runRemembered({"--save-preset", "Plain"});
+  EXPECT_EQ(saved.out, "");
+  EXPECT_EQ(saved.err, "wqprint: preset \"Plain\" saved for queue \"#offline\"\n");
   // The preset alone was written, beside where the settings would be.
   EXPECT_TRUE(std::filesystem::exists(dir_.path() + "/config/wqseries/presets.plist"));
   // A later look shows the PPD's default again.

@@ -19,10 +19,11 @@ using nlohmann::json;
 
 class WqprintRoundTrip : public ::testing::Test {
  protected:
-  ProgramResult run(const std::string& ppd, std::vector<std::string> args) {
+  ProgramResult run(const std::string& ppd, std::vector<std::string> args,
+                    const std::string& input = "") {
     std::vector<std::string> all = {"--ppd", ppd, "--plugins", WQ_REAL_PLUGIN_DIR};
     all.insert(all.end(), args.begin(), args.end());
-    return runWqprint(dir_, all);
+    return runWqprint(dir_, all, input);
   }
   // The keys of the controls the panes show.
   std::set<std::string> shownKeys(const std::string& ppd, const std::vector<std::string>& state) {
@@ -117,6 +118,42 @@ TEST_F(WqprintRoundTrip, APickOfWhatAControlShowsSucceedsAndExplainAgreesWithRef
           << c.name << ": " << picked.err << " / " << explained.out;
     }
   }
+}
+
+// Keywords and choices are matched ignoring case, and an unknown one is answered with the nearest
+// keyword, the control the user named by its label, or the choices it may take, on the command
+// line and in the terminal session alike.
+TEST_F(WqprintRoundTrip, KeywordsIgnoreCaseAndUnknownOnesGetAHint) {
+  const ProgramResult loose = run(WQ_FAMILY_PPD, {"--set", "mediatype=thick", "--print"});
+  ASSERT_EQ(loose.status, 0) << loose.err;
+  EXPECT_NE(loose.out.find("MediaType=Thick\n"), std::string::npos) << loose.out;
+  EXPECT_EQ(loose.err, "");
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {{"--set", "MediaTyp=Thick"}, "no pane shows the option MediaTyp; did you mean MediaType?"},
+      {{"--set", "Staple=TopLeft"},
+       "no pane shows the option Staple; did you mean ZRStapleLocation (Staple)?"},
+      {{"--set", "MediaType=Thik"}, "MediaType has no choice \"Thik\" (offered: Plain, Recycled"},
+      {{"--explain", "Staple"}, "did you mean ZRStapleLocation (Staple)?"},
+      {{"--changed", "MediaTyp=Thick"}, "the PPD has no option MediaTyp; did you mean MediaType?"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult result = run(WQ_FAMILY_PPD, c.args);
+    EXPECT_EQ(result.status, 1) << c.args[1];
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << c.args[1] << ": " << result.err;
+  }
+  const ProgramResult session =
+      run(WQ_FAMILY_PPD, {"-i"}, "set Staple TopLeft\nset zrstaplelocation topleft\nduplex 4\n");
+  EXPECT_NE(session.out.find("did you mean ZRStapleLocation (Staple)?"), std::string::npos)
+      << session.out;
+  EXPECT_NE(session.out.find("ok: zrstaplelocation=topleft"), std::string::npos) << session.out;
+  EXPECT_NE(session.out.find("error: duplex takes 1|2|3: one-sided (1), two-sided long edge (2), "
+                             "two-sided short edge (3)"),
+            std::string::npos)
+      << session.out;
 }
 
 }  // namespace
