@@ -327,6 +327,13 @@ TEST_F(PropertyListFileTest, ValuesThatCannotBeKeptAreRefusedInEitherForm) {
   std::string error;
   EXPECT_EQ(WQPropertyListCreateFromFileXMLOrBinary(path, 0, &error), nullptr);
   EXPECT_NE(error.find("data that is not base64"), std::string::npos) << error;
+  // XML is held to the limit of values that binary files are held to.
+  std::string many = "<plist version=\"1.0\"><array>";
+  for (int i = 0; i < 1000000; ++i) many += "<true/>";
+  std::ofstream(path, std::ios::trunc) << many << "</array></plist>";
+  EXPECT_EQ(WQPropertyListCreateFromFileXMLOrBinary(path, 0, &error), nullptr);
+  EXPECT_NE(error.find("the property list holds more than 1000000 values"), std::string::npos)
+      << error;
 }
 
 TEST_F(PropertyListFileTest, ReadErrorsNameTheFileAndTheProblem) {
