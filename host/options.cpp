@@ -43,11 +43,16 @@ const std::map<std::string, std::string HostOptions::*>& stringOptions() {
 
 const std::map<std::string, bool HostOptions::*>& flagOptions() {
   static const std::map<std::string, bool HostOptions::*> table = {
-      {"--print", &HostOptions::print},         {"--json", &HostOptions::json},
-      {"--dry-run", &HostOptions::dryRun},      {"-i,--interactive", &HostOptions::interactive},
-      {"--help", &HostOptions::help},           {"--version", &HostOptions::version},
-      {"--forget", &HostOptions::forget},       {"--make-default", &HostOptions::makeDefault},
-      {"--presets", &HostOptions::listPresets}, {"--resolve", &HostOptions::resolve},
+      {"--print", &HostOptions::print},
+      {"--json", &HostOptions::json},
+      {"--dry-run", &HostOptions::dryRun},
+      {"-i,--interactive", &HostOptions::interactive},
+      {"--help", &HostOptions::help},
+      {"--version", &HostOptions::version},
+      {"--forget", &HostOptions::forget},
+      {"--make-default", &HostOptions::makeDefault},
+      {"--presets", &HostOptions::listPresets},
+      {"--resolve", &HostOptions::resolve},
       {"--gui", &HostOptions::gui},
   };
   return table;
@@ -149,6 +154,23 @@ std::string missingValueName(const CLI::ParseError& failure) {
 }
 
 }  // namespace
+
+bool isLookOrAction(const HostOptions& options) {
+  return options.json ||                               // --json
+         options.print ||                              // --print
+         !options.renderDir.empty() ||                 // --render
+         !options.explain.empty() ||                   // --explain
+         (options.dryRun && options.files.empty()) ||  // --dry-run without files
+         options.listPresets ||                        // --presets
+         !options.savePreset.empty() ||                // --save-preset
+         !options.deletePreset.empty() ||              // --delete-preset
+         options.makeDefault ||                        // --make-default
+         options.forget ||                             // --forget
+         options.version ||                            // --version
+         options.help ||                               // --help
+         options.interactive ||                        // -i
+         options.gui;                                  // --gui
+}
 
 bool parseKeyChoice(const std::string& text, KeyChoice* result) {
   const size_t equals = text.find('=');

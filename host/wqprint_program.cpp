@@ -482,11 +482,10 @@ class Program {
     return currentJobOptions(session_, userJobOptions(), dest_);
   }
 
-  // lp prints standard input when no file is named and something is piped in; a run that asks
-  // for something else to be shown or a terminal session reads no job from it.
+  // lp prints standard input when no file is named and something is piped in; a look or an
+  // action reads no job from it.
   bool readsPipedInput() const {
-    return paths_.inputIsPipe && onServer_ && !options_.interactive && !options_.json &&
-           !options_.print && options_.renderDir.empty();
+    return paths_.inputIsPipe && onServer_ && !isLookOrAction(options_);
   }
 
   // The job options that lp's own flags (-n, -P, -q) give, after and over the -o texts.
@@ -711,6 +710,11 @@ int runWqprint(const std::vector<std::string>& args, const ProgramPaths& paths, 
   if (!parseHostOptions(args, &options, &error)) {
     err << "wqprint: " << error << "\n";
     return kExitUsage;
+  }
+  error = closedStreamProblem(options, paths.closed);
+  if (!error.empty()) {
+    err << "wqprint: " << error << "\n";
+    return kExitFailure;
   }
   if (options.gui) return launchWindow(options, paths, out, err);
   if (options.help || options.version) {
