@@ -97,6 +97,44 @@ TEST(WqprintSilentServer, IsReportedAsNotAnsweringAfterTheTimeout) {
   EXPECT_LT(took, std::chrono::seconds(20));
 }
 
+// An X display that accepts connections and never answers (a listening socket nobody accepts
+// from): the window gives up within the timeout instead of waiting in GTK for ever.
+TEST(WqprintSilentDisplay, IsReportedAsNotAnsweringAfterTheTimeout) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int display = 100;  // X displays listen on TCP port 6000 + N: the first free N from here
+  for (; display < 2000; ++display) {
+    address.sin_port = htons(static_cast<uint16_t>(6000 + display));
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
+  }
+  ASSERT_LT(display, 2000);
+  ASSERT_EQ(listen(fd, 8), 0);
+  const std::string name = "127.0.0.1:" + std::to_string(display);
+
+  TempDir dir;
+  const auto started = std::chrono::steady_clock::now();
+  ProgramResult result = runProgram(
+      "/usr/bin/timeout",
+      {"60", WQPRINT_PATH, "--gui", "--ppd", WQ_FAMILY_PPD, "--plugins", WQ_REAL_PLUGIN_DIR},
+      {{"HOME", dir.path()},
+       {"XDG_CONFIG_HOME", dir.path()},
+       {"DISPLAY", name},
+       {"WAYLAND_DISPLAY", ""},
+       {"GDK_BACKEND", "x11"},
+       {"WQPRINT_SERVER_TIMEOUT", "1"}});
+  const auto took = std::chrono::steady_clock::now() - started;
+  close(fd);
+  EXPECT_EQ(result.status, 2) << result.err;
+  EXPECT_NE(result.err.find("wqprint: --gui cannot open the display \"" + name +
+                            "\": it did not answer within 1 s"),
+            std::string::npos)
+      << result.err;
+  EXPECT_LT(took, std::chrono::seconds(20));
+}
+
 }  // namespace
 }  // namespace wqtest
 
