@@ -5,6 +5,9 @@
 #include <cups/ppd.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace wqclient {
 
 void selectServer(const std::string& server) {
@@ -115,11 +118,18 @@ bool storeUserDefaults(const Destination& dest, const std::vector<JobOption>& op
   for (const JobOption& option : options)
     entry->num_options = cupsAddOption(option.first.c_str(), option.second.c_str(),
                                        entry->num_options, &entry->options);
+  errno = 0;
   const int stored = cupsSetDests2(CUPS_HTTP_DEFAULT, count, dests);
+  const int why = errno;
   cupsFreeDests(count, dests);
   if (stored != 0) {
-    *error = "cannot store the lpoptions defaults of \"" + dest.identifier() +
-             "\": " + cupsLastErrorString();
+    // A file that cannot be written leaves libcups's last IPP status as it was ("successful-ok"):
+    // the system's reason is errno's.
+    const bool ippFailed = cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
+    *error = "cannot store the lpoptions defaults of \"" + dest.identifier() + "\": " +
+             (ippFailed  ? cupsLastErrorString()
+              : why != 0 ? std::strerror(why)
+                         : "unknown error");
     return false;
   }
   return true;

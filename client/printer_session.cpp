@@ -30,8 +30,9 @@ bool PrinterSession::savePreset(PresetStore& presets, const std::string& name, s
   return presets.save(name, dialog_.settings(), warning, error);
 }
 
-std::vector<JobOption> PrinterSession::jobOptions(const std::vector<std::string>& userOptions) {
-  return currentJobOptions(dialog_, userOptions, dest_);
+std::vector<JobOption> PrinterSession::jobOptions(const std::vector<std::string>& userOptions,
+                                                  const std::vector<JobOption>& userPairs) {
+  return currentJobOptions(dialog_, userOptions, dest_, userPairs);
 }
 
 void PrinterSession::keepChoices(QueueMemory& memory) const {

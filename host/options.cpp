@@ -9,6 +9,7 @@
 #include <map>
 
 #include "job_options.h"
+#include "page_ranges.h"
 
 namespace wqhost {
 
@@ -255,6 +256,12 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* options
   }
   if (!options->fromQueue.empty() && options->preset.empty()) {
     *error = "--from-queue names the queue a --preset was saved on; give --preset NAME";
+    return false;
+  }
+  // Checked as the window checks its page range, before the scheduler would refuse the job.
+  if (!options->pages.empty() && !wqclient::validPageRanges(options->pages)) {
+    *error = "-P expects " + std::string(wqclient::kPageRangesAccepted) + "; got \"" +
+             options->pages + "\"";
     return false;
   }
   return true;

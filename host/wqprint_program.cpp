@@ -481,7 +481,9 @@ class Program {
 
   // The options a job would get now: shouldPrint on every pane, the options read, then the
   // panes' job-time copies taken back out of the settings that are remembered.
-  std::vector<JobOption> jobOptions() { return printer_.jobOptions(userJobOptions()); }
+  std::vector<JobOption> jobOptions() {
+    return printer_.jobOptions(options_.jobOptions, lpFlagOptions());
+  }
 
   // lp prints standard input when no file is named and something is piped in; a look or an
   // action reads no job from it.
@@ -489,13 +491,15 @@ class Program {
     return paths_.inputIsPipe && printer_.onServer() && !isLookOrAction(options_);
   }
 
-  // The job options that lp's own flags (-n, -P, -q) give, after and over the -o texts.
-  std::vector<std::string> userJobOptions() const {
-    std::vector<std::string> texts = options_.jobOptions;
-    if (options_.copies > 0) texts.push_back("copies=" + std::to_string(options_.copies));
-    if (!options_.pages.empty()) texts.push_back("page-ranges='" + options_.pages + "'");
-    if (options_.priority > 0) texts.push_back("job-priority=" + std::to_string(options_.priority));
-    return texts;
+  // The job options that lp's own flags (-n, -P, -q) give, after and over the -o texts: each a
+  // name and its value, never text for cupsParseOptions to split.
+  std::vector<JobOption> lpFlagOptions() const {
+    std::vector<JobOption> pairs;
+    if (options_.copies > 0) pairs.emplace_back("copies", std::to_string(options_.copies));
+    if (!options_.pages.empty()) pairs.emplace_back("page-ranges", options_.pages);
+    if (options_.priority > 0)
+      pairs.emplace_back("job-priority", std::to_string(options_.priority));
+    return pairs;
   }
 
   // Standard input, spooled whole into a temporary file that the job is printed from.

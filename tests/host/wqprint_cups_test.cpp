@@ -208,6 +208,13 @@ TEST_F(WqprintCups, TakesLpsFlagsAndPrintsStandardInput) {
   EXPECT_NE(ippFindAttribute(attributes, "page-ranges", IPP_TAG_RANGE), nullptr);
   ippDelete(attributes);
 
+  // Page ranges that would carry other options are refused before anything is submitted.
+  const int jobs = jobCount();
+  result = run({"-d", kQueue, "-n", "2", "-P", "1' copies='99", document_});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("-P expects page numbers from 1"), std::string::npos) << result.err;
+  EXPECT_EQ(jobCount(), jobs);
+
   // Piped in, with no file named; the job is titled as lp titles it.
   const std::string script = "cat \"$1\" | \"$2\" -h \"$3\" --plugins \"$4\" -d \"$5\"";
   result = runProgram(
@@ -281,6 +288,17 @@ TEST_F(WqprintCups, LivesWithLpoptions) {
   EXPECT_EQ(attributeText(attributes, "MediaType"), "Thick");
   EXPECT_EQ(attributeText(attributes, "ZRTonerSave"), "On");
   ippDelete(attributes);
+
+  // An lpoptions file that cannot be written is refused with the system's reason.
+  TempDir blocked;
+  blocked.write(".cups", "a file where the folder would be");
+  result = runWqprint(
+      blocked, {"-h", server, "--plugins", WQ_REAL_PLUGIN_DIR, "-d", kQueue, "--make-default"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find(std::string("cannot store the lpoptions defaults of \"") + kQueue +
+                            "\": Not a directory"),
+            std::string::npos)
+      << result.err;
 }
 
 TEST_F(WqprintCups, TheTerminalSessionPrintsOnTheQueue) {
