@@ -41,6 +41,7 @@
 #include "queue_memory.h"
 #include "settings_file.h"
 #include "settings_location.h"
+#include "stdin_spool.h"
 #include "text_rendering.h"
 #include "user_actions.h"
 #include "window_launch.h"
@@ -86,9 +87,6 @@ class Program {
         err_(err),
         prompt_(prompt),
         memory_(rememberedSettingsFile(options.settingsPath)) {}
-  ~Program() {
-    if (!spooled_.empty()) unlink(spooled_.c_str());
-  }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -504,16 +502,17 @@ class Program {
 
   // Standard input, spooled whole into a temporary file that the job is printed from.
   bool spoolStandardInput(std::string* path, std::string* error) {
-    const char* dir = std::getenv("TMPDIR");
-    std::string name =
-        std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/wqprint-stdin.XXXXXX";
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-      *error = "cannot spool standard input: " + std::string(std::strerror(errno));
+    // Named twice, standard input has nothing left the second time.
+    if (!spool_.path().empty()) {
+      *error = "standard input is empty (nothing was printed)";
       return false;
     }
-    spooled_ = name;
-    FILE* file = fdopen(fd, "wb");
+    const int spoolFd = spool_.create(spoolFolder(), error);
+    if (spoolFd < 0) return false;
+    const std::string& name = spool_.path();
+    // Written through a second descriptor: the spool's own keeps the file locked to the end.
+    const int fd = dup(spoolFd);
+    FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     char buffer[65536];
     size_t total = 0;
     while (in_.read(buffer, sizeof buffer) || in_.gcount() > 0) {
@@ -525,7 +524,7 @@ class Program {
                          !std::ferror(file) && (in_.eof() || in_.good());
     if (file != nullptr)
       std::fclose(file);
-    else
+    else if (fd >= 0)
       close(fd);
     if (!written) {
       *error = "cannot spool standard input to \"" + name + "\" (nothing was printed)";
@@ -541,6 +540,8 @@ class Program {
 
   // Prints files on the queue, as lp does; the panes' shouldPrint comes first.
   bool printFiles(const std::vector<std::string>& named, std::string* report, std::string* error) {
+    // Spool files of runs that were killed outright go once nobody holds them.
+    if (!options_.dryRun && printer_.onServer()) removeLeftoverSpools(spoolFolder());
     std::vector<std::string> files = named;
     for (std::string& file : files) {
       if (file == kStandardInputFile && !options_.dryRun && printer_.onServer() &&
@@ -692,7 +693,7 @@ class Program {
   static constexpr int kResolveRounds = 4;
   bool jobOptionsMovedChoices_ = false;  // --resolve moved choices for an -o option: save them
   std::vector<std::string> files_;       // the named files, or standard input when piped
-  std::string spooled_;  // standard input spooled for a job; removed when the run ends
+  StdinSpool spool_;  // standard input spooled for a job; removed when the run ends
   std::vector<std::string> submitted_;  // "request id is ..." of every job this run submitted
   wqclient::RunChanges changes_;        // what this run changed of its own, and so saves
   std::string error_;

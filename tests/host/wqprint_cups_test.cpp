@@ -465,6 +465,57 @@ TEST_F(WqprintCups, ALookOrAnActionNeverReadsPipedInputAsAJob) {
   EXPECT_EQ(jobCount(), before);
 }
 
+// A print of standard input spools it to a file that never outlives the run: removed on SIGINT,
+// SIGTERM and SIGHUP; left by SIGKILL, it is removed by the next printing run, while the file of
+// a run that is still reading stays.
+TEST_F(WqprintCups, TheSpoolOfStandardInputGoesWhateverEndsTheRun) {
+  const std::string script = R"sh(
+set -u
+wq=$1 server=$2 plugins=$3 queue=$4 tmp=$5 doc=$6
+export TMPDIR=$tmp
+spools() { ls "$tmp" | grep -c '^wqprint-stdin\.'; }
+# A run printing standard input that is never finished; once there are $2 spools and the file
+# $3 (if any) is gone, its pid is $pid and $w writes to it. Signals at their default actions, as
+# a terminal would have them.
+start() {
+  mkfifo "$tmp/fifo$1"
+  env --default-signal=INT,TERM,HUP "$wq" -h "$server" --plugins "$plugins" -d "$queue" - \
+    <"$tmp/fifo$1" >/dev/null 2>&1 &
+  pid=$!
+  exec {w}>"$tmp/fifo$1"
+  printf '%%!PS\n' >&$w
+  for i in $(seq 600); do
+    [ "$(spools)" -ge "$2" ] && [ ! -e "${3:-/nonexistent}" ] && return 0
+    sleep 0.1
+  done
+  echo "no spool"
+  exit 1
+}
+for sig in INT TERM HUP KILL; do
+  start $sig 1
+  kill -$sig $pid
+  wait $pid
+  exec {w}>&-
+  echo "$sig $(spools)"
+done
+# The next printing run removes what the killed one left; a sweep leaves a living run's file.
+left=$(ls "$tmp"/wqprint-stdin.*)
+start live 1 "$left"
+"$wq" -h "$server" --plugins "$plugins" -d "$queue" "$doc" >/dev/null || echo "print failed"
+echo "swept $(spools)"
+kill -TERM $pid
+wait $pid
+exec {w}>&-
+echo "end $(spools)"
+)sh";
+  TempDir tmp;
+  ProgramResult result = runProgram("/bin/bash",
+                                    {"-c", script, "-", WQPRINT_PATH, cupsd_->server(),
+                                     WQ_REAL_PLUGIN_DIR, kQueue, tmp.path(), document_},
+                                    {{"XDG_CONFIG_HOME", dir_.path()}, {"HOME", dir_.path()}});
+  EXPECT_EQ(result.out, "INT 0\nTERM 0\nHUP 0\nKILL 1\nswept 1\nend 0\n") << result.err;
+}
+
 // Order of a printing run: save, submit, report. A settings file that cannot be written is a
 // warning and the job still prints, on the command line and in the terminal session; a request
 // id that cannot be written is a failure that still names the job.
