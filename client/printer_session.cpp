@@ -11,7 +11,11 @@ bool PrinterSession::open(const OpenRequest& request, QueueMemory& memory,
     failed_ = step;
     return false;
   };
-  if (request.printer.ppdPath.empty() && !checkServer(error)) return fail(OpenStep::kServer);
+  if (request.printer.ppdPath.empty()) {
+    const std::string timeout = serverTimeoutWarning();
+    if (!timeout.empty()) warnings->push_back(timeout);
+    if (!checkServer(error)) return fail(OpenStep::kServer);
+  }
   if (!openPrinter(request.printer, dialog_, &dest_, &onServer_, error))
     return fail(OpenStep::kPrinter);
   std::string warning;
