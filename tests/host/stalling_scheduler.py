@@ -86,8 +86,7 @@ def pump(source, sink, watch):
                 continue
             document = document or DOCUMENT in seen
             if MODE == "upload-stall" and document:
-                stalled = True  # read no more of what the client sends
-                continue
+                stalled = True  # read no more of what the client sends after this
             if MODE == "upload-slow" and document:
                 time.sleep(len(chunk) / SLOW_RATE)
         try:
