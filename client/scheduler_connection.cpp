@@ -101,18 +101,20 @@ bool RequestDeadline::expired() {
 void RequestDeadline::watch() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!done_) {
-    if (!expired_ && Clock::now() < deadline_) {
-      wake_.wait_until(lock, deadline_);
-      continue;
+    if (!expired_) {
+      if (Clock::now() < deadline_) {
+        wake_.wait_until(lock, deadline_);
+        continue;
+      }
+      // The server still taking what was written (the end of a large document) is progress.
+      const int unsent = unsentBytes(http_);
+      if (unsent < unsent_) {
+        unsent_ = unsent;
+        deadline_ = Clock::now() + timeout_;
+        continue;
+      }
+      expired_ = true;
     }
-    // The server still taking what was written (the end of a large document) is progress too.
-    const int unsent = expired_ ? 0 : unsentBytes(http_);
-    if (unsent < unsent_) {
-      unsent_ = unsent;
-      deadline_ = Clock::now() + timeout_;
-      continue;
-    }
-    expired_ = true;
     // Only the descriptors are cut: libcups still owns them and closes them itself.
     if (peerLength_ != 0) cutSocketsTo(peer_, peerLength_);
     wake_.wait_for(lock, kRecut);
