@@ -1,8 +1,6 @@
 // lpoptions defaults that hold only the user's own changes.
 #include "user_defaults.h"
 
-#include <cups/cups.h>
-
 #include <map>
 
 namespace wqclient {
@@ -21,29 +19,6 @@ DefaultsChange defaultsChange(const std::vector<JobOption>& choices,
       change.removed.push_back(key);
   }
   return change;
-}
-
-bool storeDefaultsChange(const Destination& dest, const DefaultsChange& change,
-                         std::string* error) {
-  cups_dest_t* dests = nullptr;
-  int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-  const char* instance = dest.instance.empty() ? nullptr : dest.instance.c_str();
-  if (cupsGetDest(dest.name.c_str(), instance, count, dests) == nullptr)
-    count = cupsAddDest(dest.name.c_str(), instance, count, &dests);
-  cups_dest_t* entry = cupsGetDest(dest.name.c_str(), instance, count, dests);
-  for (const auto& [key, choice] : change.stored)
-    entry->num_options =
-        cupsAddOption(key.c_str(), choice.c_str(), entry->num_options, &entry->options);
-  for (const std::string& key : change.removed)
-    entry->num_options = cupsRemoveOption(key.c_str(), entry->num_options, &entry->options);
-  const int stored = cupsSetDests2(CUPS_HTTP_DEFAULT, count, dests);
-  cupsFreeDests(count, dests);
-  if (stored != 0) {
-    *error = "cannot store the lpoptions defaults of \"" + dest.identifier() +
-             "\": " + cupsLastErrorString();
-    return false;
-  }
-  return true;
 }
 
 }  // namespace wqclient

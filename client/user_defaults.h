@@ -1,12 +1,12 @@
 // The user's lpoptions defaults of a queue made from the dialog's choices (--make-default):
 // only what differs from what the queue prints without them is written, and an entry that no
-// longer differs is removed, so that lpoptions keeps the user's own changes and nothing more.
+// longer differs is removed (storeUserDefaults), so that lpoptions keeps the user's own changes
+// and nothing more.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "cups_access.h"
 #include "job_options.h"
 
 namespace wqclient {
@@ -22,9 +22,5 @@ struct DefaultsChange {
 DefaultsChange defaultsChange(const std::vector<JobOption>& choices,
                               const std::vector<JobOption>& queueDefaults,
                               const std::vector<JobOption>& lpoptions);
-
-// Writes `change` into the user's lpoptions for the destination (cupsSetDests): stored entries
-// set, removed ones dropped; every other entry and destination stays. False with *error.
-bool storeDefaultsChange(const Destination& dest, const DefaultsChange& change, std::string* error);
 
 }  // namespace wqclient
