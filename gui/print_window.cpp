@@ -24,6 +24,7 @@ namespace {
 constexpr const char* kWindowTitle = "Print";
 constexpr const char* kSummaryTitle = "Summary";
 constexpr const char* kLastUsedPreset = "Last Used Settings";
+constexpr int kStatusLines = 2;  // the lines an error message has before it ends in "…"
 constexpr int kMaxCopies = 9999;
 // Page names in the stack: the pane's index, so that titles may repeat.
 constexpr const char* kPanePagePrefix = "pane-";
@@ -189,11 +190,27 @@ void PrintWindow::build() {
   gtk_box_append(GTK_BOX(column), switcher_);
   gtk_box_append(GTK_BOX(column), stack_);
 
+  // Errors show in a place of their own that keeps the layout: always there, two lines high,
+  // as wide as the window already is (a long message wraps, then ends in "…", and its whole
+  // text is the tooltip), so that a message never widens or lengthens the window.
   status_ = gtk_label_new("");
   gtk_label_set_wrap(GTK_LABEL(status_), TRUE);
+  gtk_label_set_wrap_mode(GTK_LABEL(status_), PANGO_WRAP_WORD_CHAR);
+  gtk_label_set_lines(GTK_LABEL(status_), kStatusLines);
+  gtk_label_set_ellipsize(GTK_LABEL(status_), PANGO_ELLIPSIZE_END);
+  gtk_label_set_width_chars(GTK_LABEL(status_), 1);
+  gtk_label_set_max_width_chars(GTK_LABEL(status_), 1);
   gtk_label_set_xalign(GTK_LABEL(status_), 0);
+  gtk_label_set_yalign(GTK_LABEL(status_), 0);
+  gtk_widget_set_hexpand(status_, TRUE);
   gtk_widget_add_css_class(status_, "error");
-  gtk_widget_set_visible(status_, FALSE);
+  {
+    PangoLayout* layout = gtk_widget_create_pango_layout(status_, "X\nX");
+    int height = 0;
+    pango_layout_get_pixel_size(layout, nullptr, &height);
+    g_object_unref(layout);
+    gtk_widget_set_size_request(status_, -1, height);
+  }
   gtk_box_append(GTK_BOX(column), status_);
   gtk_box_append(GTK_BOX(column), buildButtons());
   gtk_window_set_child(GTK_WINDOW(window_), column);
@@ -318,6 +335,14 @@ void PrintWindow::showPanes() {
   for (const auto& view : paneViews_) scale = std::max(scale, view->neededScale());
   for (const auto& view : paneViews_) view->place(scale);
   refreshPrintButton();
+  // The window keeps its size across queues: the panes' place never gets smaller than the
+  // largest it has been.
+  int width = 0, height = 0;
+  gtk_widget_measure(stack_, GTK_ORIENTATION_HORIZONTAL, -1, nullptr, &width, nullptr, nullptr);
+  gtk_widget_measure(stack_, GTK_ORIENTATION_VERTICAL, -1, nullptr, &height, nullptr, nullptr);
+  stackWidth_ = std::max(stackWidth_, width);
+  stackHeight_ = std::max(stackHeight_, height);
+  gtk_widget_set_size_request(stack_, stackWidth_, stackHeight_);
 }
 
 void PrintWindow::clearPanes() {
@@ -358,7 +383,7 @@ void PrintWindow::refreshPrintButton() {
 
 void PrintWindow::showStatus(const std::string& message) {
   gtk_label_set_text(GTK_LABEL(status_), message.c_str());
-  gtk_widget_set_visible(status_, !message.empty());
+  gtk_widget_set_tooltip_text(status_, message.empty() ? nullptr : message.c_str());
   if (!message.empty()) *request_.err << "wqprint: " << message << "\n";
 }
 
@@ -375,9 +400,19 @@ void PrintWindow::pickPrinter(int index) {
 
 // A preset replaces the print settings and the panes restore from them, as --preset does.
 void PrintWindow::pickPreset(int index) {
-  if (index <= 0 || static_cast<size_t>(index) > presetNames_.size()) return;
+  if (index < 0 || static_cast<size_t>(index) > presetNames_.size()) return;
   std::string error;
   wqdialog::DialogSession& session = session_->dialog();
+  if (index == 0) {
+    // "Last Used Settings": the queue's remembered choices come back.
+    session.setPrintSettings(memory_->settingsFor(session.queue()));
+    session.restoreAll();
+    touched_ = false;
+    refreshAll();
+    presetPopUp_->setItems(presetItems(), 0);
+    showStatus("");
+    return;
+  }
   wqclient::PresetFromQueue from;
   from.offered = [&session](const std::string& key, const std::string& choice) {
     return wqclient::ppdOffers(session.ppd(), key, choice);

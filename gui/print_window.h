@@ -102,6 +102,8 @@ class PrintWindow {
   GtkWidget* stack_ = nullptr;
   GtkWidget* summary_ = nullptr;  // the Summary page's scrolled holder
   GtkWidget* status_ = nullptr;
+  int stackWidth_ = 0;  // the largest size the panes' place has had: it never shrinks
+  int stackHeight_ = 0;
   GtkWidget* printButton_ = nullptr;
   std::vector<std::unique_ptr<PaneView>> paneViews_;
 

@@ -126,10 +126,27 @@ def test_print(wqprint, plugins, shots):
 
 
 def test_cancel(wqprint, plugins, shots):
-    """A change, then Cancel from the keyboard: nothing printed, nothing saved."""
+    """A change, then a failed Print, whose error keeps the window's size and layout, then Cancel
+    from the keyboard: nothing printed, nothing saved."""
+    document = os.path.join(os.environ["HOME"], "a-report-whose-name-is-long-enough-to-be-wider-"
+                            "than-the-whole-window-when-it-is-written-out-in-an-error.ps")
+    with open(document, "w") as f:
+        f.write(DOCUMENT)
     window = window_driver.Window(
-        wqprint, ["-h", SERVER, "-d", FAMILY_QUEUE, "--plugins", plugins, write_document()], shots)
+        wqprint, ["-h", SERVER, "-d", FAMILY_QUEUE, "--plugins", plugins, document], shots)
     try:
+        window.wait("check box", "Collate")
+        before = window_driver.extents(window.frame)
+        switcher = window_driver.extents(window.wait("page tab", "Setup"))
+        os.unlink(document)
+        window.click(window.wait("push button", "Print"))
+        wait_for("the error", lambda: any(
+            acc.getRoleName() == "label" and "cannot" in acc.name and "long-enough" in acc.name
+            for acc in window_driver.walk(window.frame)))
+        assert window_driver.extents(window.frame)[2:] == before[2:], (
+            window_driver.extents(window.frame), before)
+        assert window_driver.extents(window.wait("page tab", "Setup")) == switcher
+        window.screenshot("print-failed")
         collate = window.wait("check box", "Collate")
         window.click(collate)
         wait_for("Collate to be checked", lambda: "checked" in states(window.wait("check box",
@@ -169,6 +186,20 @@ def test_preset(wqprint, plugins, shots):
         window.choose("Presets:", "Slides")
         wait_for("the preset's paper type",
                  lambda: window.popup_value(window.popup("Media Type:")) == "Transparency")
+        # Last Used Settings can be picked again after a preset, with the pointer and with the
+        # keyboard, and brings back the queue's remembered choices (here the PPD's).
+        window.choose("Presets:", "Last Used Settings")
+        wait_for("the remembered paper type",
+                 lambda: window.popup_value(window.popup("Media Type:")) == "Plain Paper")
+        window.choose("Presets:", "Slides")
+        wait_for("the preset again",
+                 lambda: window.popup_value(window.popup("Media Type:")) == "Transparency")
+        presets = window.popup("Presets:")
+        window.click(presets)
+        wait_for("the presets list", lambda: window.popover_items(presets).get("Last Used Settings"))
+        window.key("Home", "Return")
+        wait_for("the remembered paper type from the keyboard",
+                 lambda: window.popup_value(window.popup("Media Type:")) == "Plain Paper")
         window.key("Escape")
         status, out, err = window.finished()
     finally:
@@ -191,10 +222,13 @@ def test_switch(wqprint, plugins, shots):
         wqprint, ["-h", SERVER, "-d", FAMILY_QUEUE, "--plugins", plugins, write_document()], shots)
     try:
         window.wait("check box", "Collate")
+        size = window_driver.extents(window.frame)[2:]
         window.choose("Media Type:", "Transparency")
         window.choose("Printer:", SMALL_QUEUE)
         wait_for("the small printer's remembered paper type",
                  lambda: window.popup_value(window.popup("Media Type:")) == "Thick Paper")
+        # The window keeps its size for a printer with fewer controls.
+        assert window_driver.extents(window.frame)[2:] == size, (window_driver.extents(window.frame), size)
         assert window.find("check box", "Collate") is None, "the small printer has no Collate"
         window.popup("Wait Mode:")
         window.turn_to("Finishing")
