@@ -21,6 +21,9 @@ using wqclient::WindowRequest;
 
 namespace {
 
+// The Debian package that holds the window module.
+constexpr const char* kWindowPackage = "wqseries-print-window";
+
 // The first command-line option that asks for another output than the window, or null.
 const char* conflictingOption(const HostOptions& options) {
   if (options.json) return "--json";
@@ -94,7 +97,10 @@ int launchWindow(const HostOptions& options, const ProgramPaths& paths, std::ost
   if (entry == nullptr) {
     const char* why = dlerror();
     err << "wqprint: cannot load the window module \"" << path
-        << "\": " << (why != nullptr ? why : "not built") << "\n";
+        << "\": " << (why != nullptr ? why : "not built");
+    // Installed, the window ships in a package of its own.
+    if (runsInstalled()) err << " (it comes with the package " << kWindowPackage << ")";
+    err << "\n";
     return kExitFailure;
   }
   WindowRequest request;

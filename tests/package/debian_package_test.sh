@@ -44,6 +44,14 @@ if dpkg-deb -c "$work"/wqseries-print-dialog_*.deb | grep 'wqprint-window.so$' >
   echo "wqseries-print-dialog carries the window or depends on GTK"; exit 1
 fi
 
+# The print dialog recommends its window; the packages and wqprint --version say one version.
+dpkg-deb -f "$work"/wqseries-print-dialog_*.deb Recommends | grep -q 'wqseries-print-window' ||
+  { echo "wqseries-print-dialog does not recommend wqseries-print-window"; exit 1; }
+version=$(cd "$work/src" && dpkg-parsechangelog -S Version)
+for deb in "$work"/*.deb; do
+  [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || { echo "$deb is not version $version"; exit 1; }
+done
+
 root=$work/root
 for deb in "$work"/printer-driver-wqseries_*.deb "$work"/wqseries-print-dialog_*.deb; do
   dpkg-deb -x "$deb" "$root"
@@ -53,6 +61,16 @@ model_dir=$root$(cups-config --datadir)/model
 [ -x "$filter_dir/QVBrellinFilter" ] || { echo "no filter in the package"; exit 1; }
 [ -f "$model_dir/WQSeries.ppd" ] || { echo "no PPD in the package"; exit 1; }
 [ -x "$root/usr/bin/wqprint" ] || { echo "no wqprint in the package"; exit 1; }
+[ "$("$root/usr/bin/wqprint" --version)" = "wqprint $version" ] ||
+  { echo "wqprint --version says $("$root/usr/bin/wqprint" --version), the packages $version"; exit 1; }
+zcat "$root/usr/share/man/man1/wqprint.1.gz" | grep -q "\"WQSeries $version\"" ||
+  { echo "the manual page does not say version $version"; exit 1; }
+# Unpacked without the window package, --gui names the installed module and that package.
+said=$(DISPLAY=:987 HOME=$work XDG_CONFIG_HOME=$work/config "$root/usr/bin/wqprint" --gui \
+  --ppd "$model_dir/WQSeries.ppd" 2>&1 >/dev/null || true)
+grep -qF "cannot load the window module \"$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/wqseries/wqprint-window.so\"" <<<"$said" &&
+  grep -qF "(it comes with the package wqseries-print-window)" <<<"$said" ||
+  { echo "--gui without the window package says: $said"; exit 1; }
 HOME=$work XDG_CONFIG_HOME=$work/config "$root/usr/bin/wqprint" --ppd "$model_dir/WQSeries.ppd" \
   --json | grep -q '"bundle": "'"$root"'/usr/lib/.*/wqseries/PlugIns/SetupPane.bundle"' ||
   { echo "the unpacked wqprint does not load its unpacked bundles"; exit 1; }
