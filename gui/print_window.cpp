@@ -144,6 +144,9 @@ bool PrintWindow::openSession(size_t index, std::string* error) {
   for (const std::string& warning : warnings)
     *request_.err << "wqprint: warning: " << warning << "\n";
   if (!opened) return false;
+  // Remembered or default choices the panes' constraints moved are said, as on the command line.
+  for (const wqdialog::Move& move : session->movedAtOpen())
+    *request_.err << "wqprint: " << wqdialog::describeMove(session->dialog().ppd(), move) << "\n";
   if (session_ && touched_) session_->keepChoices(*memory_);
   touched_ = false;
   clearPanes();

@@ -141,8 +141,9 @@ class Session {
       if (hooks_.save && hooks_.save(&error)) {
         warned_ = false;
         out_ << "ok: the choices are remembered\n";
-      } else
-        out_ << "error: " << (hooks_.save ? error : "there is no settings file to save in") << "\n";
+      } else {
+        out_ << "error: " << (hooks_.save ? error : "nothing can be remembered here") << "\n";
+      }
     } else if (command == "save-preset" && args == 1) {
       if (hooks_.savePreset(words[1], &error))
         out_ << "ok: saved preset " << words[1] << "\n";

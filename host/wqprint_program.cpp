@@ -740,6 +740,10 @@ class Program {
     };
     hooks.changed = [this] { noteQueueChanged(); };
     hooks.save = [this](std::string* error) {
+      if (memory_.file().path.empty()) {
+        *error = "there is no settings file to remember in: set HOME or give --settings FILE";
+        return false;
+      }
       wqclient::RunActs acts;
       acts.remember = true;
       if (saveSettings(acts)) return true;

@@ -364,6 +364,10 @@ TEST_F(WqprintCups, TheTerminalSessionPrintsOnTheQueue) {
   EXPECT_EQ(attributeText(attributes, "MediaType"), "Transparency");
   EXPECT_EQ(attributeText(attributes, "ZRStapleLocation"), "None");
   ippDelete(attributes);
+  // Printing remembered the choices first, so leaving loses nothing and says nothing.
+  EXPECT_EQ(result.out.find("not remembered yet"), std::string::npos) << result.out;
+  EXPECT_NE(readFile(dir_.path() + "/config/wqseries/settings.plist").find("Transparency"),
+            std::string::npos);
 }
 
 TEST_F(WqprintCups, AConstraintRefusesAPickBeforeAnythingIsSubmitted) {
