@@ -1,14 +1,13 @@
 // The page-border block of pdftopdf, recognised at the start of a content stream and inset.
 #include "pdf_border_block.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
+#include <utility>
 
 namespace {
-
-// The block is short; only its head is matched, so the pattern never walks a whole page.
-constexpr size_t kBlockHead = 1024;
 
 const std::regex& BlockPattern() {
   static const std::regex pattern(
@@ -34,7 +33,13 @@ std::string Number(double value) {
 }  // namespace
 
 std::optional<std::string> InsetPdfBorderBlock(const std::string& content, PdfInset inset) {
-  const std::string head = content.substr(0, kBlockHead);
+  std::optional<PdfBorderHead> head = InsetPdfBorderHead(content.data(), content.size(), inset);
+  if (!head) return std::nullopt;
+  return head->text + content.substr(head->length);
+}
+
+std::optional<PdfBorderHead> InsetPdfBorderHead(const char* content, size_t size, PdfInset inset) {
+  const std::string head(content, std::min(size, kPdfBorderHeadSize));
   std::smatch block;
   if (!std::regex_search(head, block, BlockPattern())) return std::nullopt;
   const std::string text = block.str(0);
@@ -54,5 +59,5 @@ std::optional<std::string> InsetPdfBorderBlock(const std::string& content, PdfIn
     from = rect[0].second;
   }
   rewritten.append(from, text.cend());
-  return rewritten + content.substr(text.size());
+  return PdfBorderHead{text.size(), std::move(rewritten)};
 }
