@@ -174,6 +174,27 @@ bool IsBareRectangleEnd(const char* p, const char* end) {
   return p == end;
 }
 
+// "x y w h ESPrs" in plain form and a line end alone, which cannot hold the words that keep a
+// line as it is; its numbers go to v.
+bool ReadBareRectangle(const char* p, const char* end, float (&v)[4]) {
+  const char* rest = ReadPlainRectangle(p, end, v);
+  return rest != nullptr && IsBareRectangleEnd(rest, end);
+}
+
+// The rectangle v inset by 1/scale, written to out; 0 when it stays as it is.
+size_t InsetRectangle(const float (&v)[4], const BorderScale& state, char* out) {
+  if (!std::isfinite(state.scale) || state.scale == 0.0f) return 0;
+  const float x = v[0], y = v[1], w = v[2], h = v[3];
+  if (w == 0.0f || h == 0.0f) return 0;
+  const float d = 1.0f / state.scale;
+  const float nx = x + d, ny = y + d, nw = w - 2 * d, nh = h - 2 * d;
+  // "nan" or "inf" would not be PostScript; such a line is left as the job had it.
+  if (!std::isfinite(nx) || !std::isfinite(ny) || !std::isfinite(nw) || !std::isfinite(nh)) {
+    return 0;
+  }
+  return FormatRectangle({nx, ny, nw, nh}, out);
+}
+
 }  // namespace
 
 bool MayBeBorderLine(const char* piece, size_t size) {
@@ -198,35 +219,27 @@ bool ApplyScaleLine(const char* piece, size_t size, BorderScale* state) {
 }
 
 size_t RewriteBorderLine(const char* piece, size_t size, const BorderScale& state, char* out) {
-  if (!std::isfinite(state.scale) || state.scale == 0.0f) return 0;
   const char* end = piece + size;
   float v[4] = {0, 0, 0, 0};
-  const char* rest = ReadPlainRectangle(piece, end, v);
-  // "x y w h ESPrs" and a line end alone: the words that keep a line as it is cannot be in it.
-  if (rest == nullptr || !IsBareRectangleEnd(rest, end)) {
+  if (!ReadBareRectangle(piece, end, v)) {
     if (!Contains(piece, size, "ESPrs") || Contains(piece, size, "Stroke") ||
         Contains(piece, size, "rectstroke")) {
       return 0;
     }
-    if (rest == nullptr) {
+    if (ReadPlainRectangle(piece, end, v) == nullptr) {
       char text[kMaxPiece + 1];
       Terminate(piece, size, text);
       ScopedCLocale c_locale;
       if (sscanf(text, "%f %f %f %f ESPrs", &v[0], &v[1], &v[2], &v[3]) != 4) return 0;
     }
   }
-  const float x = v[0], y = v[1], w = v[2], h = v[3];
-  if (w == 0.0f || h == 0.0f) return 0;
-  const float d = 1.0f / state.scale;
-  const float nx = x + d, ny = y + d, nw = w - 2 * d, nh = h - 2 * d;
-  // "nan" or "inf" would not be PostScript; such a line is left as the job had it.
-  if (!std::isfinite(nx) || !std::isfinite(ny) || !std::isfinite(nw) || !std::isfinite(nh)) {
-    return 0;
-  }
-  return FormatRectangle({nx, ny, nw, nh}, out);
+  return InsetRectangle(v, state, out);
 }
 
 size_t ApplyBorderRules(const char* piece, size_t size, BorderScale* state, char* out) {
+  // A bare rectangle line holds no "translate": the scale rule has nothing to look at.
+  float v[4];
+  if (ReadBareRectangle(piece, piece + size, v)) return InsetRectangle(v, *state, out);
   ApplyScaleLine(piece, size, state);
   return RewriteBorderLine(piece, size, *state, out);
 }

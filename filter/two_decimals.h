@@ -53,9 +53,8 @@ inline size_t FormatTwoDecimals(float value, char* out) {
   } else {
     *--d = static_cast<char>('0' + whole);
   }
-  const size_t length = static_cast<size_t>(digits + sizeof digits - d);
-  memcpy(p, d, length);
-  p += length;
+  // A few bytes: a loop, not a call.
+  while (d < digits + sizeof digits) *p++ = *d++;
   *p++ = '.';
   memcpy(p, two_decimals_detail::kPairs + 2 * cents, 2);
   return static_cast<size_t>(p + 2 - out);
