@@ -16,7 +16,6 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <set>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -193,11 +192,15 @@ int InsetPdfBorders(QPDF& pdf) {
       if (!(x_scale > 0) || !(y_scale > 0) || !std::isfinite(x_scale) || !std::isfinite(y_scale))
         continue;
       const PdfInset by{1.0 / x_scale, 1.0 / y_scale};
+      // Only the head decides; a plain Flate form is decoded whole only when it is written. Data
+      // that zlib finds damaged in the head goes the way qpdf decodes it, whatever that says.
+      std::shared_ptr<Buffer> raw;
+      std::optional<std::string> decoded;
       if (IsPlainFlate(stream)) {
-        // Only the head decides; the whole is decoded once, when it is written.
-        std::shared_ptr<Buffer> raw = stream.getRawStreamData();
-        const std::optional<std::string> decoded = InflateHead(*raw, kPdfBorderHeadSize);
-        if (!decoded) throw std::runtime_error("damaged stream data in " + stream.unparse());
+        raw = stream.getRawStreamData();
+        decoded = InflateHead(*raw, kPdfBorderHeadSize);
+      }
+      if (decoded) {
         std::optional<PdfBorderHead> head =
             InsetPdfBorderHead(decoded->data(), decoded->size(), by);
         if (!head) continue;

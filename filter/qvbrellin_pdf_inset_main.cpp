@@ -18,20 +18,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "job_copy.h"
 #include "page_border_option.h"
 #include "pdf_border_pass.h"
 #include "pdf_job_source.h"
 
 namespace {
-
-// Copies `from` to `to` whole. False on a read or write error.
-bool CopyStream(FILE* from, FILE* to) {
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, from)) > 0)
-    if (std::fwrite(buffer, 1, n, to) != n) return false;
-  return !std::ferror(from) && std::fflush(to) == 0;
-}
 
 // A new temporary file in the scheduler's temporary folder (TMPDIR, else /tmp), as libcups'
 // cupsTempFd makes them; its path goes to `name`. -1 when none can be made.
@@ -66,13 +58,8 @@ class JobFile {
     const int fd = TempFd(&name);
     if (fd < 0) return;
     temporary_ = name;
-    FILE* out = fdopen(fd, "wb");
-    if (out == nullptr) {
-      close(fd);
-      return;
-    }
-    const bool copied = CopyStream(stdin, out);
-    if (std::fclose(out) == 0 && copied) path_ = name;
+    const bool copied = CopyJob(STDIN_FILENO, fd) == CopyResult::kDone;
+    if (close(fd) == 0 && copied) path_ = name;
   }
   ~JobFile() {
     if (!temporary_.empty()) unlink(temporary_.c_str());
@@ -90,9 +77,10 @@ class JobFile {
 
 enum class Written { kInset, kNothing, kFailed };
 
-// Copies the file open as `from` to `to` whole from its start. False on a read or write error.
-bool CopyFile(FILE* from, FILE* to) {
-  return std::fseek(from, 0, SEEK_SET) == 0 && CopyStream(from, to);
+// Copies the file open as `from` to standard output whole from its start. False on a read or
+// write error.
+bool CopyToOutput(int from) {
+  return lseek(from, 0, SEEK_SET) == 0 && CopyJob(from, STDOUT_FILENO) == CopyResult::kDone;
 }
 
 // Writes the job at `path` to standard output with its borders inset, when it has any.
@@ -124,7 +112,7 @@ Written WriteWithInsetBorders(const std::string& path) {
     writer.write();
     if (std::fflush(out) != 0)
       throw std::runtime_error(std::string("temporary file: ") + strerror(errno));
-    if (!CopyFile(out, stdout)) {
+    if (!CopyToOutput(fd)) {
       std::fputs("ERROR: unable to write the print file\n", stderr);
       return Written::kFailed;
     }
@@ -165,13 +153,13 @@ int main(int argc, char* argv[]) {
     }
   }
   // No border to correct: the job goes on byte for byte.
-  FILE* in = std::fopen(job.path().c_str(), "rb");
-  if (in == nullptr) {
+  const int in = open(job.path().c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
     std::perror("ERROR: unable to open print file");
     return 1;
   }
-  const bool copied = CopyStream(in, stdout);
-  std::fclose(in);
+  const bool copied = CopyToOutput(in);
+  close(in);
   if (!copied) {
     std::fputs("ERROR: unable to write the print file\n", stderr);
     return 1;
