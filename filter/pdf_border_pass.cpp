@@ -15,7 +15,9 @@
 #include <qpdf/Pl_Flate.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <set>
+#include <qpdf/QPDFXRefEntry.hh>
+#include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -108,42 +110,99 @@ std::optional<std::string> InflateHead(const Buffer& raw, size_t limit) {
 
 // Hands each inset form its data when the writer asks for it: its border block replaced, the
 // rest as the job had it. A plain Flate form is held as the job stored it, still compressed,
-// and decoded again here; only other forms are held decoded. So memory grows with the job's
-// own size, not with its pages' decoded content.
+// and decoded again here; only other forms are held decoded. All of it lies in a few large
+// blocks, so memory grows with the job's own size, not with its pages' decoded content or
+// with the number of forms.
 class InsetForms : public QPDFObjectHandle::StreamDataProvider {
  public:
+  explicit InsetForms(std::shared_ptr<PdfJobSource> job) : job_(std::move(job)) {}
+
+  // A form compressed with plain Flate whose stored bytes lie in the job file, `size` of them at
+  // `offset`: only where they are is kept.
+  void AddInFile(QPDFObjGen og, qpdf_offset_t offset, size_t size, const PdfBorderHead& head) {
+    Add(og, head, nullptr, size, true, offset);
+  }
   // A form whose data is `raw`, compressed with plain Flate.
-  void AddCompressed(QPDFObjGen og, std::shared_ptr<Buffer> raw, PdfBorderHead head) {
-    forms_.emplace(og, Form{std::move(head), std::move(raw), true});
+  void AddCompressed(QPDFObjGen og, const Buffer& raw, const PdfBorderHead& head) {
+    Add(og, head, raw.getBuffer(), raw.getSize(), true, -1);
   }
   // A form whose data, decoded, is `decoded`.
-  void AddDecoded(QPDFObjGen og, const Buffer& decoded, PdfBorderHead head) {
-    auto rest = std::make_shared<Buffer>(decoded.getSize() - head.length);
-    memcpy(rest->getBuffer(), decoded.getBuffer() + head.length, rest->getSize());
-    forms_.emplace(og, Form{std::move(head), std::move(rest), false});
+  void AddDecoded(QPDFObjGen og, const Buffer& decoded, const PdfBorderHead& head) {
+    Add(og, head, decoded.getBuffer() + head.length, decoded.getSize() - head.length, false, -1);
   }
 
   void provideStreamData(QPDFObjGen const& og, Pipeline* pipeline) override {
-    const Form& form = forms_.at(og);
-    pipeline->writeString(form.head.text);
-    if (!form.compressed) {
-      pipeline->write(form.data->getBuffer(), form.data->getSize());
+    const auto form = std::lower_bound(forms_.begin(), forms_.end(), og,
+                                       [](const Form& f, const QPDFObjGen& g) { return f.og < g; });
+    if (form == forms_.end() || form->og != og)
+      throw std::logic_error("no inset form " + og.unparse());
+    pipeline->write(form->text, form->text_size);
+    if (!form->compressed) {
+      pipeline->write(form->data, form->data_size);
       pipeline->finish();
       return;
     }
+    std::unique_ptr<unsigned char[]> read;
+    const unsigned char* data = form->data;
+    if (form->file_offset >= 0) {
+      read.reset(new unsigned char[form->data_size]);
+      if (!job_->ReadAt(form->file_offset, form->data_size, read.get()))
+        throw std::runtime_error("the job file changed while it was written");
+      data = read.get();
+    }
     // The decoded stream less the bytes the old block took.
-    SkipHead rest(pipeline, form.head.length);
+    SkipHead rest(pipeline, form->head_length);
     Pl_Flate inflate("inset form", &rest, Pl_Flate::a_inflate);
-    inflate.write(form.data->getBuffer(), form.data->getSize());
+    inflate.write(data, form->data_size);
     inflate.finish();
   }
 
  private:
   struct Form {
-    PdfBorderHead head;
-    std::shared_ptr<Buffer> data;  // raw when compressed, else the decoded rest
+    QPDFObjGen og;
+    const unsigned char* text;  // the new block
+    const unsigned char* data;  // raw when compressed, else the decoded rest; null: in the file
+    qpdf_offset_t file_offset;  // where the raw data lies in the job file, or -1
+    size_t text_size;
+    size_t data_size;
+    size_t head_length;  // the old block's
     bool compressed;
   };
+
+  static constexpr size_t kBlock = 1 << 20;
+
+  void Add(QPDFObjGen og, const PdfBorderHead& head, const unsigned char* data, size_t size,
+           bool compressed, qpdf_offset_t file_offset) {
+    unsigned char* text =
+        Keep(reinterpret_cast<const unsigned char*>(head.text.data()), head.text.size());
+    const unsigned char* kept = data != nullptr ? Keep(data, size) : nullptr;
+    const Form form{og, text, kept, file_offset, head.text.size(), size, head.length, compressed};
+    // Pages draw their forms mostly in the order of their numbers: the place is nearly always
+    // the end.
+    auto at = forms_.end();
+    if (!forms_.empty() && og < forms_.back().og) {
+      at = std::lower_bound(forms_.begin(), forms_.end(), og,
+                            [](const Form& f, const QPDFObjGen& g) { return f.og < g; });
+    }
+    forms_.insert(at, form);
+  }
+
+  // A copy of the bytes in the current block, or in a block of their own when they are large.
+  unsigned char* Keep(const unsigned char* bytes, size_t size) {
+    if (size > kBlock / 4) {
+      big_.emplace_back(new unsigned char[size]);
+      memcpy(big_.back().get(), bytes, size);
+      return big_.back().get();
+    }
+    if (blocks_.empty() || used_ + size > kBlock) {
+      blocks_.emplace_back(new unsigned char[kBlock]);
+      used_ = 0;
+    }
+    unsigned char* copy = blocks_.back().get() + used_;
+    memcpy(copy, bytes, size);
+    used_ += size;
+    return copy;
+  }
 
   // Passes on what follows the first `skip` bytes written to it.
   class SkipHead : public Pipeline {
@@ -160,8 +219,49 @@ class InsetForms : public QPDFObjectHandle::StreamDataProvider {
     size_t skip_;
   };
 
-  std::map<QPDFObjGen, Form> forms_;
+  std::shared_ptr<PdfJobSource> job_;
+  std::vector<Form> forms_;  // in the order of their object numbers
+  std::vector<std::unique_ptr<unsigned char[]>> blocks_, big_;
+  size_t used_ = 0;
 };
+
+// Where the job file holds `raw` as a stream's data, the stream being the object that starts at
+// `object` ("N G obj ... stream" and a line end just before the data); -1 when it does not hold
+// it as it is (an encrypted job, say).
+qpdf_offset_t RawDataOffset(PdfJobSource& job, qpdf_offset_t object, const Buffer& raw) {
+  constexpr size_t kDictionaryWindow = 8192;
+  unsigned char window[kDictionaryWindow];
+  size_t n = kDictionaryWindow;
+  while (n > 0 && !job.ReadAt(object, n, window)) n /= 2;
+  const std::string_view text(reinterpret_cast<const char*>(window), n);
+  for (size_t at = text.find("stream"); at != std::string_view::npos;
+       at = text.find("stream", at + 1)) {
+    size_t data = at + 6;
+    if (data < n && text[data] == '\r') ++data;
+    if (data >= n || text[data] != '\n') continue;
+    ++data;
+    const qpdf_offset_t offset = object + static_cast<qpdf_offset_t>(data);
+    std::unique_ptr<unsigned char[]> stored(new unsigned char[raw.getSize()]);
+    if (job.ReadAt(offset, raw.getSize(), stored.get()) &&
+        memcmp(stored.get(), raw.getBuffer(), raw.getSize()) == 0) {
+      return offset;
+    }
+    return -1;
+  }
+  return -1;
+}
+
+// Adds og to the sorted `seen`; false when it was there already.
+bool FirstLook(std::vector<QPDFObjGen>* seen, QPDFObjGen og) {
+  if (seen->empty() || seen->back() < og) {
+    seen->push_back(og);
+    return true;
+  }
+  const auto at = std::lower_bound(seen->begin(), seen->end(), og);
+  if (at != seen->end() && *at == og) return false;
+  seen->insert(at, og);
+  return true;
+}
 
 // The form XObject that a page's resources give `name`, or a null handle.
 QPDFObjectHandle FormNamed(QPDFPageObjectHelper& page, const std::string& name) {
@@ -175,17 +275,20 @@ QPDFObjectHandle FormNamed(QPDFPageObjectHelper& page, const std::string& name) 
 
 }  // namespace
 
-int InsetPdfBorders(QPDF& pdf) {
+int InsetPdfBorders(QPDF& pdf, const std::shared_ptr<PdfJobSource>& job) {
   int inset = 0;
-  std::set<QPDFObjGen> done;  // a form drawn by several sheets is inset once
-  const auto forms = std::make_shared<InsetForms>();
+  std::map<QPDFObjGen, QPDFXRefEntry> xref;
+  if (job) xref = pdf.getXRefTable();
+  // Forms looked at, in the order of their numbers: a form drawn by several sheets is inset once.
+  std::vector<QPDFObjGen> done;
+  const auto forms = std::make_shared<InsetForms>(job);
   for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
     Placements placements;
     page.parseContents(&placements);
     for (const auto& [name, matrix] : placements.drawn) {
       QPDFObjectHandle stream = FormNamed(page, name);
       if (!stream.isInitialized()) continue;
-      if (!done.insert(stream.getObjGen()).second) continue;
+      if (!FirstLook(&done, stream.getObjGen())) continue;
       const Matrix placed = Times(FromArray(stream.getDict().getKey("/Matrix")), matrix);
       const double x_scale = std::hypot(placed.a, placed.b);
       const double y_scale = std::hypot(placed.c, placed.d);
@@ -204,13 +307,22 @@ int InsetPdfBorders(QPDF& pdf) {
         std::optional<PdfBorderHead> head =
             InsetPdfBorderHead(decoded->data(), decoded->size(), by);
         if (!head) continue;
-        forms->AddCompressed(stream.getObjGen(), std::move(raw), std::move(*head));
+        const auto entry = xref.find(stream.getObjGen());
+        const qpdf_offset_t stored =
+            entry != xref.end() && entry->second.getType() == 1 && raw->getSize() > 0
+                ? RawDataOffset(*job, entry->second.getOffset(), *raw)
+                : -1;
+        if (stored >= 0) {
+          forms->AddInFile(stream.getObjGen(), stored, raw->getSize(), *head);
+        } else {
+          forms->AddCompressed(stream.getObjGen(), *raw, *head);
+        }
       } else {
         const std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
         std::optional<PdfBorderHead> head = InsetPdfBorderHead(
             reinterpret_cast<const char*>(data->getBuffer()), data->getSize(), by);
         if (!head) continue;
-        forms->AddDecoded(stream.getObjGen(), *data, std::move(*head));
+        forms->AddDecoded(stream.getObjGen(), *data, *head);
       }
       stream.replaceStreamData(forms, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
       ++inset;

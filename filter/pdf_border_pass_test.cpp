@@ -147,11 +147,15 @@ TEST(PdfBorderPass, WritesTheJobAsTheFirstPassDid) {
   const int first_count = FirstInsetPdfBorders(first);
   const std::string expected = Written(first);
 
-  QPDF pdf;
-  pdf.processInputSource(std::make_shared<PdfJobSource>(job.path()));
-  EXPECT_EQ(InsetPdfBorders(pdf), first_count);
   EXPECT_EQ(first_count, 38);  // less the form without a border and the one no sheet draws
-  EXPECT_TRUE(Written(pdf) == expected);
+  // Forms read again from the job file when written, and forms held until then.
+  for (const bool from_file : {true, false}) {
+    QPDF pdf;
+    const auto source = std::make_shared<PdfJobSource>(job.path());
+    pdf.processInputSource(source);
+    EXPECT_EQ(InsetPdfBorders(pdf, from_file ? source : nullptr), first_count);
+    EXPECT_TRUE(Written(pdf) == expected) << from_file;
+  }
 }
 
 TEST(PdfJobSource, ReadsAsQpdfsOwnSourceDoes) {

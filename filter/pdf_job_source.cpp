@@ -13,8 +13,8 @@
 namespace {
 // Parsing jumps between an object's place and the cross-reference table; a few blocks of this
 // size hold both ends and the stream data being copied.
-constexpr qpdf_offset_t kBlockSize = 64 * 1024;
-constexpr unsigned kBlocks = 8;
+constexpr qpdf_offset_t kBlockSize = 16 * 1024;
+constexpr unsigned kBlocks = 4;
 }  // namespace
 
 struct PdfJobSource::Block {
@@ -138,6 +138,21 @@ size_t PdfJobSource::read(char* buffer, size_t length) {
     offset_ += static_cast<qpdf_offset_t>(n);
   }
   return done;
+}
+
+bool PdfJobSource::ReadAt(qpdf_offset_t offset, size_t size, unsigned char* out) {
+  if (offset < 0 || offset > size_ || static_cast<qpdf_offset_t>(size) > size_ - offset)
+    return false;
+  while (size > 0) {
+    const Block& block = BlockAt(offset);
+    const qpdf_offset_t into = offset - block.start;
+    const size_t n = std::min(size, static_cast<size_t>(block.size - into));
+    memcpy(out, block.bytes.get() + into, n);
+    out += n;
+    size -= n;
+    offset += static_cast<qpdf_offset_t>(n);
+  }
+  return true;
 }
 
 void PdfJobSource::unreadCh(char) {

@@ -24,6 +24,10 @@ class PdfJobSource : public InputSource {
   size_t read(char* buffer, size_t length) override;
   void unreadCh(char ch) override;
 
+  // Copies `size` bytes at `offset` to `out` without moving the read position; false when they
+  // run past the end of the file. Throws as read() does when the file cannot be read.
+  bool ReadAt(qpdf_offset_t offset, size_t size, unsigned char* out);
+
  private:
   struct Block;
   // The cached block holding offset (below size_), read in when missing.

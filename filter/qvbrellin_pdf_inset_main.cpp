@@ -91,8 +91,9 @@ Written WriteWithInsetBorders(const std::string& path) {
     // at a time costs a sixth of a large job's run.
     static QPDF* const job = new QPDF;
     QPDF& pdf = *job;
-    pdf.processInputSource(std::make_shared<PdfJobSource>(path));
-    const int inset = InsetPdfBorders(pdf);
+    const auto source = std::make_shared<PdfJobSource>(path);
+    pdf.processInputSource(source);
+    const int inset = InsetPdfBorders(pdf, source);
     if (inset == 0) return Written::kNothing;
     // Written whole to a temporary file before any byte goes out, so a failure can still pass
     // the job on.
