@@ -13,6 +13,7 @@
 #include <qpdf/Buffer.hh>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/Pl_Flate.hh>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFXRefEntry.hh>
@@ -108,87 +109,87 @@ std::optional<std::string> InflateHead(const Buffer& raw, size_t limit) {
   return head;
 }
 
-// Hands each inset form its data when the writer asks for it: its border block replaced, the
-// rest as the job had it. A plain Flate form is held as the job stored it, still compressed,
-// and decoded again here; only other forms are held decoded. All of it lies in a few large
-// blocks, so memory grows with the job's own size, not with its pages' decoded content or
-// with the number of forms.
+// Hands each inset form its data when the writer asks for it: the form decoded, its border block
+// replaced. Held until then is only where the data lies and how far to inset it: a plain Flate
+// form whose stored bytes lie in the job file as they are is read again from there, another
+// plain Flate form is held as the job stored it, still compressed, and only other forms are held
+// decoded. So memory grows with the job's own size at most, not with its pages' content.
 class InsetForms : public QPDFObjectHandle::StreamDataProvider {
  public:
   explicit InsetForms(std::shared_ptr<PdfJobSource> job) : job_(std::move(job)) {}
 
-  // A form compressed with plain Flate whose stored bytes lie in the job file, `size` of them at
-  // `offset`: only where they are is kept.
-  void AddInFile(QPDFObjGen og, qpdf_offset_t offset, size_t size, const PdfBorderHead& head) {
-    Add(og, head, nullptr, size, true, offset);
+  // A plain Flate form whose stored bytes lie in the job file, `size` of them at `offset`.
+  void AddInFile(QPDFObjGen og, PdfInset inset, qpdf_offset_t offset, size_t size) {
+    Add({og, inset, nullptr, offset, size, true});
   }
-  // A form whose data is `raw`, compressed with plain Flate.
-  void AddCompressed(QPDFObjGen og, const Buffer& raw, const PdfBorderHead& head) {
-    Add(og, head, raw.getBuffer(), raw.getSize(), true, -1);
+  // A plain Flate form whose stored bytes are `raw`.
+  void AddCompressed(QPDFObjGen og, PdfInset inset, const Buffer& raw) {
+    Add({og, inset, Keep(raw.getBuffer(), raw.getSize()), -1, raw.getSize(), true});
   }
-  // A form whose data, decoded, is `decoded`.
-  void AddDecoded(QPDFObjGen og, const Buffer& decoded, const PdfBorderHead& head) {
-    Add(og, head, decoded.getBuffer() + head.length, decoded.getSize() - head.length, false, -1);
+  // Any other form, whose data decoded is `decoded`.
+  void AddDecoded(QPDFObjGen og, PdfInset inset, const Buffer& decoded) {
+    Add({og, inset, Keep(decoded.getBuffer(), decoded.getSize()), -1, decoded.getSize(), false});
   }
 
   void provideStreamData(QPDFObjGen const& og, Pipeline* pipeline) override {
-    const auto form = std::lower_bound(forms_.begin(), forms_.end(), og,
-                                       [](const Form& f, const QPDFObjGen& g) { return f.og < g; });
-    if (form == forms_.end() || form->og != og)
+    const auto form = std::lower_bound(forms_.begin(), forms_.end(), og, ByNumber);
+    if (form == forms_.end() || form->og != og) {
       throw std::logic_error("no inset form " + og.unparse());
-    pipeline->write(form->text, form->text_size);
-    if (!form->compressed) {
-      pipeline->write(form->data, form->data_size);
-      pipeline->finish();
-      return;
     }
     std::unique_ptr<unsigned char[]> read;
     const unsigned char* data = form->data;
-    if (form->file_offset >= 0) {
-      read.reset(new unsigned char[form->data_size]);
-      if (!job_->ReadAt(form->file_offset, form->data_size, read.get()))
+    if (data == nullptr) {
+      read.reset(new unsigned char[form->size]);
+      if (!job_->ReadAt(form->file_offset, form->size, read.get())) {
         throw std::runtime_error("the job file changed while it was written");
+      }
       data = read.get();
     }
-    // The decoded stream less the bytes the old block took.
-    SkipHead rest(pipeline, form->head_length);
-    Pl_Flate inflate("inset form", &rest, Pl_Flate::a_inflate);
-    inflate.write(data, form->data_size);
-    inflate.finish();
+    std::string decoded;
+    if (form->compressed) {
+      Pl_String out("inset form", nullptr, decoded);
+      Pl_Flate inflate("inset form", &out, Pl_Flate::a_inflate);
+      inflate.write(data, form->size);
+      inflate.finish();
+    } else {
+      decoded.assign(reinterpret_cast<const char*>(data), form->size);
+    }
+    // The same block as when the form was looked at: the same bytes, the same inset.
+    const std::optional<PdfBorderHead> head =
+        InsetPdfBorderHead(decoded.data(), decoded.size(), form->inset);
+    if (!head) throw std::logic_error("inset form " + og.unparse() + " lost its border");
+    pipeline->writeString(head->text);
+    pipeline->write(reinterpret_cast<const unsigned char*>(decoded.data()) + head->length,
+                    decoded.size() - head->length);
+    pipeline->finish();
   }
 
  private:
   struct Form {
     QPDFObjGen og;
-    const unsigned char* text;  // the new block
-    const unsigned char* data;  // raw when compressed, else the decoded rest; null: in the file
-    qpdf_offset_t file_offset;  // where the raw data lies in the job file, or -1
-    size_t text_size;
-    size_t data_size;
-    size_t head_length;  // the old block's
-    bool compressed;
+    PdfInset inset;
+    const unsigned char* data;  // null: in the job file
+    qpdf_offset_t file_offset;
+    size_t size;
+    bool compressed;  // plain Flate, else decoded
   };
+
+  static bool ByNumber(const Form& form, const QPDFObjGen& og) { return form.og < og; }
 
   static constexpr size_t kBlock = 1 << 20;
 
-  void Add(QPDFObjGen og, const PdfBorderHead& head, const unsigned char* data, size_t size,
-           bool compressed, qpdf_offset_t file_offset) {
-    unsigned char* text =
-        Keep(reinterpret_cast<const unsigned char*>(head.text.data()), head.text.size());
-    const unsigned char* kept = data != nullptr ? Keep(data, size) : nullptr;
-    const Form form{og, text, kept, file_offset, head.text.size(), size, head.length, compressed};
+  void Add(const Form& form) {
     // Pages draw their forms mostly in the order of their numbers: the place is nearly always
     // the end.
     auto at = forms_.end();
-    if (!forms_.empty() && og < forms_.back().og) {
-      at = std::lower_bound(forms_.begin(), forms_.end(), og,
-                            [](const Form& f, const QPDFObjGen& g) { return f.og < g; });
+    if (!forms_.empty() && form.og < forms_.back().og) {
+      at = std::lower_bound(forms_.begin(), forms_.end(), form.og, ByNumber);
     }
     forms_.insert(at, form);
   }
 
   // A copy of the bytes in the current block, or in a block of their own when they are large.
-  unsigned char* Keep(const unsigned char* bytes, size_t size) {
+  const unsigned char* Keep(const unsigned char* bytes, size_t size) {
     if (size > kBlock / 4) {
       big_.emplace_back(new unsigned char[size]);
       memcpy(big_.back().get(), bytes, size);
@@ -203,21 +204,6 @@ class InsetForms : public QPDFObjectHandle::StreamDataProvider {
     used_ += size;
     return copy;
   }
-
-  // Passes on what follows the first `skip` bytes written to it.
-  class SkipHead : public Pipeline {
-   public:
-    SkipHead(Pipeline* next, size_t skip) : Pipeline("skip border block", next), skip_(skip) {}
-    void write(unsigned char const* data, size_t size) override {
-      const size_t skipped = std::min(skip_, size);
-      skip_ -= skipped;
-      if (size > skipped) getNext()->write(data + skipped, size - skipped);
-    }
-    void finish() override { getNext()->finish(); }
-
-   private:
-    size_t skip_;
-  };
 
   std::shared_ptr<PdfJobSource> job_;
   std::vector<Form> forms_;  // in the order of their object numbers
@@ -304,25 +290,24 @@ int InsetPdfBorders(QPDF& pdf, const std::shared_ptr<PdfJobSource>& job) {
         decoded = InflateHead(*raw, kPdfBorderHeadSize);
       }
       if (decoded) {
-        std::optional<PdfBorderHead> head =
-            InsetPdfBorderHead(decoded->data(), decoded->size(), by);
-        if (!head) continue;
+        if (!InsetPdfBorderHead(decoded->data(), decoded->size(), by)) continue;
         const auto entry = xref.find(stream.getObjGen());
         const qpdf_offset_t stored =
             entry != xref.end() && entry->second.getType() == 1 && raw->getSize() > 0
                 ? RawDataOffset(*job, entry->second.getOffset(), *raw)
                 : -1;
         if (stored >= 0) {
-          forms->AddInFile(stream.getObjGen(), stored, raw->getSize(), *head);
+          forms->AddInFile(stream.getObjGen(), by, stored, raw->getSize());
         } else {
-          forms->AddCompressed(stream.getObjGen(), *raw, *head);
+          forms->AddCompressed(stream.getObjGen(), by, *raw);
         }
       } else {
         const std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
-        std::optional<PdfBorderHead> head = InsetPdfBorderHead(
-            reinterpret_cast<const char*>(data->getBuffer()), data->getSize(), by);
-        if (!head) continue;
-        forms->AddDecoded(stream.getObjGen(), *data, *head);
+        if (!InsetPdfBorderHead(reinterpret_cast<const char*>(data->getBuffer()), data->getSize(),
+                                by)) {
+          continue;
+        }
+        forms->AddDecoded(stream.getObjGen(), by, *data);
       }
       stream.replaceStreamData(forms, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
       ++inset;
