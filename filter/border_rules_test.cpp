@@ -83,7 +83,7 @@ TEST(BorderRules, RewritesRectangleLinesAndLeavesOthers) {
 TEST(BorderRules, ScaleLinesSetTheScaleFromTheirThirdNumber) {
   const float unchanged = 7.0f;
   const struct {
-    const char* in;
+    std::string in;
     float scale_after;
   } cases[] = {
       {"0 0 translate 0.5 0.5 scale\n", 0.5f},
@@ -106,7 +106,7 @@ TEST(BorderRules, ScaleLinesSetTheScaleFromTheirThirdNumber) {
       {"1e1\v2\ftranslate\r0.25 0.25 scale\n", 0.25f},
       {"+1 -2 translate 5e-1 1 scale\n", 0.5f},
       // The pattern's text ends at a zero byte.
-      {std::string("0 0 \0translate 0.5 0.5 scale\n", 29).c_str(), unchanged},
+      {std::string("0 0 \0translate 0.5 0.5 scale\n", 29), unchanged},
   };
   for (const auto& c : cases) {
     float after = 0;

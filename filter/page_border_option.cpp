@@ -71,7 +71,8 @@ BorderAsk ReadPageBorderAsk(const char* options) {
 bool AsksForPageBorders(const char* options) {
   const BorderAsk ask = ReadPageBorderAsk(options);
   if (ask != BorderAsk::kUnknown) return ask == BorderAsk::kYes;
-  // The few functions needed, from the library the scheduler itself runs on.
+  // The few functions needed, from the library the scheduler itself runs on. It stays loaded:
+  // libcups keeps state of its own for the rest of the process.
   void* cups = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
   if (cups == nullptr) return false;
   using Parse = int (*)(const char*, int, cups_option_t**);
@@ -88,6 +89,5 @@ bool AsksForPageBorders(const char* options) {
     asks = border != nullptr && std::string_view(border) != "none";
     free_options(count, parsed);
   }
-  dlclose(cups);
   return asks;
 }
