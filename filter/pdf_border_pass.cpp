@@ -23,65 +23,9 @@
 #include <vector>
 
 #include "pdf_border_block.h"
+#include "pdf_placements.h"
 
 namespace {
-
-// A PDF matrix [a b c d e f].
-struct Matrix {
-  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-};
-
-// first applied, then second (PDF's "first x second").
-Matrix Times(const Matrix& m, const Matrix& n) {
-  return {m.a * n.a + m.b * n.c, m.a * n.b + m.b * n.d,       m.c * n.a + m.d * n.c,
-          m.c * n.b + m.d * n.d, m.e * n.a + m.f * n.c + n.e, m.e * n.b + m.f * n.d + n.f};
-}
-
-Matrix FromArray(QPDFObjectHandle array) {
-  if (!array.isMatrix()) return {};
-  const QPDFObjectHandle::Matrix m = array.getArrayAsMatrix();
-  return {m.a, m.b, m.c, m.d, m.e, m.f};
-}
-
-// Follows the graphics state through a page's content and records, for each XObject name it
-// draws, the matrix in force (the last one, when a name is drawn more than once).
-class Placements : public QPDFObjectHandle::ParserCallbacks {
- public:
-  std::map<std::string, Matrix> drawn;
-
-  void handleObject(QPDFObjectHandle object) override {
-    if (!object.isOperator()) {
-      operands_.push_back(object);
-      return;
-    }
-    const std::string op = object.getOperatorValue();
-    if (op == "q") {
-      saved_.push_back(ctm_);
-    } else if (op == "Q") {
-      if (!saved_.empty()) {
-        ctm_ = saved_.back();
-        saved_.pop_back();
-      }
-    } else if (op == "cm" && operands_.size() == 6) {
-      double v[6];
-      bool numbers = true;
-      for (int i = 0; i < 6; ++i) {
-        numbers = numbers && operands_[i].isNumber();
-        if (numbers) v[i] = operands_[i].getNumericValue();
-      }
-      if (numbers) ctm_ = Times({v[0], v[1], v[2], v[3], v[4], v[5]}, ctm_);
-    } else if (op == "Do" && operands_.size() == 1 && operands_[0].isName()) {
-      drawn[operands_[0].getName()] = ctm_;
-    }
-    operands_.clear();
-  }
-  void handleEOF() override {}
-
- private:
-  Matrix ctm_;
-  std::vector<Matrix> saved_;
-  std::vector<QPDFObjectHandle> operands_;
-};
 
 // A plain Flate stream (no parameters) is decoded here with zlib, as qpdf would decode it.
 bool IsPlainFlate(QPDFObjectHandle stream) {
@@ -107,6 +51,43 @@ std::optional<std::string> InflateHead(const Buffer& raw, size_t limit) {
   inflateEnd(&z);
   if (!whole) return std::nullopt;
   return head;
+}
+
+// The whole of what inflating `raw` gives; nothing unless zlib reaches the end of the stream.
+std::optional<std::string> InflateAll(const Buffer& raw) {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return std::nullopt;
+  std::string out;
+  z.next_in = const_cast<unsigned char*>(raw.getBuffer());
+  z.avail_in = static_cast<uInt>(raw.getSize());
+  int status = Z_OK;
+  while (status == Z_OK) {
+    unsigned char chunk[4096];
+    z.next_out = chunk;
+    z.avail_out = sizeof chunk;
+    status = inflate(&z, Z_NO_FLUSH);
+    out.append(reinterpret_cast<char*>(chunk), sizeof chunk - z.avail_out);
+  }
+  inflateEnd(&z);
+  if (status != Z_STREAM_END) return std::nullopt;
+  return out;
+}
+
+// Reads where the page draws its XObjects from its content when that is one stream of plain
+// text, stored plainly or with plain Flate; false, having read nothing, otherwise.
+bool ReadPlainContent(QPDFPageObjectHelper& page, PdfPlacements* placements) {
+  QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+  if (!contents.isStream()) return false;
+  QPDFObjectHandle dict = contents.getDict();
+  if (dict.hasKey("/DecodeParms")) return false;
+  std::optional<std::string> text;
+  if (!dict.hasKey("/Filter")) {
+    const std::shared_ptr<Buffer> raw = contents.getRawStreamData();
+    text.emplace(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize());
+  } else if (IsPlainFlate(contents)) {
+    text = InflateAll(*contents.getRawStreamData());
+  }
+  return text && placements->ReadPlainText(*text);
 }
 
 // Hands each inset form its data when the writer asks for it: the form decoded, its border block
@@ -269,13 +250,13 @@ int InsetPdfBorders(QPDF& pdf, const std::shared_ptr<PdfJobSource>& job) {
   std::vector<QPDFObjGen> done;
   const auto forms = std::make_shared<InsetForms>(job);
   for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-    Placements placements;
-    page.parseContents(&placements);
+    PdfPlacements placements;
+    if (!ReadPlainContent(page, &placements)) page.parseContents(&placements);
     for (const auto& [name, matrix] : placements.drawn) {
       QPDFObjectHandle stream = FormNamed(page, name);
       if (!stream.isInitialized()) continue;
       if (!FirstLook(&done, stream.getObjGen())) continue;
-      const Matrix placed = Times(FromArray(stream.getDict().getKey("/Matrix")), matrix);
+      const PdfMatrix placed = Times(MatrixFromArray(stream.getDict().getKey("/Matrix")), matrix);
       const double x_scale = std::hypot(placed.a, placed.b);
       const double y_scale = std::hypot(placed.c, placed.d);
       if (!(x_scale > 0) || !(y_scale > 0) || !std::isfinite(x_scale) || !std::isfinite(y_scale))

@@ -5,7 +5,8 @@
 // Usage: pair_bench [--runs N] [--warmup N] [--stdin FILE] [--stdout FILE] [--label TEXT]
 //                   COMMAND... --vs COMMAND...
 // Each command runs without a shell; --stdin and --stdout name its standard input and output
-// (default: /dev/null for both; --stdout is truncated before each run).
+// (default: /dev/null for both; --stdout is truncated before each run). What it writes to
+// standard error is thrown away.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -39,8 +40,10 @@ Run RunOnce(const std::vector<char*>& command, const Setup& setup) {
     const int in = open(setup.in.c_str(), O_RDONLY);
     const int out = open(setup.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0) _exit(126);
+    const int err = open("/dev/null", O_WRONLY);
     dup2(in, 0);
     dup2(out, 1);
+    if (err >= 0) dup2(err, 2);
     close(in);
     close(out);
     execvp(command[0], command.data());
