@@ -30,18 +30,20 @@ bool Contains(const char* piece, size_t size, const char (&word)[N]) {
 
 // "%.2f %.2f %.2f %.2f ESPrs\r\n" of the four numbers; the length, or 0 when it does not fit.
 size_t FormatRectangle(const float (&v)[4], char* out) {
+  uint64_t units[4];
+  bool plain = true;
+  for (int i = 0; i < 4; ++i) plain = TwoDecimalsHundredths(v[i], &units[i]) && plain;
+  if (!plain) {
+    ScopedCLocale c_locale;
+    const int written =
+        snprintf(out, kRewriteCapacity, "%.2f %.2f %.2f %.2f ESPrs\r\n", v[0], v[1], v[2], v[3]);
+    return written > 0 && static_cast<size_t>(written) < kRewriteCapacity
+               ? static_cast<size_t>(written)
+               : 0;
+  }
   char* p = out;
-  for (const float n : v) {
-    const size_t length = FormatTwoDecimals(n, p);
-    if (length == 0) {
-      ScopedCLocale c_locale;
-      const int written =
-          snprintf(out, kRewriteCapacity, "%.2f %.2f %.2f %.2f ESPrs\r\n", v[0], v[1], v[2], v[3]);
-      return written > 0 && static_cast<size_t>(written) < kRewriteCapacity
-                 ? static_cast<size_t>(written)
-                 : 0;
-    }
-    p += length;
+  for (int i = 0; i < 4; ++i) {
+    p += WriteHundredths(std::signbit(v[i]), units[i], p);
     *p++ = ' ';
   }
   memcpy(p, "ESPrs\r\n", 7);

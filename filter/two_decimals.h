@@ -24,19 +24,26 @@ inline constexpr char kPairs[] =
     "8081828384858687888990919293949596979899";
 }  // namespace two_decimals_detail
 
-inline size_t FormatTwoDecimals(float value, char* out) {
-  if (!std::isfinite(value)) return 0;
+// FormatTwoDecimals in two steps, so that a caller writing several numbers can round them all
+// before writing any (the roundings then run side by side): the magnitude in hundredths, false
+// for values left to printf; then its text, with a sign when `negative`.
+inline bool TwoDecimalsHundredths(float value, uint64_t* units) {
+  if (!std::isfinite(value)) return false;
   // A float's 24-bit significand times 100 fits in a double's 53 bits, so the product is the
   // exact value in hundredths and a single rounding follows, as in printf: to nearest, ties to
   // even, in the default rounding mode. Below 2^52, adding and taking away 2^52 is that rounding.
   const double hundredths = std::fabs(static_cast<double>(value) * 100.0);
-  if (hundredths >= 1e15) return 0;
+  if (hundredths >= 1e15) return false;
   constexpr double kTwo52 = 4503599627370496.0;
   double shifted = hundredths + kTwo52;
   asm("" : "+x"(shifted));  // the sum is taken, not folded away with the difference
-  const auto units = static_cast<uint64_t>(shifted - kTwo52);
+  *units = static_cast<uint64_t>(shifted - kTwo52);
+  return true;
+}
+
+inline size_t WriteHundredths(bool negative, uint64_t units, char* out) {
   char* p = out;
-  if (std::signbit(value)) *p++ = '-';  // printf keeps the sign of values that round to zero
+  if (negative) *p++ = '-';
   const auto cents = static_cast<unsigned>(units % 100);
   uint64_t whole = units / 100;
   // The whole part's digits, two at a time from the right, into the end of a scratch buffer.
@@ -58,4 +65,11 @@ inline size_t FormatTwoDecimals(float value, char* out) {
   *p++ = '.';
   memcpy(p, two_decimals_detail::kPairs + 2 * cents, 2);
   return static_cast<size_t>(p + 2 - out);
+}
+
+inline size_t FormatTwoDecimals(float value, char* out) {
+  uint64_t units;
+  if (!TwoDecimalsHundredths(value, &units)) return 0;
+  // printf keeps the sign of values that round to zero.
+  return WriteHundredths(std::signbit(value), units, out);
 }
