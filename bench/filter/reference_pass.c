@@ -38,7 +38,7 @@ static void flush_out(void) {
   out_used = 0;
 }
 
-static void put(const char *p, size_t n) {
+static void put(const char* p, size_t n) {
   if (out_used + n > OUT_SIZE) flush_out();
   if (n > OUT_SIZE) {
     for (size_t done = 0; done < n;) {
@@ -74,11 +74,11 @@ static int refill(void) {
 
 /* Length of the complete piece at in_begin, or 0 when more input is needed to know it. */
 static size_t piece_size(void) {
-  const char *p = in_buf + in_begin;
+  const char* p = in_buf + in_begin;
   size_t avail = in_end - in_begin;
   size_t window = avail < MAX_PIECE ? avail : MAX_PIECE;
-  const char *lf = memchr(p, '\n', window);
-  const char *cr = memchr(p, '\r', lf ? (size_t)(lf - p) : window);
+  const char* lf = memchr(p, '\n', window);
+  const char* cr = memchr(p, '\r', lf ? (size_t)(lf - p) : window);
   if (cr) {
     size_t at = (size_t)(cr - p);
     if (at + 1 == MAX_PIECE) return MAX_PIECE;
@@ -90,15 +90,17 @@ static size_t piece_size(void) {
   return at_end ? avail : 0;
 }
 
-static int is_blank(char c) { return c == ' ' || c == '\t'; }
+static int is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
 
-static const char *skip_blanks(const char *p, const char *end) {
+static const char* skip_blanks(const char* p, const char* end) {
   while (p < end && is_blank(*p)) ++p;
   return p;
 }
 
 /* A plain decimal of at most seven digits followed by a blank; NULL for anything else. */
-static const char *plain_number(const char *p, const char *end, float *value) {
+static const char* plain_number(const char* p, const char* end, float* value) {
   static const float powers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
   int negative = 0, digits = 0, fraction = 0, point = 0;
   uint32_t mantissa = 0;
@@ -125,8 +127,8 @@ static const char *plain_number(const char *p, const char *end, float *value) {
 
 /* The first place word starts in p[0..n), or NULL: its first letter by memchr, the rest compared
  * (shorter set-up than memmem's, which these short words and lines do not repay). */
-static const char *find(const char *p, size_t n, const char *word, size_t length) {
-  const char *end = p + n;
+static const char* find(const char* p, size_t n, const char* word, size_t length) {
+  const char* end = p + n;
   while ((size_t)(end - p) >= length) {
     p = memchr(p, word[0], (size_t)(end - p) - length + 1);
     if (p == NULL) return NULL;
@@ -136,23 +138,23 @@ static const char *find(const char *p, size_t n, const char *word, size_t length
   return NULL;
 }
 
-static int has(const char *p, size_t n, const char *word) {
+static int has(const char* p, size_t n, const char* word) {
   return find(p, n, word, strlen(word)) != NULL;
 }
 
 /* The piece as a zero-terminated text, for the formatted-input patterns. */
-static void terminate(const char *p, size_t n, char *text) {
+static void terminate(const char* p, size_t n, char* text) {
   memcpy(text, p, n);
   text[n] = '\0';
 }
 
-static size_t two_decimals(float value, char *out) {
+static size_t two_decimals(float value, char* out) {
   double hundredths = (double)value * 100.0;
   if (!isfinite(value) || fabs(hundredths) >= 1e15) return 0;
   uint64_t units = (uint64_t)fabs(nearbyint(hundredths));
   char digits[20];
   int count = 0;
-  char *p = out;
+  char* p = out;
   if (signbit(value)) *p++ = '-';
   unsigned cents = (unsigned)(units % 100);
   uint64_t whole = units / 100;
@@ -167,13 +169,13 @@ static size_t two_decimals(float value, char *out) {
   return (size_t)(p - out);
 }
 
-static size_t format_rectangle(const float v[4], char *out) {
-  char *p = out;
+static size_t format_rectangle(const float v[4], char* out) {
+  char* p = out;
   for (int i = 0; i < 4; ++i) {
     size_t n = two_decimals(v[i], p);
     if (n == 0) {
-      int written = snprintf(out, REWRITE_SIZE, "%.2f %.2f %.2f %.2f ESPrs\r\n", v[0], v[1], v[2],
-                             v[3]);
+      int written =
+          snprintf(out, REWRITE_SIZE, "%.2f %.2f %.2f %.2f ESPrs\r\n", v[0], v[1], v[2], v[3]);
       return written > 0 && written < REWRITE_SIZE ? (size_t)written : 0;
     }
     p += n;
@@ -184,7 +186,7 @@ static size_t format_rectangle(const float v[4], char *out) {
 }
 
 /* The piece holds "translate". */
-static void scale_rule(const char *p, size_t n, float *scale) {
+static void scale_rule(const char* p, size_t n, float* scale) {
   if (!has(p, n, "scale")) return;
   const char *end = p + n, *q = p;
   float ignored, sx;
@@ -206,7 +208,7 @@ static void scale_rule(const char *p, size_t n, float *scale) {
 }
 
 /* The piece holds "ESPrs". */
-static size_t rectangle_rule(const char *p, size_t n, float scale, char *out) {
+static size_t rectangle_rule(const char* p, size_t n, float scale, char* out) {
   if (has(p, n, "Stroke") || has(p, n, "rectstroke")) return 0;
   if (!isfinite(scale) || scale == 0.0f) return 0;
   float v[4] = {0, 0, 0, 0};
@@ -230,8 +232,8 @@ static size_t rectangle_rule(const char *p, size_t n, float scale, char *out) {
 }
 
 /* Where word next starts at or after from, wholly before in_end; in_end when nowhere. */
-static size_t next_word(size_t from, const char *word, size_t length) {
-  const char *at = find(in_buf + from, in_end - from, word, length);
+static size_t next_word(size_t from, const char* word, size_t length) {
+  const char* at = find(in_buf + from, in_end - from, word, length);
   return at ? (size_t)(at - in_buf) : in_end;
 }
 
@@ -253,7 +255,7 @@ int main(void) {
       next_t = next_e = SIZE_MAX;
     }
     const size_t start = in_begin, end = in_begin + n;
-    const char *piece = in_buf + start;
+    const char* piece = in_buf + start;
     in_begin = end;
     if (first) {
       first = 0;
