@@ -179,6 +179,12 @@ bool IsBareRectangleEnd(const char* p, const char* end) {
 // "x y w h ESPrs" in plain form and a line end alone, which cannot hold the words that keep a
 // line as it is; its numbers go to v.
 bool ReadBareRectangle(const char* p, const char* end, float (&v)[4]) {
+  // Looked at from its end first: most other lines fail there at once.
+  const char* tail = end;
+  if (tail > p && tail[-1] == '\n') --tail;
+  if (tail > p && tail[-1] == '\r') --tail;
+  while (tail > p && IsBlank(tail[-1])) --tail;
+  if (tail - p < 5 || memcmp(tail - 5, "ESPrs", 5) != 0) return false;
   const char* rest = ReadPlainRectangle(p, end, v);
   return rest != nullptr && IsBareRectangleEnd(rest, end);
 }
