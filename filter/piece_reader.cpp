@@ -117,6 +117,15 @@ const char* ScanForWord(const char* from, const char* end) {
   return nullptr;
 }
 
+// Whether the piece ends in "ESPrs", blanks and its line end, as a border line does: then it holds
+// the word without a scan.
+bool EndsInRectangleWord(const char* from, const char* to) {
+  if (to > from && to[-1] == '\n') --to;
+  if (to > from && to[-1] == '\r') --to;
+  while (to > from && (to[-1] == ' ' || to[-1] == '\t')) --to;
+  return to - from >= 5 && memcmp(to - 5, kRectWord, 5) == 0;
+}
+
 const char* LastLineEnd(const char* from, const char* to) {
   const char* lf = static_cast<const char*>(memrchr(from, '\n', static_cast<size_t>(to - from)));
   // A CR can end the line only after the last LF.
@@ -216,7 +225,8 @@ std::string_view PieceReader::SkipPlainPieces() {
   if (const size_t size = CompletePieceSize(); size != 0) {
     known_piece_at_ = begin_;
     known_piece_size_ = size;
-    if (ScanForWord(begin_, begin_ + size) != nullptr) return {};
+    if (EndsInRectangleWord(begin_, begin_ + size) || ScanForWord(begin_, begin_ + size) != nullptr)
+      return {};
   }
   const char* target = FindBorderWord(begin_);
   if (target == nullptr) {
