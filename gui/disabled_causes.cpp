@@ -43,6 +43,11 @@ std::string disabledCause(wqdialog::DialogSession& session, const NSControl* con
   const std::string choice = wqdialog::representedText(item);
   const std::vector<wqdialog::Cause> causes =
       wqdialog::causesOf(session, key, item != nullptr ? &choice : nullptr);
+  return ruledOutText(session, causes);
+}
+
+std::string ruledOutText(wqdialog::DialogSession& session,
+                         const std::vector<wqdialog::Cause>& causes) {
   if (causes.empty()) return kNoNamedCause;
   std::string text = "Ruled out by ";
   for (size_t i = 0; i < causes.size(); ++i)

@@ -8,6 +8,7 @@
 #include "checked_output.h"
 #include "cups_access.h"
 #include "disabled_causes.h"
+#include "host_events.h"
 #include "page_ranges.h"
 #include "pane_actions.h"
 #include "presets.h"
@@ -15,7 +16,9 @@
 #include "server_check.h"
 #include "settings_file.h"
 #include "settings_location.h"
+#include "sheet_choices.h"
 #include "summary_view.h"
+#include "window_texts.h"
 
 namespace wqgui {
 
@@ -25,9 +28,12 @@ constexpr const char* kWindowTitle = "Print";
 constexpr const char* kSummaryTitle = "Summary";
 constexpr const char* kLastUsedPreset = "Last Used Settings";
 constexpr int kMaxCopies = 9999;
+constexpr guint kStateSeconds = 3;  // how often the queues' states are read again
 // Page names in the stack: the pane's index, so that titles may repeat.
 constexpr const char* kPanePagePrefix = "pane-";
 constexpr const char* kSummaryPage = "summary";
+constexpr const char* kLayoutPage = "layout";
+constexpr const char* kPaperPage = "paper";
 
 // Compact styling, so that the theme's widgets come close to the model's 26-point pop-ups on
 // a 32-point grid; the uniform scale covers the rest. Only sizes change, never colours.
@@ -71,6 +77,8 @@ GtkWidget* mnemonicButton(const char* text) {
 PrintWindow::PrintWindow(const wqhost::WindowRequest& request) : request_(request) {}
 
 PrintWindow::~PrintWindow() {
+  if (stateTimer_ != 0) g_source_remove(stateTimer_);
+  stateWork_.reset();
   clearPanes();
   if (window_ != nullptr) gtk_window_destroy(GTK_WINDOW(window_));
   printerPopUp_.reset();
@@ -147,6 +155,12 @@ bool PrintWindow::openSession(size_t index, std::string* error) {
   for (const std::string& warning : warnings)
     *request_.err << "wqprint: warning: " << warning << "\n";
   if (!loaded) return false;
+  // A remembered paper takes the road --paper takes, so that the PPD and the panes know it.
+  if (CFDictionaryContainsKey(session->printSettingsDictionary(),
+                              CFSTR(kPMDestinationPaperNameKey))) {
+    std::string ignored;  // a size this PPD lacks leaves its default
+    wqdialog::setDestinationPaper(*session, wqdialog::destinationPaper(*session), &ignored);
+  }
   if (session_ && touched_) memory_->keep(session_->printSettingsDictionary(), session_->queue());
   touched_ = false;
   clearPanes();
@@ -166,6 +180,7 @@ int PrintWindow::run() {
   loadCompactStyle();
   build();
   showPanes();
+  watchStates();
   loop_ = g_main_loop_new(nullptr, FALSE);
   gtk_window_present(GTK_WINDOW(window_));
   g_main_loop_run(loop_);
@@ -201,6 +216,30 @@ void PrintWindow::build() {
   gtk_widget_add_css_class(status_, "error");
   gtk_widget_set_visible(status_, FALSE);
   gtk_box_append(GTK_BOX(column), status_);
+
+  question_ = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+  questionText_ = gtk_label_new("");
+  gtk_label_set_wrap(GTK_LABEL(questionText_), TRUE);
+  gtk_label_set_xalign(GTK_LABEL(questionText_), 0);
+  gtk_widget_set_hexpand(questionText_, TRUE);
+  GtkWidget* dontPrint = mnemonicButton(tr("_Don't Print"));
+  GtkWidget* printAnyway = mnemonicButton(tr("Print _Anyway"));
+  g_signal_connect(dontPrint, "clicked", G_CALLBACK(+[](GtkButton*, gpointer self) {
+                     gtk_widget_set_visible(static_cast<PrintWindow*>(self)->question_, FALSE);
+                   }),
+                   this);
+  g_signal_connect(printAnyway, "clicked", G_CALLBACK(+[](GtkButton*, gpointer self) {
+                     auto* window = static_cast<PrintWindow*>(self);
+                     gtk_widget_set_visible(window->question_, FALSE);
+                     window->confirmed_ = true;
+                     window->print();
+                   }),
+                   this);
+  gtk_box_append(GTK_BOX(question_), questionText_);
+  gtk_box_append(GTK_BOX(question_), dontPrint);
+  gtk_box_append(GTK_BOX(question_), printAnyway);
+  gtk_widget_set_visible(question_, FALSE);
+  gtk_box_append(GTK_BOX(column), question_);
   gtk_box_append(GTK_BOX(column), buildButtons());
   gtk_window_set_child(GTK_WINDOW(window_), column);
 }
@@ -212,9 +251,7 @@ GtkWidget* PrintWindow::buildChoices() {
 
   GtkWidget* printerLabel = rowLabel("Printer:");
   printerPopUp_ = std::make_unique<PopUpButton>([this](int i) { pickPrinter(i); });
-  std::vector<PopUpItem> printers;
-  for (const Printer& printer : printers_) printers.push_back({printer.title, true, ""});
-  printerPopUp_->setItems(printers, static_cast<int>(printer_));
+  printerPopUp_->setItems(printerItems(), static_cast<int>(printer_));
   labelWith(printerPopUp_->widget(), printerLabel);
   gtk_grid_attach(GTK_GRID(grid), printerLabel, 0, 0, 1, 1);
   gtk_grid_attach(GTK_GRID(grid), printerPopUp_->widget(), 1, 0, 1, 1);
@@ -271,6 +308,17 @@ GtkWidget* PrintWindow::buildChoices() {
   gtk_box_append(GTK_BOX(pages), pageRange_);
   gtk_grid_attach(GTK_GRID(grid), pagesLabel, 0, 3, 1, 1);
   gtk_grid_attach(GTK_GRID(grid), pages, 1, 3, 1, 1);
+
+  // The printer's state, once the scheduler has said it.
+  GtkWidget* stateLabel = rowLabel(tr("Status:"));
+  printerState_ = gtk_label_new("");
+  gtk_label_set_xalign(GTK_LABEL(printerState_), 0);
+  gtk_label_set_wrap(GTK_LABEL(printerState_), TRUE);
+  gtk_label_set_max_width_chars(GTK_LABEL(printerState_), 70);
+  gtk_grid_attach(GTK_GRID(grid), stateLabel, 0, 4, 1, 1);
+  gtk_grid_attach(GTK_GRID(grid), printerState_, 1, 4, 1, 1);
+  gtk_widget_set_visible(stateLabel, onServer_);
+  gtk_widget_set_visible(printerState_, onServer_);
   return grid;
 }
 
@@ -305,6 +353,15 @@ GtkWidget* PrintWindow::buildButtons() {
 void PrintWindow::showPanes() {
   // The pages are added quietly: the first pane is brought up once, below.
   g_signal_handlers_block_by_func(stack_, reinterpret_cast<gpointer>(onPageShown), this);
+  // The window's own parts come first, as in the dialog; their controls are made when shown.
+  const SheetView::Handlers handlers{
+      [this](const std::string& key, const std::string& value) { chooseSheet(key, value); },
+      [this](int mode) { chooseDuplex(mode); },
+      [this](const std::string& paper) { choosePaper(paper); }};
+  layoutView_ = std::make_unique<SheetView>(SheetView::Part::kLayout, handlers);
+  paperView_ = std::make_unique<SheetView>(SheetView::Part::kPaper, handlers);
+  gtk_stack_add_titled(GTK_STACK(stack_), layoutView_->widget(), kLayoutPage, tr("Layout"));
+  gtk_stack_add_titled(GTK_STACK(stack_), paperView_->widget(), kPaperPage, tr("Paper"));
   for (size_t i = 0; i < session_->panes().size(); ++i) {
     auto view = std::make_unique<PaneView>(
         session_->panes()[i],
@@ -331,10 +388,14 @@ void PrintWindow::clearPanes() {
   if (stack_ == nullptr) return;
   g_signal_handlers_block_by_func(stack_, reinterpret_cast<gpointer>(onPageShown), this);
   for (const auto& view : paneViews_) gtk_stack_remove(GTK_STACK(stack_), view->widget());
+  for (const SheetView* view : {layoutView_.get(), paperView_.get()})
+    if (view != nullptr) gtk_stack_remove(GTK_STACK(stack_), view->widget());
   if (summary_ != nullptr) gtk_stack_remove(GTK_STACK(stack_), summary_);
   summary_ = nullptr;
   g_signal_handlers_unblock_by_func(stack_, reinterpret_cast<gpointer>(onPageShown), this);
   paneViews_.clear();
+  layoutView_.reset();
+  paperView_.reset();
 }
 
 // Every widget read back from the model.
@@ -344,6 +405,9 @@ void PrintWindow::refreshAll() {
     return disabledCause(session, control, item);
   };
   for (const auto& view : paneViews_) view->refresh(explain);
+  GtkWidget* shown = gtk_stack_get_visible_child(GTK_STACK(stack_));
+  for (SheetView* view : {layoutView_.get(), paperView_.get()})
+    if (view != nullptr && view->widget() == shown) view->refresh(session);
   // The Summary is made only while it is shown; turning to it makes it anew.
   if (summary_ != nullptr && gtk_stack_get_visible_child(GTK_STACK(stack_)) == summary_)
     gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(summary_), makeSummary(session));
@@ -354,6 +418,10 @@ void PrintWindow::refreshPrintButton() {
   if (!onServer_)
     why = "Print needs a scheduler queue: this printer is only the PPD file \"" + request_.ppdPath +
           "\" (open the window with -d QUEUE to print)";
+  else if (const wqhost::PrinterState* state = currentState();
+           state != nullptr && !state->accepting)
+    why = session_->queue() + " " + tr("does not accept jobs") +
+          (state->message.empty() ? std::string() : ": " + state->message);
   else if (request_.files.empty())
     why = "Nothing to print: name the files on the command line";
   else if (gtk_check_button_get_active(GTK_CHECK_BUTTON(rangePages_)) &&
@@ -374,9 +442,8 @@ void PrintWindow::pickPrinter(int index) {
   std::string error;
   // A printer that cannot be opened leaves the one in use selected, with the reason shown.
   if (openSession(static_cast<size_t>(index), &error)) showPanes();
-  std::vector<PopUpItem> printers;
-  for (const Printer& printer : printers_) printers.push_back({printer.title, true, ""});
-  printerPopUp_->setItems(printers, static_cast<int>(printer_));
+  printerPopUp_->setItems(printerItems(), static_cast<int>(printer_));
+  showStates(states_, "");
   showStatus(error);
 }
 
@@ -439,6 +506,36 @@ void PrintWindow::pick(const std::string& key, const std::string& choice) {
   showStatus(picked ? std::string() : key + "=" + choice + " refused: " + error);
 }
 
+void PrintWindow::chooseSheet(const std::string& key, const std::string& value) {
+  std::string error;
+  const bool chosen = wqdialog::setSheetChoice(session_->settings(), key, value, &error);
+  touched_ = touched_ || chosen;
+  afterSheetChange();
+  showStatus(error);
+}
+
+// The duplex mode goes as --duplex goes: the print settings, then the notification the panes
+// refresh on (their duplex constraints run then).
+void PrintWindow::chooseDuplex(int mode) {
+  wqdialog::setDuplexMode(*session_, mode);
+  touched_ = true;
+  afterSheetChange();
+  showStatus("");
+}
+
+// The paper goes as --paper goes, so that the panes' paper notification runs.
+void PrintWindow::choosePaper(const std::string& paper) {
+  std::string error;
+  const bool chosen = wqdialog::setDestinationPaper(*session_, paper, &error);
+  touched_ = touched_ || chosen;
+  afterSheetChange();
+  showStatus(error);
+}
+
+void PrintWindow::afterSheetChange() {
+  refreshAll();
+}
+
 // Turning to a pane brings it up (shouldHide on the one before, willShow on it).
 void PrintWindow::pageShown() {
   const char* name = gtk_stack_get_visible_child_name(GTK_STACK(stack_));
@@ -462,6 +559,14 @@ std::vector<std::string> PrintWindow::jobOptionTexts() const {
 // Prints as `wqprint -d QUEUE FILES` does: the settings are written first, then the job goes
 // to the scheduler; lp's line goes to standard output.
 void PrintWindow::print() {
+  if (const wqhost::PrinterState* state = currentState();
+      state != nullptr && state->state == "stopped" && !confirmed_) {
+    askBeforePrinting(session_->queue() + " " +
+                      tr("is stopped: the job waits until the printer is started again.") +
+                      (state->message.empty() ? std::string() : " (" + state->message + ")"));
+    return;
+  }
+  confirmed_ = false;
   std::string error;
   for (const std::string& file : request_.files)
     if (!wqhost::readableFile(file, &error)) {
@@ -499,6 +604,85 @@ void PrintWindow::print() {
     return;
   }
   close(0);
+}
+
+void PrintWindow::askBeforePrinting(const std::string& question) {
+  gtk_label_set_text(GTK_LABEL(questionText_), question.c_str());
+  gtk_widget_set_visible(question_, TRUE);
+}
+
+// The first read at once, then one every few seconds, each on the worker thread.
+void PrintWindow::watchStates() {
+  if (!request_.ppdPath.empty()) return;  // a PPD file has no scheduler behind it
+  stateWork_ = std::make_unique<BackgroundWork>();
+  readStates();
+  stateTimer_ = g_timeout_add_seconds(
+      kStateSeconds,
+      [](gpointer self) -> gboolean {
+        static_cast<PrintWindow*>(self)->readStates();
+        return G_SOURCE_CONTINUE;
+      },
+      this);
+}
+
+void PrintWindow::readStates() {
+  if (stateWork_->busy()) return;  // the last read has not come back yet
+  stateWork_->post([this, server = request_.server]() -> std::function<void()> {
+    auto states = std::make_shared<std::map<std::string, wqhost::PrinterState>>();
+    auto error = std::make_shared<std::string>();
+    wqhost::readPrinterStates(server, states.get(), error.get());
+    return [this, states, error] { showStates(std::move(*states), *error); };
+  });
+}
+
+const wqhost::PrinterState* PrintWindow::currentState() const {
+  if (!onServer_ || !statesKnown_) return nullptr;
+  const auto found = states_.find(dest_.name);
+  return found != states_.end() ? &found->second : nullptr;
+}
+
+static std::string stateWords(const wqhost::PrinterState& state) {
+  return state.state == "stopped"      ? tr("Stopped")
+         : state.state == "processing" ? tr("Printing")
+                                       : tr("Idle");
+}
+
+std::vector<PopUpItem> PrintWindow::printerItems() const {
+  std::vector<PopUpItem> items;
+  for (const Printer& printer : printers_) {
+    std::string title = printer.title;
+    if (const auto found = states_.find(
+            printer.request.destination.substr(0, printer.request.destination.find('/')));
+        statesKnown_ && !printer.request.destination.empty() && found != states_.end())
+      title += " — " + stateWords(found->second);
+    items.push_back({title, true, ""});
+  }
+  return items;
+}
+
+void PrintWindow::showStates(std::map<std::string, wqhost::PrinterState> states,
+                             const std::string& error) {
+  if (error.empty()) {
+    states_ = std::move(states);
+    statesKnown_ = true;
+  }
+  printerPopUp_->setItems(printerItems(), static_cast<int>(printer_));
+  std::string text;
+  if (!error.empty()) {
+    text = error;
+  } else if (const wqhost::PrinterState* state = currentState()) {
+    text = stateWords(*state) + "; " +
+           (state->accepting ? tr("accepts jobs") : tr("does not accept jobs")) + "; " +
+           std::to_string(state->jobsWaiting) + " " + tr("job(s) waiting");
+    if (!state->location.empty())
+      text += "; " + std::string(tr("Location:")) + " " + state->location;
+    if (!state->message.empty()) text += "; " + state->message;
+    for (const std::string& reason : state->reasons)
+      if (reason != "paused" || state->state != "stopped")  // "Stopped" says it already
+        text += "; " + tr(wqhost::reasonWords(reason));
+  }
+  gtk_label_set_text(GTK_LABEL(printerState_), text.c_str());
+  refreshPrintButton();
 }
 
 void PrintWindow::cancel() {

@@ -8,17 +8,21 @@
 
 #include <gtk/gtk.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "background_work.h"
 #include "dialog_session.h"
 #include "dialog_steps.h"
 #include "pane_view.h"
 #include "platform/owned_ref.h"
 #include "popup_button.h"
 #include "presets.h"
+#include "printer_state.h"
 #include "queue_memory.h"
+#include "sheet_view.h"
 #include "window_request.h"
 
 namespace wqgui {
@@ -52,12 +56,26 @@ class PrintWindow {
   void refreshPrintButton();
   void showStatus(const std::string& message);
 
+  // The scheduler's queue states, read off the main loop now and every few seconds.
+  void watchStates();
+  void readStates();
+  void showStates(std::map<std::string, wqhost::PrinterState> states, const std::string& error);
+  const wqhost::PrinterState* currentState() const;
+  std::vector<PopUpItem> printerItems() const;
+  // Print on a stopped queue asks first: the question and its two answers below the panes.
+  void askBeforePrinting(const std::string& question);
+
   void pickPrinter(int index);
   void pickPreset(int index);
   std::vector<PopUpItem> presetItems() const;
   void refreshSavePresetButton();
   void savePreset();
   void pick(const std::string& key, const std::string& choice);
+  // The Layout and Paper parts' picks: a job option, the duplex mode, the paper.
+  void chooseSheet(const std::string& key, const std::string& value);
+  void chooseDuplex(int mode);
+  void choosePaper(const std::string& paper);
+  void afterSheetChange();
   void pageShown();
   void print();
   // Cancel: says so, closes with status 1, prints and saves nothing.
@@ -103,8 +121,20 @@ class PrintWindow {
   GtkWidget* stack_ = nullptr;
   GtkWidget* summary_ = nullptr;  // the Summary page's scrolled holder
   GtkWidget* status_ = nullptr;
+  GtkWidget* printerState_ = nullptr;  // the state line above the panes
+  GtkWidget* question_ = nullptr;      // the question before printing to a stopped queue
+  GtkWidget* questionText_ = nullptr;
+  bool confirmed_ = false;  // the user said to print to the stopped queue
   GtkWidget* printButton_ = nullptr;
   std::vector<std::unique_ptr<PaneView>> paneViews_;
+  std::unique_ptr<SheetView> layoutView_;
+  std::unique_ptr<SheetView> paperView_;
+
+  std::map<std::string, wqhost::PrinterState> states_;
+  bool statesKnown_ = false;
+  guint stateTimer_ = 0;
+  // Its thread ends first in the destructor, before what its results use goes.
+  std::unique_ptr<BackgroundWork> stateWork_;
 
   GMainLoop* loop_ = nullptr;
   int exitStatus_ = 1;  // cancelled unless printed

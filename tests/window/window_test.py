@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """wqprint's window on a real X server, acted on only through real input and read only through
 the accessibility tree. Runs inside run_in_x_session.sh and with_private_cupsd. Usage:
-  window_test.py print|cancel|switch|preset WQPRINT PLUGINS SHOTS_DIR
+  window_test.py print|cancel|switch|preset|layout|state WQPRINT PLUGINS SHOTS_DIR
 """
 import os
 import plistlib
@@ -192,7 +192,7 @@ def test_switch(wqprint, plugins, shots):
     try:
         window.wait("check box", "Collate")
         window.choose("Media Type:", "Transparency")
-        window.choose("Printer:", SMALL_QUEUE)
+        window.choose("Printer:", SMALL_QUEUE + " — Idle")
         wait_for("the small printer's remembered paper type",
                  lambda: window.popup_value(window.popup("Media Type:")) == "Thick Paper")
         assert window.find("check box", "Collate") is None, "the small printer has no Collate"
@@ -200,7 +200,7 @@ def test_switch(wqprint, plugins, shots):
         window.turn_to("Finishing")
         assert window.find("push button", "Staple:") is None, "the small printer cannot staple"
         window.screenshot("switch-small-Finishing")
-        window.choose("Printer:", FAMILY_QUEUE)
+        window.choose("Printer:", FAMILY_QUEUE + " — Idle")
         wait_for("the first printer's choice kept in memory",
                  lambda: window.popup_value(window.popup("Media Type:")) == "Transparency")
         window.turn_to("Finishing")
@@ -214,9 +214,125 @@ def test_switch(wqprint, plugins, shots):
         assert f.read() == before, "Cancel must leave the remembered settings as they were"
 
 
+def device_file(queue):
+    return os.path.join(os.environ["WQ_CUPS_DEVICES"], queue)
+
+
+def item_states(window, label, title):
+    """Opens the pop-up `label`, answers (states, description) of its item `title`, closes it."""
+    popup = window.popup(label)
+    window.click(popup)
+    item = wait_for("item %r of %r" % (title, label), lambda: window.popover_items(popup).get(title))
+    found = states(item), item.description
+    window.key("Escape")
+    wait_for("the list of %r to close" % label, lambda: not window.popover_items(popup))
+    return found
+
+
+def test_layout(wqprint, plugins, shots):
+    """The Layout and Paper parts: two-sided and Transparency rule each other out, shown with
+    their causes; a paper the panes' constraints know reaches them; 4-up with a border,
+    two-sided, A5 and landscape print as job options and come back for the queue."""
+    window = window_driver.Window(
+        wqprint, ["-h", SERVER, "-d", FAMILY_QUEUE, "--plugins", plugins, write_document()], shots)
+    try:
+        window.choose("Media Type:", "Transparency")
+        window.turn_to("Layout")
+        found, why = item_states(window, "Two-Sided:", "Long-Edge Binding")
+        assert "sensitive" not in found, "two-sided should be disabled with transparencies"
+        assert "Media Type: Transparency (Setup)" in why, why
+        window.turn_to("Setup")
+        window.choose("Media Type:", "Plain Paper")
+
+        window.turn_to("Layout")
+        window.choose("Two-Sided:", "Long-Edge Binding")
+        window.choose("Pages per Sheet:", "4")
+        window.choose("Border:", "Single Line")
+        window.screenshot("5-Layout")
+        window.turn_to("Setup")
+        found, why = item_states(window, "Media Type:", "Transparency")
+        assert "sensitive" not in found, "Transparency should be disabled when two-sided"
+        assert "Long-Edge Binding (duplex setting)" in why, why
+
+        # The paper goes to the panes: A5 rules stapling out on Finishing.
+        window.turn_to("Paper")
+        window.choose("Paper Size:", "A5 (148 × 210 mm)")
+        window.choose("Orientation:", "Landscape")
+        window.screenshot("6-Paper")
+        window.turn_to("Finishing")
+        staple = window.popup("Staple:")
+        assert "sensitive" not in states(staple), "A5 should rule stapling out"
+        assert "Media Size: A5 (paper size)" in staple.description, staple.description
+        window.turn_to("Summary")
+        window.wait("label", "Single Line")
+        window.wait("label", "A5 (148 × 210 mm)")
+        window.click(window.wait("push button", "Print"))
+        status, out, err = window.finished()
+    finally:
+        window.close()
+    assert status == 0, "exit %d: %s" % (status, err)
+    job = int(re.match(r"request id is %s-(\d+)" % FAMILY_QUEUE, out).group(1))
+    attributes = wait_for("the job to complete", lambda: (
+        lambda a: a if a.get("job-state") in ("completed", "aborted", "canceled", "stopped")
+        else None)(job_attributes(job)), timeout=60)
+    assert attributes["job-state"] == "completed", attributes
+    for name, value in (("number-up", "4"), ("page-border", "single"),
+                        ("sides", "two-sided-long-edge"), ("PageSize", "A5"),
+                        ("orientation-requested", "landscape")):
+        assert attributes.get(name) == value, (name, attributes)
+    # The filter insets the borders it strokes: two decimals and CR LF on each border line.
+    with open(device_file(FAMILY_QUEUE), "rb") as f:
+        borders = re.findall(rb"\n[-0-9.]+ [-0-9.]+ [-0-9.]+ [-0-9.]+ ESPrs\r\n", f.read())
+    assert borders, "no inset border in the device file"
+    with open(settings_path(), "rb") as f:
+        remembered = plistlib.load(f)["WQSeriesPrintSettings"][FAMILY_QUEUE]
+    assert remembered.get("number-up") == "4" and remembered.get("page-border") == "single", \
+        remembered
+
+
+def admin(command, queue, *args):
+    subprocess.run([command, "-h", SERVER] + list(args) + [queue], check=True)
+
+
+def test_state(wqprint, plugins, shots):
+    """A stopped queue is shown as stopped, with its message, and asks before printing; a queue
+    that rejects jobs cannot be printed to, until it accepts them again (read while open)."""
+    admin("cupsdisable", FAMILY_QUEUE, "-r", "Service visit")
+    admin("cupsreject", SMALL_QUEUE, "-r", "Queue closed")
+    window = window_driver.Window(
+        wqprint, ["-h", SERVER, "-d", FAMILY_QUEUE, "--plugins", plugins, write_document()], shots)
+    try:
+        wait_for("the stopped state", lambda: any(
+            acc.getRoleName() == "label" and acc.name.startswith("Stopped;")
+            and "Service visit" in acc.name for acc in window_driver.walk(window.frame)))
+        assert window.popup_value(window.popup("Printer:")) == FAMILY_QUEUE + " — Stopped"
+        window.screenshot("7-Stopped")
+
+        window.choose("Printer:", SMALL_QUEUE + " — Idle")
+        wait_for("Print to be disabled", lambda: "sensitive" not in states(
+            window.wait("push button", "Print")))
+        assert "does not accept jobs: Queue closed" in window.wait("push button",
+                                                                   "Print").description
+        admin("cupsaccept", SMALL_QUEUE)
+        wait_for("Print to be enabled again", lambda: "sensitive" in states(
+            window.wait("push button", "Print")))
+
+        window.choose("Printer:", FAMILY_QUEUE + " — Stopped")
+        window.click(window.wait("push button", "Print"))
+        window.wait("push button", "Don't Print")
+        window.click(window.wait("push button", "Print Anyway"))
+        status, out, err = window.finished()
+    finally:
+        window.close()
+    assert status == 0, "exit %d: %s" % (status, err)
+    assert out.startswith("request id is %s-" % FAMILY_QUEUE), out
+    assert jobs_on(FAMILY_QUEUE), "the job waits on the stopped queue"
+
+
 if __name__ == "__main__":
     scenario, wqprint, plugins, shots = sys.argv[1:5]
     {"print": test_print, "cancel": test_cancel, "switch": test_switch,
-     "preset": test_preset}[scenario](
+     "preset": test_preset, "layout": test_layout,
+     "state": test_state}[scenario](
         wqprint, plugins, os.path.join(shots, scenario))
     print("ok:", scenario)
