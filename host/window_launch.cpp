@@ -20,6 +20,7 @@ const char* conflictingOption(const HostOptions& options) {
   if (options.dryRun) return "--dry-run";
   if (options.interactive) return "-i";
   if (!options.renderDir.empty()) return "--render";
+  if (!options.previewPath.empty()) return "--preview";
   if (!options.actions.empty()) return "--set/--changed";
   if (!options.savePreset.empty()) return "--save-preset";
   if (!options.preset.empty()) return "--preset";
