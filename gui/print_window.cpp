@@ -83,6 +83,7 @@ PrintWindow::~PrintWindow() {
   if (window_ != nullptr) gtk_window_destroy(GTK_WINDOW(window_));
   printerPopUp_.reset();
   presetPopUp_.reset();
+  preview_.reset();
   session_.reset();
   if (loop_ != nullptr) g_main_loop_unref(loop_);
 }
@@ -388,6 +389,8 @@ void PrintWindow::clearPanes() {
   if (stack_ == nullptr) return;
   g_signal_handlers_block_by_func(stack_, reinterpret_cast<gpointer>(onPageShown), this);
   for (const auto& view : paneViews_) gtk_stack_remove(GTK_STACK(stack_), view->widget());
+  if (preview_ != nullptr && gtk_widget_get_parent(preview_->widget()) != nullptr)
+    gtk_box_remove(GTK_BOX(gtk_widget_get_parent(preview_->widget())), preview_->widget());
   for (const SheetView* view : {layoutView_.get(), paperView_.get()})
     if (view != nullptr) gtk_stack_remove(GTK_STACK(stack_), view->widget());
   if (summary_ != nullptr) gtk_stack_remove(GTK_STACK(stack_), summary_);
@@ -407,7 +410,10 @@ void PrintWindow::refreshAll() {
   for (const auto& view : paneViews_) view->refresh(explain);
   GtkWidget* shown = gtk_stack_get_visible_child(GTK_STACK(stack_));
   for (SheetView* view : {layoutView_.get(), paperView_.get()})
-    if (view != nullptr && view->widget() == shown) view->refresh(session);
+    if (view != nullptr && view->widget() == shown) {
+      view->refresh(session);
+      showPreview(*view);
+    }
   // The Summary is made only while it is shown; turning to it makes it anew.
   if (summary_ != nullptr && gtk_stack_get_visible_child(GTK_STACK(stack_)) == summary_)
     gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(summary_), makeSummary(session));
@@ -534,6 +540,24 @@ void PrintWindow::choosePaper(const std::string& paper) {
 
 void PrintWindow::afterSheetChange() {
   refreshAll();
+}
+
+void PrintWindow::showPreview(SheetView& part) {
+  if (!preview_) preview_ = std::make_unique<PreviewView>(request_.server);
+  GtkWidget* widget = preview_->widget();
+  if (gtk_widget_get_parent(widget) != part.previewSlot()) {
+    if (GtkWidget* parent = gtk_widget_get_parent(widget)) gtk_box_remove(GTK_BOX(parent), widget);
+    gtk_box_append(GTK_BOX(part.previewSlot()), widget);
+  }
+  wqhost::PreviewRequest request;
+  request.document = request_.files.empty() ? std::string() : request_.files.front();
+  request.options = wqhost::currentJobOptions(*session_, jobOptionTexts(), dest_);
+  request.ppdPath = onServer_ ? std::string() : request_.ppdPath;
+  const ppd_size_t* size =
+      ppdPageSize(session_->ppd(), wqdialog::destinationPaper(*session_).c_str());
+  request.resolution =
+      PreviewView::resolutionFor(size != nullptr ? std::max(size->width, size->length) : 0);
+  preview_->show(request, onServer_ ? dest_.name : std::string());
 }
 
 // Turning to a pane brings it up (shouldHide on the one before, willShow on it).

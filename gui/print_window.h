@@ -20,6 +20,7 @@
 #include "platform/owned_ref.h"
 #include "popup_button.h"
 #include "presets.h"
+#include "preview_view.h"
 #include "printer_state.h"
 #include "queue_memory.h"
 #include "sheet_view.h"
@@ -76,6 +77,8 @@ class PrintWindow {
   void chooseDuplex(int mode);
   void choosePaper(const std::string& paper);
   void afterSheetChange();
+  // The preview in the shown part's slot, drawing the job as it is now.
+  void showPreview(SheetView& part);
   void pageShown();
   void print();
   // Cancel: says so, closes with status 1, prints and saves nothing.
@@ -129,6 +132,7 @@ class PrintWindow {
   std::vector<std::unique_ptr<PaneView>> paneViews_;
   std::unique_ptr<SheetView> layoutView_;
   std::unique_ptr<SheetView> paperView_;
+  std::unique_ptr<PreviewView> preview_;  // made when a part that shows it is first shown
 
   std::map<std::string, wqhost::PrinterState> states_;
   bool statesKnown_ = false;

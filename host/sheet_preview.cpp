@@ -282,6 +282,7 @@ bool renderPreview(const PreviewRequest& request, PreviewResult* result, std::st
   } else {
     sheets = countPostScriptSheets(input);
   }
+  result->sheets = sheets;
   if (request.sheet < 1 || request.sheet > sheets) {
     *error = "the job has " + std::to_string(sheets) + " sheet(s), not a sheet " +
              std::to_string(request.sheet);
@@ -300,7 +301,6 @@ bool renderPreview(const PreviewRequest& request, PreviewResult* result, std::st
           "", dir + "/renderer.out", log, error))
     return false;
   result->png = readAll(picture);
-  result->sheets = sheets;
   if (result->png.empty()) {
     *error = std::string(kRenderer) + " drew no picture of sheet " + sheet;
     return false;

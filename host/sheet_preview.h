@@ -22,7 +22,7 @@ struct PreviewRequest {
 
 struct PreviewResult {
   std::string png;  // the picture file's bytes
-  int sheets = 0;   // how many sheets the job has
+  int sheets = 0;   // how many sheets the job has (also when the sheet asked for is not there)
 };
 
 // Runs the chain and draws the sheet. False with *error when a stage cannot be found or fails,

@@ -57,6 +57,20 @@ def jobs_on(queue):
     return [line for line in out.splitlines() if line.strip()]
 
 
+def write_pages_document(pages):
+    """A report of numbered pages, each with its number large enough to see four-up."""
+    path = os.path.join(os.environ["HOME"], "pages.ps")
+    with open(path, "w") as f:
+        f.write("%%!PS-Adobe-3.0\n%%%%Pages: %d\n%%%%EndComments\n" % pages)
+        for page in range(1, pages + 1):
+            f.write("%%%%Page: %d %d\n/Helvetica findfont 36 scalefont setfont\n"
+                    "72 720 moveto (Report, page %d) show\n"
+                    "/Helvetica-Bold findfont 300 scalefont setfont 200 300 moveto (%d) show\n"
+                    "showpage\n" % (page, page, page, page))
+        f.write("%%EOF\n")
+    return path
+
+
 def write_document():
     path = os.path.join(os.environ["HOME"], "report.ps")
     with open(path, "w") as f:
@@ -231,10 +245,12 @@ def item_states(window, label, title):
 
 def test_layout(wqprint, plugins, shots):
     """The Layout and Paper parts: two-sided and Transparency rule each other out, shown with
-    their causes; a paper the panes' constraints know reaches them; 4-up with a border,
-    two-sided, A5 and landscape print as job options and come back for the queue."""
+    their causes; a paper the panes' constraints know reaches them; the preview follows each
+    change and pages through the sheets; 4-up with a border, two-sided, A5 and landscape print
+    as job options and come back for the queue."""
     window = window_driver.Window(
-        wqprint, ["-h", SERVER, "-d", FAMILY_QUEUE, "--plugins", plugins, write_document()], shots)
+        wqprint, ["-h", SERVER, "-d", FAMILY_QUEUE, "--plugins", plugins,
+                  write_pages_document(6)], shots)
     try:
         window.choose("Media Type:", "Transparency")
         window.turn_to("Layout")
@@ -245,10 +261,22 @@ def test_layout(wqprint, plugins, shots):
         window.choose("Media Type:", "Plain Paper")
 
         window.turn_to("Layout")
+        preview = wait_for("the preview of the first sheet", lambda: next(
+            acc for acc in window_driver.walk(window.frame)
+            if acc.getRoleName() == "image" and acc.name == "Preview: Sheet 1 of 6"))
+        one_up = window.picture_of(preview, "preview-before")
         window.choose("Two-Sided:", "Long-Edge Binding")
         window.choose("Pages per Sheet:", "4")
         window.choose("Border:", "Single Line")
+        wait_for("the preview to show four pages with borders", lambda: window.find(
+            "image", "Preview: Sheet 1 of 2") and window.picture_of(
+                preview, "preview-after").tobytes() != one_up.tobytes())
         window.screenshot("5-Layout")
+        window.click(window.wait("push button", "Next Sheet"))
+        window.wait("image", "Preview: Sheet 2 of 2")
+        assert "sensitive" not in states(window.wait("push button", "Next Sheet"))
+        window.click(window.wait("push button", "Previous Sheet"))
+        window.wait("image", "Preview: Sheet 1 of 2")
         window.turn_to("Setup")
         found, why = item_states(window, "Media Type:", "Transparency")
         assert "sensitive" not in found, "Transparency should be disabled when two-sided"
@@ -256,6 +284,12 @@ def test_layout(wqprint, plugins, shots):
 
         # The paper goes to the panes: A5 rules stapling out on Finishing.
         window.turn_to("Paper")
+        preview = window.wait("image", "Preview: Sheet 1 of 2")
+        _, _, width, height = window_driver.extents(preview)
+        window.choose("Paper Size:", "US Legal (8.5 × 14 in)")
+        wait_for("the preview's sheet to take the legal paper's shape", lambda: (
+            lambda e: e[2] < width and e[3] == height)(window_driver.extents(
+                window.find("image", "Preview: Sheet 1 of 2"))))
         window.choose("Paper Size:", "A5 (148 × 210 mm)")
         window.choose("Orientation:", "Landscape")
         window.screenshot("6-Paper")
