@@ -14,7 +14,7 @@ constexpr int kSheetPixels = 320;  // the longer side of the sheet as shown
 constexpr double kPointsPerInch = 72;
 
 // Every part of a request that changes the picture, as one text.
-std::string keyOf(const wqhost::PreviewRequest& request, const std::string& queue) {
+std::string keyOf(const wqclient::PreviewRequest& request, const std::string& queue) {
   std::string key = queue + '\n' + request.ppdPath + '\n' + request.document + '\n' +
                     std::to_string(request.sheet) + '\n' + std::to_string(request.resolution);
   for (const auto& [name, value] : request.options) key += '\n' + name + '=' + value;
@@ -73,7 +73,7 @@ PreviewView::~PreviewView() {
   g_object_unref(box_);
 }
 
-void PreviewView::show(const wqhost::PreviewRequest& request, const std::string& queue) {
+void PreviewView::show(const wqclient::PreviewRequest& request, const std::string& queue) {
   const int sheet = request_.sheet;
   const bool sameJob = queue == queue_ && request.document == request_.document;
   request_ = request;
@@ -91,23 +91,24 @@ void PreviewView::draw() {
   work_->post([this, request = request_, queue = queue_, server = server_,
                fetched = fetchedPPDs_]() mutable -> std::function<void()> {
     std::string error;
-    wqhost::PreviewResult result;
+    wqclient::PreviewResult result;
     if (!queue.empty()) {
       // The filters read the PPD from a file: the queue's is fetched once for the preview.
       // libcups keeps its server per thread, so this thread names it too.
       std::string& path = (*fetched)[queue];
-      wqhost::selectServer(server);
-      if (path.empty() && !wqhost::fetchQueuePPD(queue, &path, &error)) path.clear();
+      wqclient::selectServer(server);
+      if (path.empty() && !wqclient::fetchQueuePPD(queue, &path, &error)) path.clear();
       request.ppdPath = path;
     }
-    if (error.empty()) wqhost::renderPreview(request, &result, &error);
+    if (error.empty()) wqclient::renderPreview(request, &result, &error);
     return [this, result = std::move(result), error, sheet = request.sheet] {
       drawn(result, error, sheet);
     };
   });
 }
 
-void PreviewView::drawn(const wqhost::PreviewResult& result, const std::string& error, int sheet) {
+void PreviewView::drawn(const wqclient::PreviewResult& result, const std::string& error,
+                        int sheet) {
   if (!work_->busy()) {
     gtk_spinner_stop(GTK_SPINNER(spinner_));
     gtk_widget_set_visible(spinner_, FALSE);

@@ -29,14 +29,14 @@ class PreviewView {
   // Shows the job `request` describes (its sheet is this view's own); `queue` names the
   // scheduler's queue whose PPD the filters read, or is empty for the request's PPD file.
   // Draws anew only when the request differs from the one drawn last.
-  void show(const wqhost::PreviewRequest& request, const std::string& queue);
+  void show(const wqclient::PreviewRequest& request, const std::string& queue);
   // The resolution that shows a sheet whose longer side is `longerSide` points at the
   // preview's size.
   static double resolutionFor(double longerSide);
 
  private:
   void draw();
-  void drawn(const wqhost::PreviewResult& result, const std::string& error, int sheet);
+  void drawn(const wqclient::PreviewResult& result, const std::string& error, int sheet);
   static void turn(GtkButton* button, gpointer self);
 
   std::string server_;
@@ -46,7 +46,7 @@ class PreviewView {
   GtkWidget* caption_;
   GtkWidget* previous_;
   GtkWidget* next_;
-  wqhost::PreviewRequest request_;  // the job shown, with the sheet asked for
+  wqclient::PreviewRequest request_;  // the job shown, with the sheet asked for
   std::string queue_;
   std::string drawnKey_;  // what was asked for last, so that the same is not drawn twice
   int sheets_ = 0;

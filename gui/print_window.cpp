@@ -12,7 +12,6 @@
 #include "page_ranges.h"
 #include "pane_actions.h"
 #include "presets.h"
-#include "queue_entries.h"
 #include "server_check.h"
 #include "settings_file.h"
 #include "settings_location.h"
@@ -29,6 +28,7 @@ constexpr const char* kSummaryTitle = "Summary";
 constexpr const char* kLastUsedPreset = "Last Used Settings";
 constexpr int kMaxCopies = 9999;
 constexpr guint kStateSeconds = 3;  // how often the queues' states are read again
+constexpr int kStateChars = 60;     // the width of the state line
 // Page names in the stack: the pane's index, so that titles may repeat.
 constexpr const char* kPanePagePrefix = "pane-";
 constexpr const char* kSummaryPage = "summary";
@@ -74,7 +74,7 @@ GtkWidget* mnemonicButton(const char* text) {
 
 }  // namespace
 
-PrintWindow::PrintWindow(const wqhost::WindowRequest& request) : request_(request) {}
+PrintWindow::PrintWindow(const wqclient::WindowRequest& request) : request_(request) {}
 
 PrintWindow::~PrintWindow() {
   if (stateTimer_ != 0) g_source_remove(stateTimer_);
@@ -92,21 +92,21 @@ PrintWindow::~PrintWindow() {
 bool PrintWindow::findPrinters(std::string* error) {
   if (!request_.ppdPath.empty()) {
     const std::string queue =
-        request_.queue.empty() ? wqhost::kDefaultOfflineQueue : request_.queue;
+        request_.queue.empty() ? wqclient::kDefaultOfflineQueue : request_.queue;
     const std::string file = std::filesystem::path(request_.ppdPath).filename().string();
     printers_.push_back({queue + " (" + file + ")", {request_.ppdPath, request_.queue, ""}});
     return true;
   }
-  wqhost::selectServer(request_.server);
-  if (!wqhost::checkServer(error)) return false;
+  wqclient::selectServer(request_.server);
+  if (!wqclient::checkServer(error)) return false;
   std::vector<std::string> queues;
   std::string fallback;
-  if (!wqhost::listDestinations(&queues, &fallback, error)) return false;
+  if (!wqclient::listDestinations(&queues, &fallback, error)) return false;
   const std::string wanted = request_.destination.empty() ? fallback : request_.destination;
   if (!wanted.empty() && std::find(queues.begin(), queues.end(), wanted) == queues.end())
     queues.insert(queues.begin(), wanted);  // opening it says why it cannot be used
   if (queues.empty()) {
-    *error = "no destination on " + wqhost::serverName() + " (give -d QUEUE or --ppd FILE)";
+    *error = "no destination on " + wqclient::serverName() + " (give -d QUEUE or --ppd FILE)";
     return false;
   }
   for (const std::string& queue : queues) {
@@ -117,21 +117,19 @@ bool PrintWindow::findPrinters(std::string* error) {
 }
 
 bool PrintWindow::loadSettingsAndPresets(std::string* error) {
-  settingsFile_ = wqhost::rememberedSettingsFile(request_.settingsPath);
-  wq::OwnedRef<CFMutableDictionaryRef> stored;
+  memory_ = std::make_unique<wqclient::QueueMemory>(
+      wqclient::rememberedSettingsFile(request_.settingsPath));
   std::string warning;
-  if (!settingsFile_.path.empty() &&
-      !wqhost::readStoredFile(settingsFile_, stored.out(), &warning, error))
-    return false;
+  if (!memory_->load(&warning, error)) return false;
   if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
-  memory_ = std::make_unique<QueueMemory>(stored);
-  if (settingsFile_.path.empty()) {
+  const wqclient::StoredFile& settingsFile = memory_->file();
+  if (settingsFile.path.empty()) {
     presetsProblem_ = "Presets need a settings file: set HOME or give --settings FILE";
     return true;
   }
   std::string problem;
   warning.clear();
-  if (!presets_.load(wqhost::presetsPathFor(settingsFile_.path), settingsFile_.strict, &warning,
+  if (!presets_.load(wqclient::presetsPathFor(settingsFile.path), settingsFile.strict, &warning,
                      &problem)) {
     presetsProblem_ = problem;
   } else {
@@ -144,30 +142,20 @@ bool PrintWindow::loadSettingsAndPresets(std::string* error) {
 // Makes the session of printer `index` with the remembered choices of every queue. The
 // session in use stays until the new one is ready, so a printer that fails changes nothing.
 bool PrintWindow::openSession(size_t index, std::string* error) {
-  auto session = std::make_unique<wqdialog::DialogSession>();
-  wqhost::Destination dest;
-  bool onServer = false;
-  if (!wqhost::openPrinter(printers_[index].request, *session, &dest, &onServer, error))
-    return false;
-  session->setPrintSettings(memory_->settingsFor(session->queue()));
+  auto session = std::make_unique<wqclient::PrinterSession>();
+  wqclient::OpenRequest open;
+  open.printer = printers_[index].request;
+  open.pluginDir = request_.pluginDir;
+  open.buildPluginDir = request_.buildPluginDir;
   std::vector<std::string> warnings;
-  const bool loaded = wqhost::loadPaneBundles(*session, request_.pluginDir, request_.buildPluginDir,
-                                              &warnings, error);
+  const bool opened = session->open(open, *memory_, &warnings, error);
   for (const std::string& warning : warnings)
     *request_.err << "wqprint: warning: " << warning << "\n";
-  if (!loaded) return false;
-  // A remembered paper takes the road --paper takes, so that the PPD and the panes know it.
-  if (CFDictionaryContainsKey(session->printSettingsDictionary(),
-                              CFSTR(kPMDestinationPaperNameKey))) {
-    std::string ignored;  // a size this PPD lacks leaves its default
-    wqdialog::setDestinationPaper(*session, wqdialog::destinationPaper(*session), &ignored);
-  }
-  if (session_ && touched_) memory_->keep(session_->printSettingsDictionary(), session_->queue());
+  if (!opened) return false;
+  if (session_ && touched_) session_->keepChoices(*memory_);
   touched_ = false;
   clearPanes();
   session_ = std::move(session);
-  dest_ = std::move(dest);
-  onServer_ = onServer;
   printer_ = index;
   return true;
 }
@@ -312,14 +300,17 @@ GtkWidget* PrintWindow::buildChoices() {
 
   // The printer's state, once the scheduler has said it.
   GtkWidget* stateLabel = rowLabel(tr("Status:"));
+  // One line of a fixed width, so that a new state never moves what is around it; the whole
+  // text is its tooltip too.
   printerState_ = gtk_label_new("");
   gtk_label_set_xalign(GTK_LABEL(printerState_), 0);
-  gtk_label_set_wrap(GTK_LABEL(printerState_), TRUE);
-  gtk_label_set_max_width_chars(GTK_LABEL(printerState_), 70);
+  gtk_label_set_ellipsize(GTK_LABEL(printerState_), PANGO_ELLIPSIZE_END);
+  gtk_label_set_width_chars(GTK_LABEL(printerState_), kStateChars);
+  gtk_label_set_max_width_chars(GTK_LABEL(printerState_), kStateChars);
   gtk_grid_attach(GTK_GRID(grid), stateLabel, 0, 4, 1, 1);
   gtk_grid_attach(GTK_GRID(grid), printerState_, 1, 4, 1, 1);
-  gtk_widget_set_visible(stateLabel, onServer_);
-  gtk_widget_set_visible(printerState_, onServer_);
+  gtk_widget_set_visible(stateLabel, session_->onServer());
+  gtk_widget_set_visible(printerState_, session_->onServer());
   return grid;
 }
 
@@ -363,13 +354,12 @@ void PrintWindow::showPanes() {
   paperView_ = std::make_unique<SheetView>(SheetView::Part::kPaper, handlers);
   gtk_stack_add_titled(GTK_STACK(stack_), layoutView_->widget(), kLayoutPage, tr("Layout"));
   gtk_stack_add_titled(GTK_STACK(stack_), paperView_->widget(), kPaperPage, tr("Paper"));
-  for (size_t i = 0; i < session_->panes().size(); ++i) {
+  const std::vector<wqdialog::LoadedPane>& panes = session_->dialog().panes();
+  for (size_t i = 0; i < panes.size(); ++i) {
     auto view = std::make_unique<PaneView>(
-        session_->panes()[i],
-        [this](const std::string& key, const std::string& choice) { pick(key, choice); });
+        panes[i], [this](const std::string& key, const std::string& choice) { pick(key, choice); });
     gtk_stack_add_titled(GTK_STACK(stack_), view->widget(),
-                         (kPanePagePrefix + std::to_string(i)).c_str(),
-                         session_->panes()[i].title.c_str());
+                         (kPanePagePrefix + std::to_string(i)).c_str(), panes[i].title.c_str());
     paneViews_.push_back(std::move(view));
   }
   summary_ = gtk_scrolled_window_new();
@@ -403,7 +393,7 @@ void PrintWindow::clearPanes() {
 
 // Every widget read back from the model.
 void PrintWindow::refreshAll() {
-  wqdialog::DialogSession& session = *session_;
+  wqdialog::DialogSession& session = session_->dialog();
   const CauseProvider explain = [&session](const NSControl* control, const NSMenuItem* item) {
     return disabledCause(session, control, item);
   };
@@ -421,10 +411,10 @@ void PrintWindow::refreshAll() {
 
 void PrintWindow::refreshPrintButton() {
   std::string why;
-  if (!onServer_)
+  if (!session_->onServer())
     why = "Print needs a scheduler queue: this printer is only the PPD file \"" + request_.ppdPath +
           "\" (open the window with -d QUEUE to print)";
-  else if (const wqhost::PrinterState* state = currentState();
+  else if (const wqclient::PrinterState* state = currentState();
            state != nullptr && !state->accepting)
     why = session_->queue() + " " + tr("does not accept jobs") +
           (state->message.empty() ? std::string() : ": " + state->message);
@@ -457,8 +447,9 @@ void PrintWindow::pickPrinter(int index) {
 void PrintWindow::pickPreset(int index) {
   if (index <= 0 || static_cast<size_t>(index) > presetNames_.size()) return;
   std::string error;
-  if (presets_.apply(presetNames_[index - 1], session_->queue(), session_->settings(), &error)) {
-    session_->restoreAll();
+  wqdialog::DialogSession& session = session_->dialog();
+  if (presets_.apply(presetNames_[index - 1], session.queue(), session.settings(), &error)) {
+    session.restoreAll();
     touched_ = true;
     refreshAll();
   }
@@ -486,10 +477,9 @@ void PrintWindow::refreshSavePresetButton() {
 void PrintWindow::savePreset() {
   const std::string name = gtk_editable_get_text(GTK_EDITABLE(presetName_));
   std::string error;
-  if (!presetsProblem_.empty() || !wqhost::validPresetName(name, &error)) return;
-  session_->saveAll();
+  if (!presetsProblem_.empty() || !wqclient::validPresetName(name, &error)) return;
   std::string warning;
-  const bool saved = presets_.save(name, session_->settings(), &warning, &error);
+  const bool saved = session_->savePreset(presets_, name, &warning, &error);
   if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
   if (!saved) {
     showStatus("Preset \"" + name + "\" not saved: " + error);
@@ -506,7 +496,7 @@ void PrintWindow::savePreset() {
 // pick was taken or refused.
 void PrintWindow::pick(const std::string& key, const std::string& choice) {
   std::string error;
-  const bool picked = wqdialog::setOption(*session_, key, choice, &error);
+  const bool picked = wqdialog::setOption(session_->dialog(), key, choice, &error);
   touched_ = touched_ || picked;
   refreshAll();
   showStatus(picked ? std::string() : key + "=" + choice + " refused: " + error);
@@ -514,7 +504,7 @@ void PrintWindow::pick(const std::string& key, const std::string& choice) {
 
 void PrintWindow::chooseSheet(const std::string& key, const std::string& value) {
   std::string error;
-  const bool chosen = wqdialog::setSheetChoice(session_->settings(), key, value, &error);
+  const bool chosen = wqdialog::setSheetChoice(session_->dialog().settings(), key, value, &error);
   touched_ = touched_ || chosen;
   afterSheetChange();
   showStatus(error);
@@ -523,7 +513,7 @@ void PrintWindow::chooseSheet(const std::string& key, const std::string& value) 
 // The duplex mode goes as --duplex goes: the print settings, then the notification the panes
 // refresh on (their duplex constraints run then).
 void PrintWindow::chooseDuplex(int mode) {
-  wqdialog::setDuplexMode(*session_, mode);
+  wqdialog::setDuplexMode(session_->dialog(), mode);
   touched_ = true;
   afterSheetChange();
   showStatus("");
@@ -532,7 +522,7 @@ void PrintWindow::chooseDuplex(int mode) {
 // The paper goes as --paper goes, so that the panes' paper notification runs.
 void PrintWindow::choosePaper(const std::string& paper) {
   std::string error;
-  const bool chosen = wqdialog::setDestinationPaper(*session_, paper, &error);
+  const bool chosen = wqdialog::setDestinationPaper(session_->dialog(), paper, &error);
   touched_ = touched_ || chosen;
   afterSheetChange();
   showStatus(error);
@@ -549,15 +539,15 @@ void PrintWindow::showPreview(SheetView& part) {
     if (GtkWidget* parent = gtk_widget_get_parent(widget)) gtk_box_remove(GTK_BOX(parent), widget);
     gtk_box_append(GTK_BOX(part.previewSlot()), widget);
   }
-  wqhost::PreviewRequest request;
+  wqclient::PreviewRequest request;
   request.document = request_.files.empty() ? std::string() : request_.files.front();
-  request.options = wqhost::currentJobOptions(*session_, jobOptionTexts(), dest_);
-  request.ppdPath = onServer_ ? std::string() : request_.ppdPath;
+  request.options = session_->jobOptions(jobOptionTexts());
+  request.ppdPath = session_->onServer() ? std::string() : request_.ppdPath;
   const ppd_size_t* size =
-      ppdPageSize(session_->ppd(), wqdialog::destinationPaper(*session_).c_str());
+      ppdPageSize(session_->dialog().ppd(), wqdialog::destinationPaper(session_->dialog()).c_str());
   request.resolution =
       PreviewView::resolutionFor(size != nullptr ? std::max(size->width, size->length) : 0);
-  preview_->show(request, onServer_ ? dest_.name : std::string());
+  preview_->show(request, session_->onServer() ? session_->destination().name : std::string());
 }
 
 // Turning to a pane brings it up (shouldHide on the one before, willShow on it).
@@ -566,7 +556,8 @@ void PrintWindow::pageShown() {
   if (name == nullptr) return;
   const std::string page = name;
   if (page.rfind(kPanePagePrefix, 0) == 0)
-    session_->bringUp(std::stoul(page.substr(std::char_traits<char>::length(kPanePagePrefix))));
+    session_->dialog().bringUp(
+        std::stoul(page.substr(std::char_traits<char>::length(kPanePagePrefix))));
   refreshAll();
 }
 
@@ -583,7 +574,7 @@ std::vector<std::string> PrintWindow::jobOptionTexts() const {
 // Prints as `wqprint -d QUEUE FILES` does: the settings are written first, then the job goes
 // to the scheduler; lp's line goes to standard output.
 void PrintWindow::print() {
-  if (const wqhost::PrinterState* state = currentState();
+  if (const wqclient::PrinterState* state = currentState();
       state != nullptr && state->state == "stopped" && !confirmed_) {
     askBeforePrinting(session_->queue() + " " +
                       tr("is stopped: the job waits until the printer is started again.") +
@@ -593,33 +584,32 @@ void PrintWindow::print() {
   confirmed_ = false;
   std::string error;
   for (const std::string& file : request_.files)
-    if (!wqhost::readableFile(file, &error)) {
+    if (!wqclient::readableFile(file, &error)) {
       showStatus(error);
       return;
     }
   const std::string title = !request_.title.empty()
                                 ? request_.title
                                 : std::filesystem::path(request_.files.front()).filename().string();
-  const std::vector<wqhost::JobOption> options =
-      wqhost::currentJobOptions(*session_, jobOptionTexts(), dest_);
+  const std::vector<wqclient::JobOption> options = session_->jobOptions(jobOptionTexts());
   // The choices are remembered first, as the command line does; a file that cannot be written
   // is a warning, and the job goes out as chosen.
-  if (touched_) memory_->keep(session_->printSettingsDictionary(), session_->queue());
-  touched_ = false;
   std::string warning;
-  if (!memory_->save(settingsFile_, &warning, &error))
+  const wqclient::SaveResult saved = session_->remember(*memory_, touched_, &warning, &error);
+  touched_ = false;
+  if (saved != wqclient::SaveResult::kSaved)
     *request_.err << "wqprint: warning: " << error
                   << " (the choices of this run are not remembered)\n";
   if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
   error.clear();
   std::string report;
-  if (!wqhost::submitFiles(*session_, request_.files, title, options, &report, &error)) {
+  if (!session_->submit(request_.files, title, options, &report, &error)) {
     showStatus(error);
     return;
   }
   *request_.out << report;
   std::string reason;
-  if (!wqhost::flushOutput(*request_.out, &reason)) {
+  if (!wqclient::flushOutput(*request_.out, &reason)) {
     // The job is out; the user must still learn its request id.
     *request_.err << "wqprint: cannot write standard output: " << reason
                   << "\nwqprint: the job was submitted all the same: "
@@ -635,11 +625,15 @@ void PrintWindow::askBeforePrinting(const std::string& question) {
   gtk_widget_set_visible(question_, TRUE);
 }
 
-// The first read at once, then one every few seconds, each on the worker thread.
+// The first read at once, then one every few seconds on the worker thread.
 void PrintWindow::watchStates() {
   if (!request_.ppdPath.empty()) return;  // a PPD file has no scheduler behind it
+  // The first read before the window is shown, so that it opens as it stays.
+  std::map<std::string, wqclient::PrinterState> states;
+  std::string error;
+  wqclient::readPrinterStates(request_.server, &states, &error);
+  showStates(std::move(states), error);
   stateWork_ = std::make_unique<BackgroundWork>();
-  readStates();
   stateTimer_ = g_timeout_add_seconds(
       kStateSeconds,
       [](gpointer self) -> gboolean {
@@ -652,20 +646,20 @@ void PrintWindow::watchStates() {
 void PrintWindow::readStates() {
   if (stateWork_->busy()) return;  // the last read has not come back yet
   stateWork_->post([this, server = request_.server]() -> std::function<void()> {
-    auto states = std::make_shared<std::map<std::string, wqhost::PrinterState>>();
+    auto states = std::make_shared<std::map<std::string, wqclient::PrinterState>>();
     auto error = std::make_shared<std::string>();
-    wqhost::readPrinterStates(server, states.get(), error.get());
+    wqclient::readPrinterStates(server, states.get(), error.get());
     return [this, states, error] { showStates(std::move(*states), *error); };
   });
 }
 
-const wqhost::PrinterState* PrintWindow::currentState() const {
-  if (!onServer_ || !statesKnown_) return nullptr;
-  const auto found = states_.find(dest_.name);
+const wqclient::PrinterState* PrintWindow::currentState() const {
+  if (!session_->onServer() || !statesKnown_) return nullptr;
+  const auto found = states_.find(session_->destination().name);
   return found != states_.end() ? &found->second : nullptr;
 }
 
-static std::string stateWords(const wqhost::PrinterState& state) {
+static std::string stateWords(const wqclient::PrinterState& state) {
   return state.state == "stopped"      ? tr("Stopped")
          : state.state == "processing" ? tr("Printing")
                                        : tr("Idle");
@@ -684,7 +678,7 @@ std::vector<PopUpItem> PrintWindow::printerItems() const {
   return items;
 }
 
-void PrintWindow::showStates(std::map<std::string, wqhost::PrinterState> states,
+void PrintWindow::showStates(std::map<std::string, wqclient::PrinterState> states,
                              const std::string& error) {
   if (error.empty()) {
     states_ = std::move(states);
@@ -694,7 +688,7 @@ void PrintWindow::showStates(std::map<std::string, wqhost::PrinterState> states,
   std::string text;
   if (!error.empty()) {
     text = error;
-  } else if (const wqhost::PrinterState* state = currentState()) {
+  } else if (const wqclient::PrinterState* state = currentState()) {
     text = stateWords(*state) + "; " +
            (state->accepting ? tr("accepts jobs") : tr("does not accept jobs")) + "; " +
            std::to_string(state->jobsWaiting) + " " + tr("job(s) waiting");
@@ -703,9 +697,10 @@ void PrintWindow::showStates(std::map<std::string, wqhost::PrinterState> states,
     if (!state->message.empty()) text += "; " + state->message;
     for (const std::string& reason : state->reasons)
       if (reason != "paused" || state->state != "stopped")  // "Stopped" says it already
-        text += "; " + tr(wqhost::reasonWords(reason));
+        text += "; " + tr(wqclient::reasonWords(reason));
   }
   gtk_label_set_text(GTK_LABEL(printerState_), text.c_str());
+  gtk_widget_set_tooltip_text(printerState_, text.empty() ? nullptr : text.c_str());
   refreshPrintButton();
 }
 
@@ -746,7 +741,7 @@ void PrintWindow::onPagesChanged(GtkWidget*, gpointer self) {
   window->refreshPrintButton();
 }
 
-int runPrintWindow(const wqhost::WindowRequest& request) {
+int runPrintWindow(const wqclient::WindowRequest& request) {
   if (!gtk_init_check()) {
     const char* display = std::getenv("DISPLAY");
     *request.err << "wqprint: --gui cannot open the display"

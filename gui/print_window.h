@@ -2,7 +2,8 @@
 // chooser (the panes in the dialog's order, then Summary), the pane, and Cancel / Print.
 //
 // It is one more front end of the in-process dialog: the panes are made, acted on, saved and
-// printed exactly as the command line does it. Choices are kept in memory per queue while the
+// printed through the client library's printer sequence (PrinterSession), as the command line
+// does it. Choices are kept in memory per queue while the
 // window is open and written to the settings file only when the user prints.
 #pragma once
 
@@ -14,13 +15,13 @@
 #include <vector>
 
 #include "background_work.h"
-#include "dialog_session.h"
 #include "dialog_steps.h"
 #include "pane_view.h"
 #include "platform/owned_ref.h"
 #include "popup_button.h"
 #include "presets.h"
 #include "preview_view.h"
+#include "printer_session.h"
 #include "printer_state.h"
 #include "queue_memory.h"
 #include "sheet_view.h"
@@ -30,7 +31,7 @@ namespace wqgui {
 
 class PrintWindow {
  public:
-  explicit PrintWindow(const wqhost::WindowRequest& request);
+  explicit PrintWindow(const wqclient::WindowRequest& request);
   ~PrintWindow();
   PrintWindow(const PrintWindow&) = delete;
   PrintWindow& operator=(const PrintWindow&) = delete;
@@ -42,7 +43,7 @@ class PrintWindow {
  private:
   struct Printer {
     std::string title;
-    wqhost::PrinterRequest request;
+    wqclient::PrinterRequest request;
   };
 
   bool findPrinters(std::string* error);
@@ -60,8 +61,8 @@ class PrintWindow {
   // The scheduler's queue states, read off the main loop now and every few seconds.
   void watchStates();
   void readStates();
-  void showStates(std::map<std::string, wqhost::PrinterState> states, const std::string& error);
-  const wqhost::PrinterState* currentState() const;
+  void showStates(std::map<std::string, wqclient::PrinterState> states, const std::string& error);
+  const wqclient::PrinterState* currentState() const;
   std::vector<PopUpItem> printerItems() const;
   // Print on a stopped queue asks first: the question and its two answers below the panes.
   void askBeforePrinting(const std::string& question);
@@ -95,20 +96,17 @@ class PrintWindow {
   static void onSavePreset(GtkWidget*, gpointer self);
   static void onPresetNameChanged(GtkWidget*, gpointer self);
 
-  const wqhost::WindowRequest& request_;
+  const wqclient::WindowRequest& request_;
   std::vector<Printer> printers_;
   size_t printer_ = 0;
-  wqhost::StoredFile settingsFile_;
-  wqhost::PresetStore presets_;
+  wqclient::PresetStore presets_;
   std::string presetsProblem_;  // why presets cannot be used, or empty
   std::vector<std::string> presetNames_;
 
-  std::unique_ptr<wqdialog::DialogSession> session_;
-  wqhost::Destination dest_;  // the scheduler's destination of the session, if any
-  bool onServer_ = false;
+  std::unique_ptr<wqclient::PrinterSession> session_;
   // Every queue's choices while the window is open; the session's own go in when the user
   // leaves its printer or prints, if they changed anything (touched_).
-  std::unique_ptr<QueueMemory> memory_;
+  std::unique_ptr<wqclient::QueueMemory> memory_;
   bool touched_ = false;
 
   GtkWidget* window_ = nullptr;
@@ -134,7 +132,7 @@ class PrintWindow {
   std::unique_ptr<SheetView> paperView_;
   std::unique_ptr<PreviewView> preview_;  // made when a part that shows it is first shown
 
-  std::map<std::string, wqhost::PrinterState> states_;
+  std::map<std::string, wqclient::PrinterState> states_;
   bool statesKnown_ = false;
   guint stateTimer_ = 0;
   // Its thread ends first in the destructor, before what its results use goes.
@@ -145,6 +143,6 @@ class PrintWindow {
 };
 
 // Starts GTK and runs the window; answers 2 when the display cannot be opened.
-int runPrintWindow(const wqhost::WindowRequest& request);
+int runPrintWindow(const wqclient::WindowRequest& request);
 
 }  // namespace wqgui

@@ -1,8 +1,8 @@
 // The Summary page's widgets.
 #include "summary_view.h"
 
+#include "pane_summary.h"
 #include "sheet_view.h"
-#include "text_rendering.h"
 #include "window_texts.h"
 
 namespace wqgui {
@@ -17,7 +17,7 @@ GtkWidget* makeSummary(const wqdialog::DialogSession& session) {
   parts.emplace_back(tr("Layout"), sheetSummary(SheetView::Part::kLayout, session));
   parts.emplace_back(tr("Paper"), sheetSummary(SheetView::Part::kPaper, session));
   for (const wqdialog::LoadedPane& pane : session.panes())
-    parts.emplace_back(pane.title, wqhost::summaryEntries(pane));
+    parts.emplace_back(pane.title, wqdialog::summaryEntries(pane));
   for (const auto& [partTitle, entries] : parts) {
     GtkWidget* heading = gtk_label_new(partTitle.c_str());
     gtk_widget_add_css_class(heading, "heading");

@@ -12,6 +12,9 @@
 
 namespace wqhost {
 
+using wqclient::JobOption;
+using wqclient::parseJobOptionText;
+
 namespace {
 
 // Every option that takes a value, by the name the user types, and the words it was given in

@@ -11,6 +11,11 @@
 
 namespace wqhost {
 
+using wqclient::executableDirectory;
+using wqclient::kWindowEntryPointName;
+using wqclient::WindowEntryPoint;
+using wqclient::WindowRequest;
+
 namespace {
 
 // The first command-line option that asks for another output than the window, or null.
