@@ -124,7 +124,7 @@ bool PrintWindow::loadSettingsAndPresets(std::string* error) {
   if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
   const wqclient::StoredFile& settingsFile = memory_->file();
   if (settingsFile.path.empty()) {
-    presetsProblem_ = "Presets need a settings file: set HOME or give --settings FILE";
+    presetsProblem_ = tr("Presets need a settings file: set HOME or give --settings FILE");
     return true;
   }
   std::string problem;
@@ -178,7 +178,7 @@ int PrintWindow::run() {
 
 void PrintWindow::build() {
   window_ = gtk_window_new();
-  gtk_window_set_title(GTK_WINDOW(window_), kWindowTitle);
+  gtk_window_set_title(GTK_WINDOW(window_), tr(kWindowTitle));
   gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
   g_signal_connect(window_, "close-request", G_CALLBACK(onCloseRequest), this);
 
@@ -238,14 +238,14 @@ GtkWidget* PrintWindow::buildChoices() {
   gtk_grid_set_column_spacing(GTK_GRID(grid), 8);
   gtk_grid_set_row_spacing(GTK_GRID(grid), 6);
 
-  GtkWidget* printerLabel = rowLabel("Printer:");
+  GtkWidget* printerLabel = rowLabel(tr("Printer:"));
   printerPopUp_ = std::make_unique<PopUpButton>([this](int i) { pickPrinter(i); });
   printerPopUp_->setItems(printerItems(), static_cast<int>(printer_));
   labelWith(printerPopUp_->widget(), printerLabel);
   gtk_grid_attach(GTK_GRID(grid), printerLabel, 0, 0, 1, 1);
   gtk_grid_attach(GTK_GRID(grid), printerPopUp_->widget(), 1, 0, 1, 1);
 
-  GtkWidget* presetLabel = rowLabel("Presets:");
+  GtkWidget* presetLabel = rowLabel(tr("Presets:"));
   GtkWidget* presetRow = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
   presetPopUp_ = std::make_unique<PopUpButton>([this](int i) { pickPreset(i); });
   presetPopUp_->setItems(presetItems(), 0);
@@ -254,12 +254,12 @@ GtkWidget* PrintWindow::buildChoices() {
   labelWith(presetPopUp_->widget(), presetLabel);
   // Saving a preset, as --save-preset does: the name, then the button.
   presetName_ = gtk_entry_new();
-  gtk_entry_set_placeholder_text(GTK_ENTRY(presetName_), "New preset name");
+  gtk_entry_set_placeholder_text(GTK_ENTRY(presetName_), tr("New preset name"));
   gtk_accessible_update_property(GTK_ACCESSIBLE(presetName_), GTK_ACCESSIBLE_PROPERTY_LABEL,
-                                 "Preset name", -1);
+                                 tr("Preset name"), -1);
   gtk_widget_set_sensitive(presetName_, presetsProblem_.empty());
   setExplanation(presetName_, presetsProblem_);
-  savePresetButton_ = mnemonicButton("_Save Preset");
+  savePresetButton_ = mnemonicButton(tr("_Save Preset"));
   g_signal_connect(presetName_, "changed", G_CALLBACK(onPresetNameChanged), this);
   g_signal_connect(presetName_, "activate", G_CALLBACK(onSavePreset), this);
   g_signal_connect(savePresetButton_, "clicked", G_CALLBACK(onSavePreset), this);
@@ -270,7 +270,7 @@ GtkWidget* PrintWindow::buildChoices() {
   gtk_grid_attach(GTK_GRID(grid), presetLabel, 0, 1, 1, 1);
   gtk_grid_attach(GTK_GRID(grid), presetRow, 1, 1, 1, 1);
 
-  GtkWidget* copiesLabel = rowLabel("Copies:");
+  GtkWidget* copiesLabel = rowLabel(tr("Copies:"));
   copies_ = gtk_spin_button_new_with_range(1, kMaxCopies, 1);
   if (request_.copies > 0) gtk_spin_button_set_value(GTK_SPIN_BUTTON(copies_), request_.copies);
   gtk_widget_set_halign(copies_, GTK_ALIGN_START);
@@ -278,10 +278,10 @@ GtkWidget* PrintWindow::buildChoices() {
   gtk_grid_attach(GTK_GRID(grid), copiesLabel, 0, 2, 1, 1);
   gtk_grid_attach(GTK_GRID(grid), copies_, 1, 2, 1, 1);
 
-  GtkWidget* pagesLabel = rowLabel("Pages:");
+  GtkWidget* pagesLabel = rowLabel(tr("Pages:"));
   GtkWidget* pages = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
-  allPages_ = gtk_check_button_new_with_label("All");
-  rangePages_ = gtk_check_button_new_with_label("Range:");
+  allPages_ = gtk_check_button_new_with_label(tr("All"));
+  rangePages_ = gtk_check_button_new_with_label(tr("Range:"));
   gtk_check_button_set_group(GTK_CHECK_BUTTON(rangePages_), GTK_CHECK_BUTTON(allPages_));
   gtk_check_button_set_active(GTK_CHECK_BUTTON(allPages_), TRUE);
   pageRange_ = gtk_entry_new();
@@ -317,8 +317,8 @@ GtkWidget* PrintWindow::buildChoices() {
 GtkWidget* PrintWindow::buildButtons() {
   GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
   gtk_widget_set_halign(row, GTK_ALIGN_END);
-  GtkWidget* cancel = mnemonicButton("_Cancel");
-  printButton_ = mnemonicButton("_Print");
+  GtkWidget* cancel = mnemonicButton(tr("_Cancel"));
+  printButton_ = mnemonicButton(tr("_Print"));
   gtk_widget_add_css_class(printButton_, "suggested-action");
   g_signal_connect(cancel, "clicked", G_CALLBACK(onCancel), this);
   g_signal_connect(printButton_, "clicked", G_CALLBACK(onPrint), this);
@@ -365,7 +365,7 @@ void PrintWindow::showPanes() {
   summary_ = gtk_scrolled_window_new();
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(summary_), GTK_POLICY_NEVER,
                                  GTK_POLICY_AUTOMATIC);
-  gtk_stack_add_titled(GTK_STACK(stack_), summary_, kSummaryPage, kSummaryTitle);
+  gtk_stack_add_titled(GTK_STACK(stack_), summary_, kSummaryPage, tr(kSummaryTitle));
   gtk_stack_set_visible_child_name(GTK_STACK(stack_), (std::string(kPanePagePrefix) + "0").c_str());
   g_signal_handlers_unblock_by_func(stack_, reinterpret_cast<gpointer>(onPageShown), this);
   pageShown();
@@ -412,25 +412,27 @@ void PrintWindow::refreshAll() {
 void PrintWindow::refreshPrintButton() {
   std::string why;
   if (!session_->onServer())
-    why = "Print needs a scheduler queue: this printer is only the PPD file \"" + request_.ppdPath +
-          "\" (open the window with -d QUEUE to print)";
+    why = tr("Print needs a scheduler queue: this printer is only the PPD file") +
+          std::string(" \"") + request_.ppdPath + "\" (" +
+          tr("open the window with -d QUEUE to print") + ")";
   else if (const wqclient::PrinterState* state = currentState();
            state != nullptr && !state->accepting)
     why = session_->queue() + " " + tr("does not accept jobs") +
           (state->message.empty() ? std::string() : ": " + state->message);
   else if (request_.files.empty())
-    why = "Nothing to print: name the files on the command line";
+    why = tr("Nothing to print: name the files on the command line");
   else if (gtk_check_button_get_active(GTK_CHECK_BUTTON(rangePages_)) &&
            !validPageRanges(gtk_editable_get_text(GTK_EDITABLE(pageRange_))))
-    why = "Pages: write the pages as lp -P takes them, for example 1,3-5,16-";
+    why = tr("Pages: write the pages as lp -P takes them, for example 1,3-5,16-");
   gtk_widget_set_sensitive(printButton_, why.empty());
   setExplanation(printButton_, why);
 }
 
-void PrintWindow::showStatus(const std::string& message) {
+void PrintWindow::showStatus(const std::string& message, const std::string& logged) {
   gtk_label_set_text(GTK_LABEL(status_), message.c_str());
   gtk_widget_set_visible(status_, !message.empty());
-  if (!message.empty()) *request_.err << "wqprint: " << message << "\n";
+  const std::string& line = logged.empty() ? message : logged;
+  if (!line.empty()) *request_.err << "wqprint: " << line << "\n";
 }
 
 void PrintWindow::pickPrinter(int index) {
@@ -458,7 +460,7 @@ void PrintWindow::pickPreset(int index) {
 }
 
 std::vector<PopUpItem> PrintWindow::presetItems() const {
-  std::vector<PopUpItem> items{{kLastUsedPreset, true, ""}};
+  std::vector<PopUpItem> items{{tr(kLastUsedPreset), true, ""}};
   for (const std::string& name : presetNames_) items.push_back({name, true, ""});
   return items;
 }
@@ -466,7 +468,7 @@ std::vector<PopUpItem> PrintWindow::presetItems() const {
 void PrintWindow::refreshSavePresetButton() {
   std::string why = presetsProblem_;
   if (why.empty() && *gtk_editable_get_text(GTK_EDITABLE(presetName_)) == '\0')
-    why = "Type a name for the preset first";
+    why = tr("Type a name for the preset first");
   gtk_widget_set_sensitive(savePresetButton_, why.empty());
   setExplanation(savePresetButton_, why);
 }
@@ -482,7 +484,8 @@ void PrintWindow::savePreset() {
   const bool saved = session_->savePreset(presets_, name, &warning, &error);
   if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
   if (!saved) {
-    showStatus("Preset \"" + name + "\" not saved: " + error);
+    showStatus(tr("Preset") + std::string(" \"") + name + "\" " + tr("not saved:") + " " + error,
+               "Preset \"" + name + "\" not saved: " + error);
     return;
   }
   presetNames_ = presets_.names();  // sorted
@@ -499,7 +502,8 @@ void PrintWindow::pick(const std::string& key, const std::string& choice) {
   const bool picked = wqdialog::setOption(session_->dialog(), key, choice, &error);
   touched_ = touched_ || picked;
   refreshAll();
-  showStatus(picked ? std::string() : key + "=" + choice + " refused: " + error);
+  showStatus(picked ? std::string() : key + "=" + choice + " " + tr("refused:") + " " + error,
+             picked ? std::string() : key + "=" + choice + " refused: " + error);
 }
 
 void PrintWindow::chooseSheet(const std::string& key, const std::string& value) {

@@ -56,7 +56,9 @@ class PrintWindow {
   void clearPanes();
   void refreshAll();
   void refreshPrintButton();
-  void showStatus(const std::string& message);
+  // Shows `message` below the panes (empty: none) and writes it to standard error, in English
+  // (`logged`, when the message shown is translated).
+  void showStatus(const std::string& message, const std::string& logged = std::string());
 
   // The scheduler's queue states, read off the main loop now and every few seconds.
   void watchStates();

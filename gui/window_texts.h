@@ -1,10 +1,13 @@
 // The window's own texts in the user's language. Every text the window shows is written in
-// English in the code and passed through tr(); the translations are strings tables (English
-// text = translation), German and French, chosen by the same language chain as the panes' (the
-// environment's variables, no installed locale needed). A text a table lacks stays English.
+// English in the code and passed through tr(); the translations are strings files (the panes'
+// format and reader: "English" = "translation";), German and French, embedded in the module and
+// chosen by the panes' language chain (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, read as they are: no
+// installed locale is needed). A text a table lacks stays English.
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace wqgui {
 
@@ -15,7 +18,13 @@ inline std::string tr(const std::string& english) {
   return tr(english.c_str());
 }
 
-// The language the window speaks: "de", "fr", or "en" for its English texts.
-const std::string& windowLanguage();
+// The language the window speaks for the user's languages `preferred` (as
+// WQPreferredLanguages gives them): the first that has a table or is English; "en" when none.
+std::string windowLanguageFor(const std::vector<std::string>& preferred);
+
+// The table of `language` ("de", "fr"), English text -> translation; empty for English or a
+// language without one. False with *error when its strings file does not parse.
+bool windowTable(const std::string& language, std::map<std::string, std::string>* table,
+                 std::string* error);
 
 }  // namespace wqgui

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """wqprint's window on a real X server, acted on only through real input and read only through
 the accessibility tree. Runs inside run_in_x_session.sh and with_private_cupsd. Usage:
-  window_test.py print|cancel|switch|preset|layout|state WQPRINT PLUGINS SHOTS_DIR
+  window_test.py print|cancel|switch|preset|layout|state|german WQPRINT PLUGINS SHOTS_DIR
 """
 import os
 import plistlib
@@ -363,10 +363,83 @@ def test_state(wqprint, plugins, shots):
     assert jobs_on(FAMILY_QUEUE), "the job waits on the stopped queue"
 
 
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+NAMED_ROLES = {"label", "push button", "check box", "radio button", "page tab", "image", "text"}
+
+
+def read_strings(path):
+    """A strings file's "key" = "value"; pairs."""
+    with open(path, encoding="utf-8") as f:
+        text = re.sub(r"/\*.*?\*/", "", f.read(), flags=re.S)
+    return dict(re.findall(r'"((?:[^"\\]|\\.)*)"\s*=\s*"((?:[^"\\]|\\.)*)"\s*;', text))
+
+
+def shared_words(language):
+    """The texts that are the same in English and `language`, as the translation tables say:
+    the window's (an entry translated as itself), the panes' strings, and the PPD's texts."""
+    shared = {k for k, v in read_strings(os.path.join(SOURCE, "gui", "strings",
+                                                      language + ".strings")).items() if k == v}
+    for pane in ("setup", "finishing", "imagelayout"):
+        folder = os.path.join(SOURCE, "panes", pane, "Resources")
+        english = read_strings(os.path.join(folder, "en.lproj", "Localizable.strings"))
+        other = read_strings(os.path.join(folder, language + ".lproj", "Localizable.strings"))
+        shared |= {v for k, v in other.items() if english.get(k) == v}
+    with open(os.path.join(SOURCE, "ppd", "WQSeries.ppd"), encoding="utf-8") as f:
+        ppd = f.read()
+    english = dict(re.findall(r"^\*(?:OpenUI \*)?(\w+(?: \w+)?)/([^:]+):", ppd, re.M))
+    for key, text in re.findall(r"^\*%s\.(?:Translation )?(\w+(?: \w+)?)/([^:]+):" % language,
+                                ppd, re.M):
+        if english.get(key) == text:
+            shared.add(text)
+    return shared
+
+
+def shown_names(window):
+    """The accessible names shown on every page of the window, each page turned to in turn."""
+    names = set()
+    for tab in [acc.name for acc in window_driver.walk(window.frame)
+                if acc.getRoleName() == "page tab"]:
+        window.turn_to(tab)
+        time.sleep(0.5)  # a part made on its first showing, the preview drawn
+        names |= {acc.name for acc in window_driver.walk(window.frame)
+                  if acc.getRoleName() in NAMED_ROLES and acc.name and window_driver.on_screen(acc)}
+    return names
+
+
+def test_german(wqprint, plugins, shots):
+    """In German the window shows no English text: every name it shows in German that it also
+    shows in English is a word both languages share, as the translation tables say."""
+    args = ["-h", SERVER, "-d", FAMILY_QUEUE, "--plugins", plugins, write_pages_document(6)]
+    found = {}
+    for language, lang in (("en", "C"), ("de", "de_DE.UTF-8")):
+        os.environ.pop("LANGUAGE", None)
+        os.environ["LANG"] = lang
+        window = window_driver.Window(wqprint, args, os.path.join(shots, language))
+        try:
+            found[language] = shown_names(window)
+            if language == "de":
+                window.turn_to("Layout")
+                window.wait("image", "Vorschau: Blatt 1 von 6")
+                window.screenshot("5-Layout")
+            window.key("Escape")
+            window.finished()
+        finally:
+            window.close()
+    assert "Drucken" in found["de"] and "Seiten pro Blatt:" in found["de"], found["de"]
+    shared = shared_words("de")
+    plain = re.compile(r"[\d\s.,:;×()\-–—/]*$")
+    paper = re.compile(r"^(.*) \(\d+(?:\.\d+)? × \d+(?:\.\d+)? (?:mm|in)\)$")
+    left = sorted(name for name in found["de"] & found["en"]
+                  if not plain.match(name) and name not in shared
+                  and not (paper.match(name) and paper.match(name).group(1) in shared))
+    print("the same in both languages:", sorted(found["de"] & found["en"]))
+    assert not left, "English left in the German window: %r" % left
+
+
 if __name__ == "__main__":
     scenario, wqprint, plugins, shots = sys.argv[1:5]
     {"print": test_print, "cancel": test_cancel, "switch": test_switch,
      "preset": test_preset, "layout": test_layout,
-     "state": test_state}[scenario](
+     "state": test_state, "german": test_german}[scenario](
         wqprint, plugins, os.path.join(shots, scenario))
     print("ok:", scenario)
