@@ -166,9 +166,21 @@ int PrintWindow::run() {
     *request_.err << "wqprint: " << error << "\n";
     return 1;
   }
+  // --preset NAME: the window opens with it, or not at all, as the command line refuses it.
+  const auto preset = std::find(presetNames_.begin(), presetNames_.end(), request_.preset);
+  if (!request_.preset.empty() && (!presetsProblem_.empty() || preset == presetNames_.end())) {
+    std::string names;
+    for (const std::string& name : presetNames_) names += (names.empty() ? "" : ", ") + name;
+    *request_.err << "wqprint: no preset named \"" << request_.preset << "\" ("
+                  << (!presetsProblem_.empty() ? presetsProblem_
+                                               : "saved: " + (names.empty() ? "none" : names))
+                  << ")\n";
+    return 1;
+  }
   loadCompactStyle();
   build();
   showPanes();
+  if (!request_.preset.empty()) pickPreset(static_cast<int>(preset - presetNames_.begin()) + 1);
   watchStates();
   loop_ = g_main_loop_new(nullptr, FALSE);
   gtk_window_present(GTK_WINDOW(window_));
@@ -266,7 +278,14 @@ GtkWidget* PrintWindow::buildChoices() {
   gtk_box_append(GTK_BOX(presetRow), presetPopUp_->widget());
   gtk_box_append(GTK_BOX(presetRow), presetName_);
   gtk_box_append(GTK_BOX(presetRow), savePresetButton_);
+  deletePresetButton_ = mnemonicButton(tr("De_lete Preset"));
+  g_signal_connect(deletePresetButton_, "clicked", G_CALLBACK(+[](GtkButton*, gpointer self) {
+                     static_cast<PrintWindow*>(self)->deletePreset();
+                   }),
+                   this);
+  gtk_box_append(GTK_BOX(presetRow), deletePresetButton_);
   refreshSavePresetButton();
+  refreshDeletePresetButton();
   gtk_grid_attach(GTK_GRID(grid), presetLabel, 0, 1, 1, 1);
   gtk_grid_attach(GTK_GRID(grid), presetRow, 1, 1, 1, 1);
 
@@ -455,7 +474,9 @@ void PrintWindow::pickPreset(int index) {
     touched_ = true;
     refreshAll();
   }
-  presetPopUp_->setItems(presetItems(), error.empty() ? index : 0);
+  presetShown_ = error.empty() ? index : 0;
+  presetPopUp_->setItems(presetItems(), presetShown_);
+  refreshDeletePresetButton();
   showStatus(error);
 }
 
@@ -471,6 +492,34 @@ void PrintWindow::refreshSavePresetButton() {
     why = tr("Type a name for the preset first");
   gtk_widget_set_sensitive(savePresetButton_, why.empty());
   setExplanation(savePresetButton_, why);
+}
+
+void PrintWindow::refreshDeletePresetButton() {
+  std::string why = presetsProblem_;
+  if (why.empty() && presetShown_ <= 0) why = tr("Choose the preset to delete first");
+  gtk_widget_set_sensitive(deletePresetButton_, why.empty());
+  setExplanation(deletePresetButton_, why);
+}
+
+// The choices in use stay as they are; only the name goes from the presets file.
+void PrintWindow::deletePreset() {
+  if (!presetsProblem_.empty() || presetShown_ <= 0 ||
+      static_cast<size_t>(presetShown_) > presetNames_.size())
+    return;
+  const std::string name = presetNames_[presetShown_ - 1];
+  std::string warning, error;
+  const bool removed = presets_.remove(name, &warning, &error);
+  if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
+  if (!removed) {
+    showStatus(tr("Preset") + std::string(" \"") + name + "\" " + tr("not deleted:") + " " + error,
+               "Preset \"" + name + "\" not deleted: " + error);
+    return;
+  }
+  presetNames_ = presets_.names();
+  presetShown_ = 0;
+  presetPopUp_->setItems(presetItems(), 0);
+  refreshDeletePresetButton();
+  showStatus("");
 }
 
 // Saves the current choices under the typed name, as --save-preset does: the panes save their
@@ -490,7 +539,9 @@ void PrintWindow::savePreset() {
   }
   presetNames_ = presets_.names();  // sorted
   const auto at = std::find(presetNames_.begin(), presetNames_.end(), name);
-  presetPopUp_->setItems(presetItems(), static_cast<int>(at - presetNames_.begin()) + 1);
+  presetShown_ = static_cast<int>(at - presetNames_.begin()) + 1;
+  presetPopUp_->setItems(presetItems(), presetShown_);
+  refreshDeletePresetButton();
   gtk_editable_set_text(GTK_EDITABLE(presetName_), "");
   showStatus("");
 }

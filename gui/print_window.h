@@ -74,6 +74,9 @@ class PrintWindow {
   std::vector<PopUpItem> presetItems() const;
   void refreshSavePresetButton();
   void savePreset();
+  // Deletes the preset shown, as --delete-preset does: at once, whatever the window ends with.
+  void deletePreset();
+  void refreshDeletePresetButton();
   void pick(const std::string& key, const std::string& choice);
   // The Layout and Paper parts' picks: a job option, the duplex mode, the paper.
   void chooseSheet(const std::string& key, const std::string& value);
@@ -116,6 +119,8 @@ class PrintWindow {
   std::unique_ptr<PopUpButton> presetPopUp_;
   GtkWidget* presetName_ = nullptr;
   GtkWidget* savePresetButton_ = nullptr;
+  GtkWidget* deletePresetButton_ = nullptr;
+  int presetShown_ = 0;  // the preset item shown: 0 the last used settings, else a name's
   GtkWidget* copies_ = nullptr;
   GtkWidget* allPages_ = nullptr;
   GtkWidget* rangePages_ = nullptr;

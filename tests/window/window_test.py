@@ -161,7 +161,8 @@ def test_cancel(wqprint, plugins, shots):
 
 def test_preset(wqprint, plugins, shots):
     """A preset saved from the window holds the choices at once and brings them back when
-    picked; Cancel then leaves the settings file unwritten, and the preset stays saved."""
+    picked; Cancel then leaves the settings file unwritten, and the preset stays saved. The
+    window opens with a preset named on the command line, and deletes it."""
     window = window_driver.Window(
         wqprint, ["-h", SERVER, "-d", FAMILY_QUEUE, "--plugins", plugins, write_document()], shots)
     try:
@@ -191,6 +192,28 @@ def test_preset(wqprint, plugins, shots):
     assert not os.path.exists(settings_path()), "Cancel must not save the settings"
     with open(presets_path(), "rb") as f:
         assert "Slides" in plistlib.load(f), "a saved preset stays saved"
+
+    # --preset opens the window with it; Delete Preset removes it from the file at once.
+    window = window_driver.Window(
+        wqprint, ["-h", SERVER, "-d", FAMILY_QUEUE, "--plugins", plugins, "--preset", "Slides",
+                  write_document()], os.path.join(shots, "opened"))
+    try:
+        wait_for("the preset's paper type",
+                 lambda: window.popup_value(window.popup("Media Type:")) == "Transparency")
+        assert window.popup_value(window.popup("Presets:")) == "Slides"
+        window.click(window.wait("push button", "Delete Preset"))
+        wait_for("the last used settings to be shown",
+                 lambda: window.popup_value(window.popup("Presets:")) == "Last Used Settings")
+        assert "sensitive" not in states(window.wait("push button", "Delete Preset"))
+        window.key("Escape")
+        status, out, err = window.finished()
+    finally:
+        window.close()
+    with open(presets_path(), "rb") as f:
+        assert "Slides" not in plistlib.load(f), "a deleted preset is gone"
+    missing = subprocess.run([wqprint, "--gui", "-h", SERVER, "-d", FAMILY_QUEUE, "--plugins",
+                              plugins, "--preset", "Slides"], capture_output=True, text=True)
+    assert missing.returncode == 1 and 'no preset named "Slides"' in missing.stderr, missing
 
 
 def test_switch(wqprint, plugins, shots):
