@@ -794,6 +794,12 @@ void PrintWindow::onPagesChanged(GtkWidget*, gpointer self) {
   gtk_widget_set_sensitive(window->pageRange_,
                            gtk_check_button_get_active(GTK_CHECK_BUTTON(window->rangePages_)));
   window->refreshPrintButton();
+  // The pages to print change the sheets: a preview in view follows a range lp would take.
+  const bool ranged = gtk_check_button_get_active(GTK_CHECK_BUTTON(window->rangePages_));
+  if (ranged && !validPageRanges(gtk_editable_get_text(GTK_EDITABLE(window->pageRange_)))) return;
+  GtkWidget* shown = gtk_stack_get_visible_child(GTK_STACK(window->stack_));
+  for (SheetView* view : {window->layoutView_.get(), window->paperView_.get()})
+    if (view != nullptr && view->widget() == shown) window->showPreview(*view);
 }
 
 int runPrintWindow(const wqclient::WindowRequest& request) {
