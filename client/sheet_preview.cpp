@@ -83,15 +83,9 @@ struct Stage {
   std::vector<std::string> env;
 };
 
-// Runs `stage` with standard input from `input` (empty: /dev/null) and output to `output`;
-// what it says on standard error goes to `log`. False with *error when it cannot be started or
-// does not end with status 0.
-bool runStage(const Stage& stage, const std::string& input, const std::string& output,
-              const std::string& log, std::string* error) {
-  std::vector<char*> argv;
-  for (const std::string& arg : stage.args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  std::vector<std::string> names;  // the variables the stage sets itself
+// The environment `stage` runs in: this process's, with the stage's own variables over it.
+std::vector<char*> environmentOf(const Stage& stage) {
+  std::vector<std::string> names;
   for (const std::string& entry : stage.env) names.push_back(entry.substr(0, entry.find('=') + 1));
   std::vector<char*> envp;
   for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -102,33 +96,109 @@ bool runStage(const Stage& stage, const std::string& input, const std::string& o
   }
   for (const std::string& entry : stage.env) envp.push_back(const_cast<char*>(entry.c_str()));
   envp.push_back(nullptr);
+  return envp;
+}
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, input.empty() ? "/dev/null" : input.c_str(),
-                                   O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t child = 0;
-  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  const std::string name = fs::path(stage.args[0]).filename().string();
-  if (spawned != 0) {
-    *error = "cannot run " + stage.args[0] + ": " + std::strerror(spawned);
-    return false;
-  }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+// What a stage that ended with `status` said, for the error.
+std::string failureOf(const Stage& stage, int status, const std::string& log) {
   std::string said = readAll(log);
   if (said.size() > kErrorTailBytes) said = "..." + said.substr(said.size() - kErrorTailBytes);
   while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
-  *error = name + " failed (" +
-           (WIFEXITED(status) ? "status " + std::to_string(WEXITSTATUS(status))
-                              : "signal " + std::to_string(WTERMSIG(status))) +
-           ")" + (said.empty() ? "" : ": " + said);
+  return fs::path(stage.args[0]).filename().string() + " failed (" +
+         (WIFEXITED(status) ? "status " + std::to_string(WEXITSTATUS(status))
+                            : "signal " + std::to_string(WTERMSIG(status))) +
+         ")" + (said.empty() ? "" : ": " + said);
+}
+
+// Runs `stages` at once, each one's standard output a pipe into the next one's standard input,
+// as the scheduler runs a job's filters: the first reads `input` (empty: /dev/null), the last
+// writes `output`; what stage i says on standard error goes to `logPrefix` + i. False with
+// *error, the first failing stage's, when one cannot be started or ends with another status
+// than 0.
+bool runPipeline(const std::vector<Stage>& stages, const std::string& input,
+                 const std::string& output, const std::string& logPrefix, std::string* error) {
+  std::vector<int> pipes;  // read and write ends, two per link
+  for (size_t i = 1; i < stages.size(); ++i) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+      *error = std::string("cannot make a pipe: ") + std::strerror(errno);
+      for (int fd : pipes) close(fd);
+      return false;
+    }
+    pipes.insert(pipes.end(), {ends[0], ends[1]});
+  }
+  std::vector<pid_t> children;
+  std::string failed;
+  for (size_t i = 0; i < stages.size() && failed.empty(); ++i) {
+    std::vector<char*> argv;
+    for (const std::string& arg : stages[i].args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp = environmentOf(stages[i]);
+    const std::string log = logPrefix + std::to_string(i);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The pipes' own descriptors close on exec; the copies on 0 and 1 stay open.
+    if (i == 0)
+      posix_spawn_file_actions_addopen(&actions, 0, input.empty() ? "/dev/null" : input.c_str(),
+                                       O_RDONLY, 0);
+    else
+      posix_spawn_file_actions_adddup2(&actions, pipes[2 * (i - 1)], 0);
+    if (i + 1 == stages.size())
+      posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0600);
+    else
+      posix_spawn_file_actions_adddup2(&actions, pipes[2 * i + 1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+      failed = "cannot run " + stages[i].args[0] + ": " + std::strerror(spawned);
+    else
+      children.push_back(child);
+  }
+  for (int fd : pipes) close(fd);  // each stage sees the end of its input once the one before ends
+  for (size_t i = 0; i < children.size(); ++i) {
+    int status = 0;
+    while (waitpid(children[i], &status, 0) < 0 && errno == EINTR) {
+    }
+    if (failed.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+      failed = failureOf(stages[i], status, logPrefix + std::to_string(i));
+  }
+  if (failed.empty()) return true;
+  *error = failed;
   return false;
+}
+
+bool runStage(const Stage& stage, const std::string& input, const std::string& output,
+              const std::string& log, std::string* error) {
+  return runPipeline({stage}, input, output, log, error);
+}
+
+// The part of a DSC PostScript sheet file that draws sheet `sheet` alone: the prolog and setup
+// before the first page, that page's section, and the trailer. pstops keeps each sheet apart
+// (its own save and restore), so the renderer needs no other sheet to draw it. Also answers the
+// number of sheets in *sheets; empty when there is no such sheet.
+std::string postScriptSheet(const std::string& job, int sheet, int* sheets) {
+  std::vector<size_t> pages;
+  size_t trailer = std::string::npos;
+  for (size_t at = 0; at < job.size();) {
+    const size_t end = job.find('\n', at);
+    const size_t next = end == std::string::npos ? job.size() : end + 1;
+    if (job.compare(at, 7, "%%Page:") == 0) pages.push_back(at);
+    if (job.compare(at, 10, "%%Trailer") == 0) trailer = at;  // the last one counts
+    at = next;
+  }
+  *sheets = static_cast<int>(pages.size());
+  if (sheet < 1 || sheet > *sheets) return {};
+  if (trailer != std::string::npos && trailer < pages.back()) trailer = std::string::npos;
+  const size_t from = pages[static_cast<size_t>(sheet - 1)];
+  size_t to = static_cast<size_t>(sheet) < pages.size() ? pages[static_cast<size_t>(sheet)]
+                                                        : std::min(trailer, job.size());
+  if (to == std::string::npos) to = job.size();
+  std::string part = job.substr(0, pages.front()) + job.substr(from, to - from);
+  if (trailer != std::string::npos && trailer >= to) part += job.substr(trailer);
+  return part;
 }
 
 // The path of a filter `name` in the filter folders, or empty.
@@ -156,15 +226,6 @@ std::string filterOptions(const std::vector<JobOption>& options) {
   return text;
 }
 
-int countPostScriptSheets(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  int sheets = 0;
-  while (std::getline(in, line))
-    if (line.rfind("%%Page:", 0) == 0) ++sheets;
-  return sheets;
-}
-
 }  // namespace
 
 std::vector<std::string> filterDirectories() {
@@ -180,7 +241,10 @@ std::vector<std::string> filterDirectories() {
 bool writeFileInPlaceOf(const std::string& path, const std::string& bytes, std::string* error) {
   const fs::path target(path);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string name = ".";
+  name += target.filename().string();
+  name += ".XXXXXX";
+  std::string temporary = (folder / name).string();
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) {
     *error = "cannot write \"" + path + "\": " + std::strerror(errno);
@@ -255,10 +319,7 @@ bool renderPreview(const PreviewRequest& request, PreviewResult* result, std::st
       "PPD=" + request.ppdPath,
       std::string("CONTENT_TYPE=") + (pdf ? "application/pdf" : "application/postscript"),
       "FINAL_CONTENT_TYPE=application/vnd.cups-postscript"};
-  std::string input = document;
-  const std::string log = dir + "/stage.log";
-  const std::string suffix = pdf ? ".pdf" : ".ps";
-  int step = 0;
+  std::vector<Stage> chain;
   for (const char* name : {layoutStage, driverStage}) {
     const std::string path = findFilter(name);
     if (path.empty()) {
@@ -266,21 +327,26 @@ bool renderPreview(const PreviewRequest& request, PreviewResult* result, std::st
                kBuildFilterDir + " and " + kCupsFilterDir + ")";
       return false;
     }
-    const std::string output = dir + "/stage" + std::to_string(++step) + suffix;
-    if (!runStage({{path, "1", "wqprint", "preview", "1", options}, env}, input, output, log,
-                  error))
-      return false;
-    input = output;
+    chain.push_back({{path, "1", "wqprint", "preview", "1", options}, env});
   }
+  const std::string log = dir + "/stage.log";
+  std::string sheetFile = dir + "/job" + (pdf ? ".pdf" : ".ps");
+  if (!runPipeline(chain, document, sheetFile, log, error)) return false;
 
+  // The renderer gets the one sheet: a PDF's by page number, a PostScript job's cut out of it.
   int sheets = 0;
+  std::vector<std::string> pages;
   if (pdf) {
     const std::string count = dir + "/pages.txt";
-    if (!runStage({{kPageCounter, "--show-npages", input}, {}}, "", count, log, error))
+    if (!runStage({{kPageCounter, "--show-npages", sheetFile}, {}}, "", count, log, error))
       return false;
     sheets = std::atoi(readAll(count).c_str());
+    pages = {"-dFirstPage=" + std::to_string(request.sheet),
+             "-dLastPage=" + std::to_string(request.sheet)};
   } else {
-    sheets = countPostScriptSheets(input);
+    const std::string part = postScriptSheet(readAll(sheetFile), request.sheet, &sheets);
+    sheetFile = dir + "/sheet.ps";
+    std::ofstream(sheetFile, std::ios::binary) << part;
   }
   result->sheets = sheets;
   if (request.sheet < 1 || request.sheet > sheets) {
@@ -294,12 +360,11 @@ bool renderPreview(const PreviewRequest& request, PreviewResult* result, std::st
   const std::string sheet = std::to_string(request.sheet);
   char resolution[32];
   std::snprintf(resolution, sizeof resolution, "-r%g", request.resolution);
-  if (!runStage(
-          {{kRenderer, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", resolution,
-            "-dFirstPage=" + sheet, "-dLastPage=" + sheet, "-sOutputFile=" + pictureArg, input},
-           {}},
-          "", dir + "/renderer.out", log, error))
-    return false;
+  Stage renderer{
+      {kRenderer, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", resolution}, {}};
+  renderer.args.insert(renderer.args.end(), pages.begin(), pages.end());
+  renderer.args.insert(renderer.args.end(), {"-sOutputFile=" + pictureArg, sheetFile});
+  if (!runStage(renderer, "", dir + "/renderer.out", log, error)) return false;
   result->png = readAll(picture);
   if (result->png.empty()) {
     *error = std::string(kRenderer) + " drew no picture of sheet " + sheet;
