@@ -1,5 +1,5 @@
-// The preview chain: the job's filters as separate processes over temporary files, then
-// Ghostscript for the one sheet.
+// The preview chain: the scheduler's stage and the driver's filter in one pipe into a temporary
+// file, as a job runs them, then Ghostscript on the one sheet asked for.
 #include "sheet_preview.h"
 
 #include <fcntl.h>

@@ -680,15 +680,13 @@ void PrintWindow::askBeforePrinting(const std::string& question) {
   gtk_widget_set_visible(question_, TRUE);
 }
 
-// The first read at once, then one every few seconds on the worker thread.
+// The first read at once, then one every few seconds, each on the worker thread.
 void PrintWindow::watchStates() {
   if (!request_.ppdPath.empty()) return;  // a PPD file has no scheduler behind it
-  // The first read before the window is shown, so that it opens as it stays.
-  std::map<std::string, wqclient::PrinterState> states;
-  std::string error;
-  wqclient::readPrinterStates(request_.server, &states, &error);
-  showStates(std::move(states), error);
+  // Off the main loop from the first read on: the state line keeps its size, so a state that
+  // arrives moves nothing.
   stateWork_ = std::make_unique<BackgroundWork>();
+  readStates();
   stateTimer_ = g_timeout_add_seconds(
       kStateSeconds,
       [](gpointer self) -> gboolean {
