@@ -26,6 +26,7 @@
 #include "foundation/settings_layout.h"
 #include "host_events.h"
 #include "interactive_session.h"
+#include "ipp_choices.h"
 #include "job_options.h"
 #include "json_rendering.h"
 #include "option_names.h"
@@ -53,7 +54,9 @@ using wqclient::forgetQueuePrintSettings;
 using wqclient::formatJobOptions;
 using wqclient::jobCreationAttributes;
 using wqclient::JobOption;
+using wqclient::JobOptionPick;
 using wqclient::parseJobOptionText;
+using wqclient::picksForJobOptions;
 using wqclient::PresetFromQueue;
 using wqclient::presetsPathFor;
 using wqclient::PresetStore;
@@ -61,6 +64,7 @@ using wqclient::readableFile;
 using wqclient::rememberedSettingsFile;
 using wqclient::SaveResult;
 using wqclient::selectServer;
+using wqclient::standsForPPDChoices;
 using wqclient::storeUserDefaults;
 using wqclient::topLevelStringEntries;
 using wqclient::validPresetName;
@@ -262,6 +266,7 @@ class Program {
       for (const JobOption& option : parsed) {
         const std::string& name = option.first;
         if (ppdFindOption(session_.ppd(), name.c_str()) != nullptr || isStandardJobOption(name) ||
+            standsForPPDChoices(name) ||
             std::find(attributes.begin(), attributes.end(), name) != attributes.end())
           continue;
         std::string message = "-o " + name + " is neither an option of this printer nor a job " +
@@ -278,6 +283,8 @@ class Program {
   // An -o option of the PPD whose control a pane shows is checked as a pick of it would be,
   // against the choices the run ends with: refused when the control does not offer the value or
   // current choices rule it out; with --resolve those causes move first (each move reported).
+  // An IPP attribute that the scheduler turns into PPD choices (finishings, media-type) is
+  // checked as the picks of those choices, and refused when the PPD has none for it.
   // The value itself is for this job only and never reaches the panes.
   bool checkJobOptionChoices() {
     std::vector<NSView*> views;
@@ -286,11 +293,12 @@ class Program {
       std::vector<JobOption> parsed;
       std::string ignored;
       parseJobOptionText(text, &parsed, &ignored);
-      for (const auto& [key, value] : parsed) {
+      std::vector<JobOptionPick> picks;
+      if (!picksForJobOptions(session_.ppd(), parsed, &picks, &error_)) return false;
+      for (const auto& [key, value, refused] : picks) {
         if (ppdFindOption(session_.ppd(), key.c_str()) == nullptr) continue;
         const wqdialog::BoundControl found = wqdialog::findBoundControl(views, key);
         if (found.control == nullptr) continue;  // no pane shows it: the job takes it as given
-        const std::string refused = "-o " + key + "=" + value + " refused: ";
         std::string reason;
         if (!wqdialog::offersChoice(found.control, key, value, &reason)) {
           error_ = refused + reason;
