@@ -1,5 +1,6 @@
-// The print dialog as a window, top to bottom: the printer, presets, copies and pages, the pane
-// chooser (the panes in the dialog's order, then Summary), the pane, and Cancel / Print.
+// The print dialog as a window, top to bottom: the printer, presets, copies and pages, the
+// printer's state, the page chooser (the window's Layout and Paper parts, the panes in the
+// dialog's order, then Summary), the page, and Cancel / Print.
 //
 // It is one more front end of the in-process dialog: the panes are made, acted on, saved and
 // printed through the client library's printer sequence (PrinterSession), as the command line
