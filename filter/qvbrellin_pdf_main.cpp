@@ -14,6 +14,7 @@
 #include <string>
 
 #include "pdf_border_pass.h"
+#include "standard_streams.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ Written WriteWithInsetBorders(const std::string& path) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (!TakeStandardStreams(argc == 6)) return 1;
   std::signal(SIGPIPE, SIG_IGN);
   if (argc != 6 && argc != 7) {
     std::fputs("ERROR: QVBrellinPDFBorders job-id user title copies options [file]\n", stderr);
