@@ -205,6 +205,15 @@ class Window:
         subprocess.run([os.environ["WQ_X_SCREENSHOT"], path, self.window_id()], check=True)
         return path
 
+    def picture_of(self, acc, name):
+        """The pixels the window shows of `acc` now, from a screenshot (a PIL image)."""
+        from PIL import Image
+        path = self.screenshot(name)
+        x, y, w, h = extents(acc)
+        fx, fy, _, _ = extents(self.frame)
+        with Image.open(path) as shot:
+            return shot.convert("RGB").crop((x - fx, y - fy, x - fx + w, y - fy + h))
+
     def finished(self, timeout=30):
         status = self.process.wait(timeout=timeout)
         with open(self.out_path) as out, open(self.err_path) as err:
