@@ -157,7 +157,7 @@ size_t differingQueueChoices(CFDictionaryRef before, CFDictionaryRef after,
         ++count;
     }
   }
-  for (const char* key : kPerQueueKeys) {
+  for (const char* key : perQueueKeys()) {
     CFStringRef entry = WQMakeConstantString(key);
     if (differs(CFDictionaryGetValue(before, entry), CFDictionaryGetValue(after, entry))) ++count;
   }

@@ -41,7 +41,7 @@ void mergeQueueEntries(CFMutableDictionaryRef file, CFDictionaryRef live,
                        const std::string& currentQueue, const std::set<std::string>& queues);
 
 // How many of `queue`'s choices differ between two live print settings: its model entries and
-// its paper and duplex, each counted once.
+// its per-queue dialog entries (paper, duplex, sheet choices), each counted once.
 size_t differingQueueChoices(CFDictionaryRef before, CFDictionaryRef after,
                              const std::string& queue);
 

@@ -170,7 +170,7 @@ std::vector<Cause> constraintCausesAgainst(DialogSession& session, const std::st
     if (key == otherKey || (isPaperKeyword(key) && isPaperKeyword(otherKey))) return;
     const std::string current = currentChoice(session, otherKey);
     if (!namesChoice(otherChoice, current)) return;
-    Cause cause{otherKey, current, choiceText(ppd, otherKey, current), std::nullopt};
+    Cause cause{otherKey, current, choiceText(session, otherKey, current), std::nullopt};
     const BoundControl shown = findBoundControl(views, otherKey);
     if (shown.control != nullptr) cause.pane = session.panes()[shown.root].title;
     for (const Cause& known : causes)

@@ -218,7 +218,8 @@ void PrintWindow::build() {
 
   // Errors show in a place of their own that keeps the layout: always there, two lines high,
   // as wide as the window already is (a long message wraps, then ends in "…", and its whole
-  // text is the tooltip), so that a message never widens or lengthens the window.
+  // text is the tooltip), so that a message never widens or lengthens the window. The label
+  // itself shows only with a message.
   status_ = gtk_label_new("");
   gtk_label_set_wrap(GTK_LABEL(status_), TRUE);
   gtk_label_set_wrap_mode(GTK_LABEL(status_), PANGO_WRAP_WORD_CHAR);
@@ -230,14 +231,17 @@ void PrintWindow::build() {
   gtk_label_set_yalign(GTK_LABEL(status_), 0);
   gtk_widget_set_hexpand(status_, TRUE);
   gtk_widget_add_css_class(status_, "error");
+  gtk_widget_set_visible(status_, FALSE);
+  GtkWidget* statusPlace = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
   {
     PangoLayout* layout = gtk_widget_create_pango_layout(status_, "X\nX");
     int height = 0;
     pango_layout_get_pixel_size(layout, nullptr, &height);
     g_object_unref(layout);
-    gtk_widget_set_size_request(status_, -1, height);
+    gtk_widget_set_size_request(statusPlace, -1, height);
   }
-  gtk_box_append(GTK_BOX(column), status_);
+  gtk_box_append(GTK_BOX(statusPlace), status_);
+  gtk_box_append(GTK_BOX(column), statusPlace);
 
   question_ = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
   questionText_ = gtk_label_new("");
@@ -479,6 +483,7 @@ void PrintWindow::refreshPrintButton() {
 void PrintWindow::showStatus(const std::string& message, const std::string& logged) {
   gtk_label_set_text(GTK_LABEL(status_), message.c_str());
   gtk_widget_set_tooltip_text(status_, message.empty() ? nullptr : message.c_str());
+  gtk_widget_set_visible(status_, !message.empty());
   const std::string& line = logged.empty() ? message : logged;
   if (!line.empty()) *request_.err << "wqprint: " << line << "\n";
 }
