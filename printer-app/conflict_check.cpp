@@ -99,7 +99,12 @@ CheckResult ConflictChecker::check(const std::string& ppdPath, const std::string
   for (const Mark& mark : marks) {
     const auto& [key, choice] = mark;
     std::string reason;
+    // What is already chosen needs no pick (and a control left with one choice is disabled).
+    if (markedChoice(ppd, key) == choice) continue;
+    // The duplex setting and the paper are the printing system's, set as it sets them; the
+    // job carries them as marks too.
     if (key == "Duplex") {
+      ppdMarkOption(ppd, key.c_str(), choice.c_str());
       wqdialog::setDuplexMode(session, duplexMode(choice));
       continue;
     }
@@ -108,6 +113,7 @@ CheckResult ConflictChecker::check(const std::string& ppdPath, const std::string
         result.error = reason;
         return result;
       }
+      ppdMarkOption(ppd, key.c_str(), choice.c_str());
       continue;
     }
     if (wqdialog::findBoundControl(views, key).control == nullptr) {

@@ -43,8 +43,12 @@ std::vector<Finishing> readFinishings(ppd_file_t* ppd, std::vector<std::string>*
   auto warn = [warnings](const std::string& message) {
     if (warnings != nullptr) warnings->push_back(message);
   };
+  // Every line first: looking up another attribute would restart libcups's walk of these.
+  std::vector<ppd_attr_t*> lines;
   for (ppd_attr_t* attr = ppdFindAttr(ppd, kFinishingsAttribute, nullptr); attr != nullptr;
-       attr = ppdFindNextAttr(ppd, kFinishingsAttribute, nullptr)) {
+       attr = ppdFindNextAttr(ppd, kFinishingsAttribute, nullptr))
+    lines.push_back(attr);
+  for (ppd_attr_t* attr : lines) {
     const std::string line = std::string("*") + kFinishingsAttribute + " " + attr->spec;
     char* end = nullptr;
     const long value = std::strtol(attr->spec, &end, 10);

@@ -1,7 +1,6 @@
 // The PPD's constraints as IPP collections.
 #include "job_constraints.h"
 
-#include <set>
 #include <string>
 
 namespace wqapp {
@@ -21,7 +20,7 @@ void addValues(ipp_t* col, const IppValues& values) {
 }
 
 // What the resolver sets the second side to: its PPD default, when that is not constrained.
-IppValues resolution(const PrinterModel& model, const Mark& second, const IppValues& constrained) {
+IppValues resolution(const PrinterModel& model, const IppValues& constrained) {
   IppValues none;
   if (constrained.attribute == "finishings") {
     none.attribute = "finishings";
@@ -42,7 +41,6 @@ IppValues resolution(const PrinterModel& model, const Mark& second, const IppVal
     value = model.mediaDefault;
   else if (const VendorOption* vendor = findVendor(model, attribute); vendor != nullptr)
     value = vendor->defaultValue;
-  (void)second;
   for (const std::string& keyword : constrained.keywords)
     if (keyword == value) return none;  // the default is ruled out too: no resolver
   if (value.empty()) return none;
@@ -56,13 +54,12 @@ IppValues resolution(const PrinterModel& model, const Mark& second, const IppVal
 void addJobConstraints(ipp_t* attrs, const PrinterModel& model) {
   ipp_attribute_t* constraints = nullptr;
   ipp_attribute_t* resolvers = nullptr;
-  std::set<std::string> seen;
   int number = 0;
   for (const auto& [first, second] : model.constraints) {
     const IppValues a = ippValuesOf(model, first);
     const IppValues b = ippValuesOf(model, second);
     if (a.attribute.empty() || b.attribute.empty() || a.attribute == b.attribute) continue;
-    const IppValues fix = resolution(model, second, b);
+    const IppValues fix = resolution(model, b);
     if (fix.attribute.empty()) continue;
     const std::string name = "wq-" + std::to_string(++number);
     ipp_t* constraint = ippNew();
@@ -83,7 +80,6 @@ void addJobConstraints(ipp_t* attrs, const PrinterModel& model) {
     ippDelete(constraint);
     ippDelete(resolver);
   }
-  (void)seen;
 }
 
 }  // namespace wqapp

@@ -72,6 +72,10 @@ JobSettings jobSettings(pappl_job_t* job, const PrinterModel& model) {
   request.media = options->media.size_name;
   request.mediaSource = options->media.source;
   request.mediaType = options->media.type;
+  // media-col names the type; lp -o media-type=... sends it on its own.
+  if (std::string type = keywordOf(papplJobGetAttribute(job, "media-type"));
+      !type.empty() && papplJobGetAttribute(job, "media-col") == nullptr)
+    request.mediaType = type;
   if (request.mediaSource == "auto" && model.sourceDefault != "auto") request.mediaSource.clear();
   request.sides = sidesKeyword(options->sides);
   request.outputBin = options->output_bin;
