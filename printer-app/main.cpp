@@ -21,6 +21,7 @@
 #include "job_pipeline.h"
 #include "printer_status.h"
 #include "printer_strings.h"
+#include "web_pages.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ struct App {
   std::vector<std::string> driverNames, descriptions, ppdPaths;
   std::vector<pappl_pr_driver_t> drivers;
   std::string stateFile;
+  std::unique_ptr<wqapp::ExtrasStore> extras;  // installed options, presets (web_pages.h)
+  wqapp::WebContext web;
 };
 App* app = nullptr;
 
@@ -158,6 +161,8 @@ pappl_system_t* systemCallback(int num_options, cups_option_t* options, void* /*
   const std::string spool = state + "/spool";
   if (!makeFolder(state) || !makeFolder(spool)) return nullptr;
   app->stateFile = state + "/" + kAppName + ".state";
+  app->extras = std::make_unique<wqapp::ExtrasStore>(state + "/" + kAppName + ".extras");
+  app->web = {app->checker.get(), app->extras.get()};
   const char* logFile = optionValue(num_options, options, "log-file");
   const std::string log = logFile != nullptr ? logFile : state + "/" + kAppName + ".log";
   const char* portOption = optionValue(num_options, options, "server-port");
@@ -179,14 +184,18 @@ pappl_system_t* systemCallback(int num_options, cups_option_t* options, void* /*
   }
   wqapp::noteDNSSD(system);
 
+  for (const std::string& warning : app->extras->load())
+    papplLog(system, PAPPL_LOGLEVEL_WARN, "%s", warning.c_str());
   papplSystemSetPrinterDrivers(system, static_cast<int>(app->drivers.size()), app->drivers.data(),
-                               nullptr, nullptr, driverCallback, nullptr);
+                               nullptr, wqapp::printerCreated, driverCallback, &app->web);
   for (size_t i = 0; i < wqapp::kInputFormatCount; ++i)
     papplSystemAddMIMEFilter(system, wqapp::kInputFormats[i], wqapp::kDriverFormat,
                              wqapp::printDocument, &app->context);
   papplSystemSetFooterHTML(system, kFooter);
   wqapp::addPrinterStrings(system, app->ppdPaths);
+  wqapp::addWebStrings(system);
   papplSystemLoadState(system, app->stateFile.c_str());
+  wqapp::restorePrinters(system, &app->web);
   papplSystemSetSaveCallback(system, reinterpret_cast<pappl_save_cb_t>(papplSystemSaveState),
                              app->stateFile.data());
   return system;
