@@ -166,7 +166,11 @@ ipp_t* fillDriverData(const PrinterModel& model, pappl_pr_driver_data_t* data) {
   data->content_default = PAPPL_CONTENT_AUTO;
   data->quality_default = IPP_QUALITY_NORMAL;
   data->scaling_default = PAPPL_SCALING_AUTO;
-  data->orient_default = IPP_ORIENT_NONE;
+  data->orient_default = IPP_ORIENT_PORTRAIT;
+  data->has_supplies = true;  // the toner, as printer_status.h reports it
+  // Identify-Printer shows its message in the log: the family has no panel PAPPL can reach.
+  data->identify_supported = PAPPL_IDENTIFY_ACTIONS_DISPLAY;
+  data->identify_default = PAPPL_IDENTIFY_ACTIONS_DISPLAY;
   data->raster_types = PAPPL_PWG_RASTER_TYPE_BLACK_1 | PAPPL_PWG_RASTER_TYPE_SGRAY_8;
   if (model.color) data->raster_types |= PAPPL_PWG_RASTER_TYPE_SRGB_8;
   data->finishings = papplFinishings(model);
@@ -228,6 +232,12 @@ ipp_t* fillDriverData(const PrinterModel& model, pappl_pr_driver_data_t* data) {
     vendorName(vendor.attribute.c_str());
   }
   addJobConstraints(attrs, model);
+  // The filters render as the PPD's set-up asks; no rendering intent is chosen for them.
+  ippAddString(attrs, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "print-rendering-intent-supported", nullptr,
+               "auto");
+  ippAddString(attrs, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "print-rendering-intent-default", nullptr,
+               "auto");
+  ippAddBoolean(attrs, IPP_TAG_PRINTER, "preferred-attributes-supported", 0);
   return attrs;
 }
 

@@ -19,6 +19,7 @@ struct FileDevice {
   std::string path;
   bool folder = false;
   int fd = -1;
+  bool failed = false;  // a write or the file's creation failed
 };
 
 bool openFile(pappl_device_t* device, const char* uri, const char* /*name*/) {
@@ -64,13 +65,18 @@ ssize_t readFile(pappl_device_t* /*device*/, void* /*buffer*/, size_t /*bytes*/)
 ssize_t writeFile(pappl_device_t* device, const void* buffer, size_t bytes) {
   auto* file = static_cast<FileDevice*>(papplDeviceGetData(device));
   if (file == nullptr) return -1;
-  if (file->fd < 0 && !createFile(device, file)) return -1;
+  if (file->failed) return -1;
+  if (file->fd < 0 && !createFile(device, file)) {
+    file->failed = true;
+    return -1;
+  }
   const char* data = static_cast<const char*>(buffer);
   size_t written = 0;
   while (written < bytes) {
     const ssize_t n = write(file->fd, data + written, bytes - written);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
+      file->failed = true;
       papplDeviceError(device, "Unable to write to \"%s\": %s", file->path.c_str(),
                        n < 0 ? strerror(errno) : "nothing written");
       return -1;
@@ -113,6 +119,12 @@ std::string filePathOfURI(const std::string& uri) {
     }
   }
   return path;
+}
+
+bool deviceWriteFailed(pappl_device_t* device, const std::string& uri) {
+  if (uri.compare(0, strlen(kFileScheme) + 1, std::string(kFileScheme) + ":") != 0) return false;
+  const auto* file = static_cast<const FileDevice*>(papplDeviceGetData(device));
+  return file != nullptr && file->failed;
 }
 
 void addFileScheme() {

@@ -4,6 +4,8 @@
 // leaves the device as it was.
 #pragma once
 
+#include <pappl/pappl.h>
+
 #include <string>
 
 namespace wqapp {
@@ -12,6 +14,10 @@ constexpr const char kFileScheme[] = "file";
 
 // Registers the scheme with PAPPL. REQUIRES: before any printer is made.
 void addFileScheme();
+
+// Whether a write to `device` failed. PAPPL buffers what the driver writes and says nothing of
+// a failed write but a log line; the file device remembers it. False for other devices.
+bool deviceWriteFailed(pappl_device_t* device, const std::string& uri);
 
 // The path a file: URI names, or empty when it is not an absolute file: URI (file:///path or
 // file:/path; a host part other than localhost is refused).

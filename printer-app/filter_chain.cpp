@@ -105,7 +105,7 @@ ChainResult runFilterChain(const FilterJob& job, const FilterCallbacks& callback
     }
     std::vector<std::string> args = {running.name, job.jobId, job.user,
                                      job.title,    copies,    job.options};
-    if (i == 0) args.push_back(job.inputFile);
+    if (i == 0 && !job.inputFile.empty()) args.push_back(job.inputFile);
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -116,7 +116,9 @@ ChainResult runFilterChain(const FilterJob& job, const FilterCallbacks& callback
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (i == 0)
+    if (i == 0 && job.inputFile.empty() && job.inputFd >= 0)
+      posix_spawn_file_actions_adddup2(&actions, job.inputFd, 0);
+    else if (i == 0)
       posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     else
       posix_spawn_file_actions_adddup2(&actions, previousOut.fd, 0);

@@ -17,7 +17,8 @@ struct FilterStage {
 
 struct FilterJob {
   std::vector<FilterStage> stages;  // REQUIRES: at least one
-  std::string inputFile;            // the job's document, given to the first stage
+  std::string inputFile;            // the job's document, given to the first stage, or
+  int inputFd = -1;                 // when there is no file, what the first stage reads
   std::string ppdPath;
   std::string jobId, user, title;
   int copies = 1;

@@ -83,7 +83,7 @@ TEST_F(FilterChain, AStageThatCannotStartIsReported) {
   EXPECT_NE(result.error.find("missing"), std::string::npos);
 }
 
-TEST(Stages, EachFormatTakesTheRoadACupsQueueTakes) {
+TEST(Stages, EachFormatTakesItsRoadToPostScript) {
   AppPaths paths;
   paths.cupsFilterDir = "/cups";
   paths.familyFilterDir = "/family";
@@ -97,9 +97,7 @@ TEST(Stages, EachFormatTakesTheRoadACupsQueueTakes) {
             "/cups/pdftopdf /family/QVBrellinPDFBorders /cups/pdftops /family/QVBrellinFilter ");
   EXPECT_EQ(names("image/jpeg"),
             "/cups/imagetopdf /family/QVBrellinPDFBorders /cups/pdftops /family/QVBrellinFilter ");
-  EXPECT_EQ(names("image/pwg-raster"),
-            "/cups/rastertopdf /cups/pdftopdf /family/QVBrellinPDFBorders /cups/pdftops "
-            "/family/QVBrellinFilter ");
+  EXPECT_EQ(names("image/pwg-raster"), "/cups/rastertops /cups/pstops /family/QVBrellinFilter ");
   EXPECT_EQ(names("text/html"), "");
 }
 

@@ -3,12 +3,12 @@
 
 #include <cstring>
 
+#include "file_device.h"
 #include "job_request.h"
 
 namespace wqapp {
 
-const char* const kInputFormats[] = {"application/pdf", "application/postscript", "image/jpeg",
-                                     "image/pwg-raster", "image/urf"};
+const char* const kInputFormats[] = {"application/pdf", "application/postscript", "image/jpeg"};
 const size_t kInputFormatCount = std::size(kInputFormats);
 
 namespace {
@@ -34,8 +34,13 @@ std::vector<FilterStage> stagesFor(const std::string& format, const AppPaths& pa
     stages = {{cups + "pdftopdf", kPdf}};
   } else if (format == "image/jpeg") {
     stages = {{cups + "imagetopdf", "image/jpeg"}};
-  } else if (format == "image/pwg-raster" || format == "image/urf") {
-    stages = {{cups + "rastertopdf", format}, {cups + "pdftopdf", kPdf}};
+  } else if (format == "image/pwg-raster") {
+    // rastertops writes the pages as PostScript images and pstops adds the PPD's set-up, as for
+    // any PostScript job. (A CUPS queue takes rastertopdf and the PDF road instead, whose
+    // Ghostscript stage spends seconds on every 600 dpi page; the printer gets the same code.)
+    return {{cups + "rastertops", format},
+            {cups + "pstops", "application/postscript"},
+            {family + "QVBrellinFilter", kCupsPostScript}};
   } else {
     return {};
   }
@@ -73,16 +78,16 @@ bool stopJob(pappl_job_t* job, pappl_jreason_t reasons, const std::string& messa
 
 }  // namespace
 
-bool printDocument(pappl_job_t* job, pappl_device_t* device, void* data) {
-  auto* context = static_cast<AppContext*>(data);
+namespace {
+
+// The chain for `job` in `format`, once its options are read and checked; false (the job
+// stopped with its message) when it must not print.
+bool prepareChain(pappl_job_t* job, AppContext* context, const std::string& format, FilterJob* chain) {
   pappl_printer_t* printer = papplJobGetPrinter(job);
   pappl_pr_driver_data_t driver;
   papplPrinterGetDriverData(printer, &driver);
   const auto* model = static_cast<const PrinterModel*>(driver.extension);
-  if (model == nullptr)
-    return stopJob(job, PAPPL_JREASON_ABORTED_BY_SYSTEM, "The printer has no driver.");
-
-  const std::string format = papplJobGetFormat(job);
+  if (model == nullptr) return stopJob(job, PAPPL_JREASON_ABORTED_BY_SYSTEM, "The printer has no driver.");
   const std::vector<FilterStage> stages = stagesFor(format, context->paths);
   if (stages.empty())
     return stopJob(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR,
@@ -95,22 +100,24 @@ bool printDocument(pappl_job_t* job, pappl_device_t* device, void* data) {
   if (!check.error.empty())
     return stopJob(job, PAPPL_JREASON_ABORTED_BY_SYSTEM,
                    "The job's options cannot be checked: " + check.error);
-  if (check.conflict)
-    return stopJob(job, PAPPL_JREASON_ERRORS_DETECTED, check.conflict->message + ".");
+  if (check.conflict) return stopJob(job, PAPPL_JREASON_ERRORS_DETECTED, check.conflict->message + ".");
 
-  FilterJob chain;
-  chain.stages = stages;
-  chain.inputFile = papplJobGetFilename(job);
-  chain.ppdPath = model->ppdPath;
-  chain.jobId = std::to_string(papplJobGetID(job));
-  chain.user = papplJobGetUsername(job) != nullptr ? papplJobGetUsername(job) : "anonymous";
-  chain.title = papplJobGetName(job) != nullptr ? papplJobGetName(job) : "Untitled";
-  chain.copies = settings.copies;
-  chain.options = filterOptions(settings.marks, settings.layout);
-  chain.printerName = papplPrinterGetName(printer);
+  chain->stages = stages;
+  chain->ppdPath = model->ppdPath;
+  chain->jobId = std::to_string(papplJobGetID(job));
+  chain->user = papplJobGetUsername(job) != nullptr ? papplJobGetUsername(job) : "anonymous";
+  chain->title = papplJobGetName(job) != nullptr ? papplJobGetName(job) : "Untitled";
+  chain->copies = settings.copies;
+  chain->options = filterOptions(settings.marks, settings.layout);
+  chain->printerName = papplPrinterGetName(printer);
   papplLogJob(job, PAPPL_LOGLEVEL_INFO, "Printing through %d stages with options \"%s\".",
-              static_cast<int>(stages.size()), chain.options.c_str());
+              static_cast<int>(stages.size()), chain->options.c_str());
+  return true;
+}
 
+}  // namespace
+
+ChainResult runToDevice(pappl_job_t* job, pappl_device_t* device, const FilterJob& chain) {
   FilterCallbacks callbacks;
   callbacks.write = [device](const char* bytes, size_t size) {
     return papplDeviceWrite(device, bytes, size) == static_cast<ssize_t>(size);
@@ -121,8 +128,15 @@ bool printDocument(pappl_job_t* job, pappl_device_t* device, void* data) {
                 line.c_str());
   };
   callbacks.stopped = [job]() { return papplJobIsCanceled(job); };
-  const ChainResult result = runFilterChain(chain, callbacks);
+  ChainResult result = runFilterChain(chain, callbacks);
   papplDeviceFlush(device);
+  const char* uri = papplPrinterGetDeviceURI(papplJobGetPrinter(job));
+  if (result.outcome == ChainOutcome::kPrinted && deviceWriteFailed(device, uri != nullptr ? uri : ""))
+    result.outcome = ChainOutcome::kDeviceFailed;
+  return result;
+}
+
+bool finishJob(pappl_job_t* job, const ChainResult& result) {
   switch (result.outcome) {
     case ChainOutcome::kPrinted:
       papplLogJob(job, PAPPL_LOGLEVEL_INFO, "Sent %ld bytes to the printer.",
@@ -138,8 +152,19 @@ bool printDocument(pappl_job_t* job, pappl_device_t* device, void* data) {
     case ChainOutcome::kNotStarted:
       break;
   }
-  return stopJob(job, PAPPL_JREASON_ABORTED_BY_SYSTEM,
-                 "The job cannot be started: " + result.error);
+  return stopJob(job, PAPPL_JREASON_ABORTED_BY_SYSTEM, "The job cannot be started: " + result.error);
+}
+
+bool printDocument(pappl_job_t* job, pappl_device_t* device, void* data) {
+  FilterJob chain;
+  if (!prepareChain(job, static_cast<AppContext*>(data), papplJobGetFormat(job), &chain)) return false;
+  chain.inputFile = papplJobGetFilename(job);
+  return finishJob(job, runToDevice(job, device, chain));
+}
+
+bool startStreamedJob(pappl_job_t* job, AppContext* context, const std::string& format,
+                      FilterJob* chain) {
+  return prepareChain(job, context, format, chain);
 }
 
 }  // namespace wqapp

@@ -22,7 +22,8 @@ struct AppContext {
   ConflictChecker* checker = nullptr;
 };
 
-// The document formats the application takes.
+// The document formats the application takes through its MIME filter (PWG and Apple raster
+// come through PAPPL's raster interface: raster_job.h).
 extern const char* const kInputFormats[];
 extern const size_t kInputFormatCount;
 
@@ -41,5 +42,15 @@ std::string filterOptions(const std::vector<Mark>& marks, const LayoutOptions& l
 
 // The MIME filter PAPPL calls for every format of kInputFormats; `data` is the AppContext.
 bool printDocument(pappl_job_t* job, pappl_device_t* device, void* data);
+
+// For a document PAPPL streams to the driver (PWG and Apple raster, which PAPPL decodes itself
+// whatever filters are registered): the checked chain for `format`, without its input; false
+// when the job must not print (stopped with its message).
+bool startStreamedJob(pappl_job_t* job, AppContext* context, const std::string& format,
+                      FilterJob* chain);
+// Runs `chain` into the device, the job's cancel stopping it.
+ChainResult runToDevice(pappl_job_t* job, pappl_device_t* device, const FilterJob& chain);
+// The job's end from the chain's: true when it printed, else false with the job's message set.
+bool finishJob(pappl_job_t* job, const ChainResult& result);
 
 }  // namespace wqapp

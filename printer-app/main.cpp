@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "job_pipeline.h"
 #include "printer_status.h"
 #include "printer_strings.h"
+#include "raster_job.h"
 #include "web_pages.h"
 
 namespace {
@@ -70,18 +72,6 @@ bool printRaw(pappl_job_t* job, pappl_pr_options_t* /*options*/, pappl_device_t*
   return wqapp::printDocument(job, device, &app->context);
 }
 
-bool rasterUnused(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t*) {
-  papplJobSetMessage(job, "%s", "Raster documents go through the filter chain.");
-  return false;
-}
-bool rasterPageUnused(pappl_job_t*, pappl_pr_options_t*, pappl_device_t*, unsigned) {
-  return false;
-}
-bool rasterLineUnused(pappl_job_t*, pappl_pr_options_t*, pappl_device_t*, unsigned,
-                      const unsigned char*) {
-  return false;
-}
-
 bool driverCallback(pappl_system_t* system, const char* driverName, const char* /*deviceURI*/,
                     const char* /*deviceID*/, pappl_pr_driver_data_t* data, ipp_t** attrs,
                     void* /*cbdata*/) {
@@ -108,14 +98,21 @@ bool driverCallback(pappl_system_t* system, const char* driverName, const char* 
   data->extension = model;
   data->delete_cb = deleteDriver;
   data->printfile_cb = printRaw;
-  data->rstartjob_cb = rasterUnused;
-  data->rendjob_cb = rasterUnused;
-  data->rstartpage_cb = rasterPageUnused;
-  data->rendpage_cb = rasterPageUnused;
-  data->rwriteline_cb = rasterLineUnused;
+  data->rstartjob_cb = wqapp::rasterStartJob;
+  data->rendjob_cb = wqapp::rasterEndJob;
+  data->rstartpage_cb = wqapp::rasterStartPage;
+  data->rendpage_cb = wqapp::rasterEndPage;
+  data->rwriteline_cb = wqapp::rasterWriteLine;
   data->status_cb = wqapp::updatePrinterStatus;
+  data->identify_cb = wqapp::identifyPrinter;
   *attrs = wqapp::fillDriverData(*model, data);
+  wqapp::addStringsURI(*attrs, system, path);
   return true;
+}
+
+void printerCreated(pappl_printer_t* printer, void* data) {
+  wqapp::setInitialSupplies(printer);
+  wqapp::printerCreated(printer, data);
 }
 
 // The state folder, made when missing; false with a message when it cannot be.
@@ -187,7 +184,7 @@ pappl_system_t* systemCallback(int num_options, cups_option_t* options, void* /*
   for (const std::string& warning : app->extras->load())
     papplLog(system, PAPPL_LOGLEVEL_WARN, "%s", warning.c_str());
   papplSystemSetPrinterDrivers(system, static_cast<int>(app->drivers.size()), app->drivers.data(),
-                               nullptr, wqapp::printerCreated, driverCallback, &app->web);
+                               nullptr, printerCreated, driverCallback, &app->web);
   for (size_t i = 0; i < wqapp::kInputFormatCount; ++i)
     papplSystemAddMIMEFilter(system, wqapp::kInputFormats[i], wqapp::kDriverFormat,
                              wqapp::printDocument, &app->context);
@@ -209,6 +206,9 @@ int main(int argc, char* argv[]) {
   application.context.paths = wqapp::findAppPaths(wqapp::executableDirectory());
   application.checker = std::make_unique<wqapp::ConflictChecker>(application.context.paths.bundles);
   application.context.checker = application.checker.get();
+  wqapp::setRasterContext(&application.context);
+  // A filter that ends early closes its pipe: the write fails, and the job with it.
+  signal(SIGPIPE, SIG_IGN);
   for (const std::string& path : application.context.paths.ppds) {
     ppd_file_t* ppd = ppdOpenFile(path.c_str());
     if (ppd == nullptr) continue;

@@ -34,6 +34,22 @@ bool updatePrinterStatus(pappl_printer_t* printer) {
   return true;
 }
 
+void identifyPrinter(pappl_printer_t* printer, pappl_identify_actions_t /*actions*/,
+                     const char* message) {
+  papplLogPrinter(printer, PAPPL_LOGLEVEL_INFO, "Identify-Printer: %s",
+                  message != nullptr && message[0] != '\0' ? message : "(no message)");
+}
+
+void setInitialSupplies(pappl_printer_t* printer) {
+  pappl_supply_t toner{};
+  toner.color = PAPPL_SUPPLY_COLOR_BLACK;
+  strncpy(toner.description, "Black Toner", sizeof(toner.description) - 1);
+  toner.is_consumed = true;
+  toner.level = -1;  // unknown: the device has not said
+  toner.type = PAPPL_SUPPLY_TYPE_TONER;
+  papplPrinterSetSupplies(printer, 1, &toner);
+}
+
 void noteDNSSD(pappl_system_t* system) {
   if (avahiAnswers()) return;
   papplLog(system, PAPPL_LOGLEVEL_INFO,

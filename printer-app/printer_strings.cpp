@@ -2,6 +2,7 @@
 #include "printer_strings.h"
 
 #include <list>
+#include <optional>
 #include <sstream>
 
 namespace wqapp {
@@ -94,6 +95,35 @@ std::string printerStrings(ppd_file_t* ppd, const PrinterModel& model,
   return out;
 }
 
+namespace {
+
+// Opens the PPD with libcups taking `language` for the user's: libcups keeps only that
+// language's translation lines. The locale variables are set for the moment, so this runs only
+// while the application is one thread, before the system starts.
+ppd_file_t* openInLanguage(const std::string& path, const std::string& language) {
+  const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+  for (const char* name : names) {
+    const char* value = getenv(name);
+    saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    setenv(name, language == "en" ? "C" : language.c_str(), 1);
+  }
+  ppd_file_t* ppd = ppdOpenFile(path.c_str());
+  for (const auto& [name, value] : saved) {
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
+  }
+  return ppd;
+}
+
+}  // namespace
+
+std::string stringsResource(const std::string& ppdPath, const std::string& language) {
+  return "/" + ppdPath.substr(ppdPath.rfind('/') + 1) + "." + language + ".strings";
+}
+
 void addPrinterStrings(pappl_system_t* system, const std::vector<std::string>& ppdPaths) {
   // PAPPL serves the texts from where they are given: they stay for the whole process.
   static std::list<std::string> kept;
@@ -101,16 +131,29 @@ void addPrinterStrings(pappl_system_t* system, const std::vector<std::string>& p
     ppd_file_t* ppd = ppdOpenFile(path.c_str());
     if (ppd == nullptr) continue;
     const PrinterModel model = mapPrinterModel(ppd, path, nullptr);
-    std::string name = path.substr(path.rfind('/') + 1);
-    for (const std::string& language : ppdLanguages(ppd)) {
-      const std::string resource = "/" + name + "." + language + ".strings";
-      kept.push_back(resource);
-      const char* path = kept.back().c_str();
-      kept.push_back(printerStrings(ppd, model, language));
-      papplSystemAddStringsData(system, path, language.c_str(), kept.back().c_str());
-    }
+    const std::vector<std::string> languages = ppdLanguages(ppd);
     ppdClose(ppd);
+    for (const std::string& language : languages) {
+      ppd_file_t* translated = openInLanguage(path, language);
+      if (translated == nullptr) continue;
+      kept.push_back(stringsResource(path, language));
+      const char* resource = kept.back().c_str();
+      kept.push_back(printerStrings(translated, model, language));
+      ppdClose(translated);
+      papplSystemAddResourceString(system, resource, "text/strings", kept.back().c_str());
+    }
   }
+}
+
+void addStringsURI(ipp_t* attrs, pappl_system_t* system, const std::string& ppdPath) {
+  char host[256];
+  papplSystemGetHostName(system, host, sizeof(host));
+  char uri[1024];
+  httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof(uri), "http", nullptr, host,
+                  papplSystemGetHostPort(system), stringsResource(ppdPath, "en").c_str());
+  ippAddString(attrs, IPP_TAG_PRINTER, IPP_TAG_URI, "printer-strings-uri", nullptr, uri);
+  ippAddString(attrs, IPP_TAG_PRINTER, IPP_TAG_LANGUAGE, "printer-strings-languages-supported",
+               nullptr, "en");
 }
 
 }  // namespace wqapp
