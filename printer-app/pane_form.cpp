@@ -216,6 +216,9 @@ void fillForm(const std::vector<NSBundle*>& bundles, const PaneRequest& request,
     std::string reason;
     if (!pick(session, views, mark, &reason)) form->refused.push_back(reason);
   }
+  // Each pane brought up in turn, as a user paging through the dialog: a pane brings its
+  // controls up to date with the other panes' choices when it is shown.
+  session.bringUpEach();
   for (const wqdialog::LoadedPane& pane : session.panes())
     form->panes.push_back(readPane(session, views, pane, request.language));
   form->installable = installableOptions(session.ppd(), request.language);

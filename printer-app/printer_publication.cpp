@@ -34,6 +34,13 @@ void replaceAttribute(ipp_t* attrs, ipp_attribute_t* from) {
   ippCopyAttribute(attrs, from, 0);
 }
 
+std::string valueText(ipp_attribute_t* attr) {
+  if (attr == nullptr) return "";
+  if (ippGetValueTag(attr) == IPP_TAG_BOOLEAN) return ippGetBoolean(attr, 0) ? "true" : "false";
+  const char* text = ippGetString(attr, 0, nullptr);
+  return text != nullptr ? text : "";
+}
+
 void deleteAttribute(ipp_t* attrs, const std::string& name) {
   if (ipp_attribute_t* old = ippFindAttribute(attrs, name.c_str(), IPP_TAG_ZERO))
     ippDeleteAttribute(attrs, old);
@@ -131,10 +138,7 @@ bool publishPrinter(pappl_printer_t* printer, WebContext& context, std::string* 
     if (!vendor.installable) {
       ipp_attribute_t* value = ippFindAttribute(current, name.c_str(), IPP_TAG_ZERO);
       // A value the installed options now rule out falls back to the PPD's.
-      const std::string text = value == nullptr ? ""
-                               : ippGetValueTag(value) == IPP_TAG_BOOLEAN
-                                   ? (ippGetBoolean(value, 0) ? "true" : "false")
-                                   : (ippGetString(value, 0, nullptr) ?: "");
+      const std::string text = valueText(value);
       if (std::any_of(vendor.values.begin(), vendor.values.end(),
                       [&text](const KeywordChoice& v) { return v.keyword == text; }))
         replaceAttribute(attrs, value);
@@ -161,6 +165,12 @@ bool publishPrinter(pappl_printer_t* printer, WebContext& context, std::string* 
     if (!ruledOutByInstalled(form, mark.first, mark.second)) collections.push_back(mark);
   addCollectionDefaults(attrs, *published, collections);
   addPresets(attrs, model, extras.presets);
+  // PAPPL publishes the default type only inside media-col-default; clients that read
+  // media-type-default (as lp -o media-type does) find it here too.
+  deleteAttribute(attrs, "media-type-default");
+  if (data.media_default.type[0] != '\0')
+    ippAddString(attrs, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "media-type-default", nullptr,
+                 data.media_default.type);
 
   const bool done = papplPrinterSetDriverData(printer, &data, attrs);
   ippDelete(attrs);

@@ -1,6 +1,9 @@
 // The family's pages: what they share, and their registration.
 #include "web_common.h"
 
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -81,6 +84,17 @@ std::string htmlEscaped(const std::string& text) {
   return out;
 }
 
+void htmlf(pappl_client_t* client, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  char* text = nullptr;
+  const int length = vasprintf(&text, format, args);
+  va_end(args);
+  if (length < 0) return;
+  papplClientHTMLPuts(client, text);
+  free(text);
+}
+
 std::string PostedForm::get(const std::string& name) const {
   for (const auto& [key, value] : fields)
     if (key == name) return value;
@@ -113,13 +127,13 @@ std::vector<Mark> currentInstalled(const Page& page) {
 }
 
 void pageHeader(const Page& page, const char* title, const std::string& message, bool error) {
-  papplClientRespond(page.client, HTTP_STATUS_OK, nullptr, "text/html", 0, 0);
+  // PAPPL's header sends the response's own header (200, HTML) first.
   papplClientHTMLPrinterHeader(page.client, page.printer, page.word(title), 0, nullptr, nullptr);
-  papplClientHTMLPrintf(page.client,
+  htmlf(page.client,
                         "<style>.wq-cause{color:#a33;font-size:smaller;margin-left:1em}"
                         "select:disabled,input:disabled{opacity:.6}</style>\n");
   if (!message.empty())
-    papplClientHTMLPrintf(page.client, "<div class=\"banner\" id=\"wq-message\"%s>%s</div>\n",
+    htmlf(page.client, "<div class=\"banner\" id=\"wq-message\"%s>%s</div>\n",
                           error ? " data-error=\"1\"" : "", htmlEscaped(message).c_str());
 }
 
@@ -128,12 +142,15 @@ void pageFooter(const Page& page) {
 }
 
 bool refuseForm(const Page& page, const char* title) {
+  // A 400 page of its own: PAPPL's header would answer 200.
   papplClientRespond(page.client, HTTP_STATUS_BAD_REQUEST, nullptr, "text/html", 0, 0);
-  papplClientHTMLPrinterHeader(page.client, page.printer, page.word(title), 0, nullptr, nullptr);
-  papplClientHTMLPrintf(
-      page.client, "<div class=\"banner\" id=\"wq-message\" data-error=\"1\">%s</div>\n",
+  htmlf(
+      page.client,
+      "<!DOCTYPE html>\n<html lang=\"%s\"><head><meta charset=\"utf-8\"><title>%s</title>"
+      "</head><body><p id=\"wq-message\" data-error=\"1\">%s</p></body></html>\n",
+      page.language.c_str(), htmlEscaped(page.word(title)).c_str(),
       htmlEscaped(page.word("The form is not valid: reload the page and try again.")).c_str());
-  papplClientHTMLPrinterFooter(page.client);
+  httpWrite2(papplClientGetHTTP(page.client), "", 0);
   return true;
 }
 

@@ -32,6 +32,9 @@ struct PageData {
 bool openPage(pappl_client_t* client, void* data, Page* page);
 
 std::string htmlEscaped(const std::string& text);
+// Writes formatted HTML as it stands (papplClientHTMLPrintf escapes its strings; the pages
+// escape each text themselves with htmlEscaped, and build attributes in the format).
+void htmlf(pappl_client_t* client, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The form as the page posted it; `valid` tells whether its CSRF token is right.
 struct PostedForm {
