@@ -20,42 +20,39 @@ void writePage(const Page& page, const std::string& message, bool error) {
   pappl_client_t* client = page.client;
   char path[256];
   papplPrinterGetPath(page.printer, "wqseries-accessories", path, sizeof path);
-  htmlf(
-      client, "<div class=\"row\"><div class=\"col-12\">\n<p>%s</p>\n",
-      htmlEscaped(page.word("The options installed on the printer: they change what it can do."))
-          .c_str());
+  htmlf(client, "<div class=\"row\"><div class=\"col-12\">\n<p>%s</p>\n",
+        htmlEscaped(page.word("The options installed on the printer: they change what it can do."))
+            .c_str());
   if (!form.error.empty()) {
     htmlf(client, "<p id=\"wq-error\">%s %s</p>\n",
-                          htmlEscaped(page.word("The panes cannot be shown:")).c_str(),
-                          htmlEscaped(form.error).c_str());
+          htmlEscaped(page.word("The panes cannot be shown:")).c_str(),
+          htmlEscaped(form.error).c_str());
   } else {
     papplClientHTMLStartForm(client, path, false);
     papplClientHTMLPuts(client, "<table class=\"form\" id=\"wq-accessories\">\n");
     for (const FormControl& control : form.installable) {
       const std::string key = htmlEscaped(control.key);
       htmlf(client, "<tr><th><label for=\"%s\">%s:</label></th><td>", key.c_str(),
-                            htmlEscaped(control.label).c_str());
+            htmlEscaped(control.label).c_str());
       if (control.checkbox) {
-        htmlf(client, "<input type=\"hidden\" name=\"%s\" value=\"%s\">",
-                              key.c_str(), htmlEscaped(control.items[0].choice).c_str());
-        htmlf(
-            client, "<input type=\"checkbox\" id=\"%s\" name=\"%s\" value=\"%s\"%s>", key.c_str(),
-            key.c_str(), htmlEscaped(control.items[1].choice).c_str(),
-            control.value == control.items[1].choice ? " checked" : "");
+        htmlf(client, "<input type=\"hidden\" name=\"%s\" value=\"%s\">", key.c_str(),
+              htmlEscaped(control.items[0].choice).c_str());
+        htmlf(client, "<input type=\"checkbox\" id=\"%s\" name=\"%s\" value=\"%s\"%s>", key.c_str(),
+              key.c_str(), htmlEscaped(control.items[1].choice).c_str(),
+              control.value == control.items[1].choice ? " checked" : "");
       } else {
         htmlf(client, "<select id=\"%s\" name=\"%s\">", key.c_str(), key.c_str());
         for (const FormItem& item : control.items)
-          htmlf(
-              client, "<option value=\"%s\"%s>%s</option>", htmlEscaped(item.choice).c_str(),
-              item.choice == control.value ? " selected" : "", htmlEscaped(item.title).c_str());
+          htmlf(client, "<option value=\"%s\"%s>%s</option>", htmlEscaped(item.choice).c_str(),
+                item.choice == control.value ? " selected" : "", htmlEscaped(item.title).c_str());
         papplClientHTMLPuts(client, "</select>");
       }
       papplClientHTMLPuts(client, "</td></tr>\n");
     }
     htmlf(client,
-                          "<tr><th></th><td><input type=\"submit\" id=\"wq-save\" value=\"%s\">"
-                          "</td></tr>\n</table></form>\n",
-                          htmlEscaped(page.word("Save")).c_str());
+          "<tr><th></th><td><input type=\"submit\" id=\"wq-save\" value=\"%s\">"
+          "</td></tr>\n</table></form>\n",
+          htmlEscaped(page.word("Save")).c_str());
   }
   papplClientHTMLPuts(client, "</div></div>\n");
   pageFooter(page);

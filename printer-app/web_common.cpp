@@ -130,11 +130,11 @@ void pageHeader(const Page& page, const char* title, const std::string& message,
   // PAPPL's header sends the response's own header (200, HTML) first.
   papplClientHTMLPrinterHeader(page.client, page.printer, page.word(title), 0, nullptr, nullptr);
   htmlf(page.client,
-                        "<style>.wq-cause{color:#a33;font-size:smaller;margin-left:1em}"
-                        "select:disabled,input:disabled{opacity:.6}</style>\n");
+        "<style>.wq-cause{color:#a33;font-size:smaller;margin-left:1em}"
+        "select:disabled,input:disabled{opacity:.6}</style>\n");
   if (!message.empty())
     htmlf(page.client, "<div class=\"banner\" id=\"wq-message\"%s>%s</div>\n",
-                          error ? " data-error=\"1\"" : "", htmlEscaped(message).c_str());
+          error ? " data-error=\"1\"" : "", htmlEscaped(message).c_str());
 }
 
 void pageFooter(const Page& page) {
@@ -144,12 +144,11 @@ void pageFooter(const Page& page) {
 bool refuseForm(const Page& page, const char* title) {
   // A 400 page of its own: PAPPL's header would answer 200.
   papplClientRespond(page.client, HTTP_STATUS_BAD_REQUEST, nullptr, "text/html", 0, 0);
-  htmlf(
-      page.client,
-      "<!DOCTYPE html>\n<html lang=\"%s\"><head><meta charset=\"utf-8\"><title>%s</title>"
-      "</head><body><p id=\"wq-message\" data-error=\"1\">%s</p></body></html>\n",
-      page.language.c_str(), htmlEscaped(page.word(title)).c_str(),
-      htmlEscaped(page.word("The form is not valid: reload the page and try again.")).c_str());
+  htmlf(page.client,
+        "<!DOCTYPE html>\n<html lang=\"%s\"><head><meta charset=\"utf-8\"><title>%s</title>"
+        "</head><body><p id=\"wq-message\" data-error=\"1\">%s</p></body></html>\n",
+        page.language.c_str(), htmlEscaped(page.word(title)).c_str(),
+        htmlEscaped(page.word("The form is not valid: reload the page and try again.")).c_str());
   httpWrite2(papplClientGetHTTP(page.client), "", 0);
   return true;
 }

@@ -59,7 +59,9 @@ constexpr const char kScript[] = R"JS(
     list.push(fields().find(f => f[0] === changed));
     for (const [key, value] of list) body.append(key, value);
     form.dataset.busy = '1';
-    fetch(answer, {method: 'POST', body: body, credentials: 'same-origin'})
+    // PAPPL reads a form only of this exact type (no charset parameter).
+    fetch(answer, {method: 'POST', body: body.toString(), credentials: 'same-origin',
+                   headers: {'Content-Type': 'application/x-www-form-urlencoded'}})
       .then(r => r.json()).then(show).finally(() => { delete form.dataset.busy; });
   });
 })();
@@ -89,32 +91,31 @@ void writeControl(const Page& page, const FormControl& control) {
   const std::string disabled = control.enabled ? "" : " disabled";
   const std::string title = control.enabled ? "" : " title=\"" + htmlEscaped(control.cause) + "\"";
   htmlf(client, "<tr><th><label for=\"%s\">%s:</label></th><td>", key.c_str(),
-                        htmlEscaped(control.label).c_str());
+        htmlEscaped(control.label).c_str());
   if (control.checkbox && control.items.size() == 2) {
     // The hidden field stands for the box when it is off (an unchecked box posts nothing).
     htmlf(client, "<input type=\"hidden\" name=\"%s\" value=\"%s\">", key.c_str(),
-                          htmlEscaped(control.items[0].choice).c_str());
-    htmlf(
-        client,
-        "<input type=\"checkbox\" id=\"%s\" name=\"%s\" value=\"%s\" data-key=\"%s\" "
-        "data-off=\"%s\" data-on=\"%s\"%s%s%s>",
-        key.c_str(), key.c_str(), htmlEscaped(control.items[1].choice).c_str(), key.c_str(),
-        htmlEscaped(control.items[0].choice).c_str(), htmlEscaped(control.items[1].choice).c_str(),
-        control.value == control.items[1].choice ? " checked" : "", disabled.c_str(),
-        title.c_str());
+          htmlEscaped(control.items[0].choice).c_str());
+    htmlf(client,
+          "<input type=\"checkbox\" id=\"%s\" name=\"%s\" value=\"%s\" data-key=\"%s\" "
+          "data-off=\"%s\" data-on=\"%s\"%s%s%s>",
+          key.c_str(), key.c_str(), htmlEscaped(control.items[1].choice).c_str(), key.c_str(),
+          htmlEscaped(control.items[0].choice).c_str(),
+          htmlEscaped(control.items[1].choice).c_str(),
+          control.value == control.items[1].choice ? " checked" : "", disabled.c_str(),
+          title.c_str());
   } else {
-    htmlf(client, "<select id=\"%s\" name=\"%s\" data-key=\"%s\"%s%s>", key.c_str(),
-                          key.c_str(), key.c_str(), disabled.c_str(), title.c_str());
+    htmlf(client, "<select id=\"%s\" name=\"%s\" data-key=\"%s\"%s%s>", key.c_str(), key.c_str(),
+          key.c_str(), disabled.c_str(), title.c_str());
     for (const FormItem& item : control.items)
-      htmlf(
-          client, "<option value=\"%s\"%s%s%s>%s</option>", htmlEscaped(item.choice).c_str(),
-          item.choice == control.value ? " selected" : "", item.enabled ? "" : " disabled",
-          item.enabled ? "" : (" title=\"" + htmlEscaped(item.cause) + "\"").c_str(),
-          htmlEscaped(item.title).c_str());
+      htmlf(client, "<option value=\"%s\"%s%s%s>%s</option>", htmlEscaped(item.choice).c_str(),
+            item.choice == control.value ? " selected" : "", item.enabled ? "" : " disabled",
+            item.enabled ? "" : (" title=\"" + htmlEscaped(item.cause) + "\"").c_str(),
+            htmlEscaped(item.title).c_str());
     papplClientHTMLPuts(client, "</select>");
   }
-  htmlf(client, "<span class=\"wq-cause\" id=\"cause-%s\">%s</span></td></tr>\n",
-                        key.c_str(), control.enabled ? "" : htmlEscaped(control.cause).c_str());
+  htmlf(client, "<span class=\"wq-cause\" id=\"cause-%s\">%s</span></td></tr>\n", key.c_str(),
+        control.enabled ? "" : htmlEscaped(control.cause).c_str());
 }
 
 void writePage(const Page& page, const PaneForm& form, const std::string& message, bool error) {
@@ -123,29 +124,27 @@ void writePage(const Page& page, const PaneForm& form, const std::string& messag
   char path[256], answer[256];
   papplPrinterGetPath(page.printer, "wqseries-defaults", path, sizeof path);
   papplPrinterGetPath(page.printer, "wqseries-defaults-answer", answer, sizeof answer);
-  htmlf(
-      client, "<div class=\"row\"><div class=\"col-12\">\n<p>%s</p>\n",
-      htmlEscaped(page.word("What the printer prints with when a job does not say otherwise."))
-          .c_str());
+  htmlf(client, "<div class=\"row\"><div class=\"col-12\">\n<p>%s</p>\n",
+        htmlEscaped(page.word("What the printer prints with when a job does not say otherwise."))
+            .c_str());
   if (!form.error.empty()) {
     htmlf(client, "<p id=\"wq-error\">%s %s</p>\n",
-                          htmlEscaped(page.word("The panes cannot be shown:")).c_str(),
-                          htmlEscaped(form.error).c_str());
+          htmlEscaped(page.word("The panes cannot be shown:")).c_str(),
+          htmlEscaped(form.error).c_str());
   } else {
     papplClientHTMLStartForm(client, path, false);
     // The script finds PAPPL's form (which carries the CSRF token) around this wrapper.
     htmlf(client, "<div id=\"wq-defaults\" data-answer=\"%s\">\n", answer);
     for (const FormPane& pane : form.panes) {
-      htmlf(
-          client, "<h2 class=\"title\">%s</h2>\n<table class=\"form\" data-pane=\"%s\">\n",
-          htmlEscaped(pane.title).c_str(), htmlEscaped(pane.title).c_str());
+      htmlf(client, "<h2 class=\"title\">%s</h2>\n<table class=\"form\" data-pane=\"%s\">\n",
+            htmlEscaped(pane.title).c_str(), htmlEscaped(pane.title).c_str());
       for (const FormControl& control : pane.controls) writeControl(page, control);
       papplClientHTMLPuts(client, "</table>\n");
     }
     htmlf(client,
-                          "<p id=\"wq-refused\" class=\"wq-cause\"></p>\n"
-                          "<input type=\"submit\" id=\"wq-save\" value=\"%s\">\n</div></form>\n",
-                          htmlEscaped(page.word("Save")).c_str());
+          "<p id=\"wq-refused\" class=\"wq-cause\"></p>\n"
+          "<input type=\"submit\" id=\"wq-save\" value=\"%s\">\n</div></form>\n",
+          htmlEscaped(page.word("Save")).c_str());
   }
   papplClientHTMLPuts(client, "</div></div>\n");
   papplClientHTMLPuts(client, kScript);

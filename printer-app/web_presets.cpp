@@ -19,42 +19,39 @@ void writePage(const Page& page, const std::string& message, bool error) {
   pappl_client_t* client = page.client;
   char path[256];
   papplPrinterGetPath(page.printer, "wqseries-presets", path, sizeof path);
-  htmlf(
-      client, "<div class=\"row\"><div class=\"col-12\">\n<p>%s</p>\n",
-      htmlEscaped(page.word("Named sets of choices, made from the current defaults, that clients "
-                            "offer as presets."))
-          .c_str());
+  htmlf(client, "<div class=\"row\"><div class=\"col-12\">\n<p>%s</p>\n",
+        htmlEscaped(page.word("Named sets of choices, made from the current defaults, that clients "
+                              "offer as presets."))
+            .c_str());
   papplClientHTMLStartForm(client, path, false);
   htmlf(client,
-                        "<input type=\"hidden\" name=\"action\" value=\"create\">"
-                        "<label for=\"wq-new-name\">%s:</label> "
-                        "<input type=\"text\" id=\"wq-new-name\" name=\"name\" maxlength=\"127\"> "
-                        "<input type=\"submit\" id=\"wq-create\" value=\"%s\"></form>\n",
-                        htmlEscaped(page.word("Name")).c_str(),
-                        htmlEscaped(page.word("Create from the current defaults")).c_str());
+        "<input type=\"hidden\" name=\"action\" value=\"create\">"
+        "<label for=\"wq-new-name\">%s:</label> "
+        "<input type=\"text\" id=\"wq-new-name\" name=\"name\" maxlength=\"127\"> "
+        "<input type=\"submit\" id=\"wq-create\" value=\"%s\"></form>\n",
+        htmlEscaped(page.word("Name")).c_str(),
+        htmlEscaped(page.word("Create from the current defaults")).c_str());
   if (extras.presets.empty())
     htmlf(client, "<p>%s</p>\n", htmlEscaped(page.word("No presets yet.")).c_str());
   papplClientHTMLPuts(client, "<table class=\"list\" id=\"wq-presets\">\n");
   for (const Preset& preset : extras.presets) {
     const std::string name = htmlEscaped(preset.name);
-    htmlf(client, "<tr data-preset=\"%s\"><td>%s</td><td>", name.c_str(),
-                          name.c_str());
+    htmlf(client, "<tr data-preset=\"%s\"><td>%s</td><td>", name.c_str(), name.c_str());
     papplClientHTMLStartForm(client, path, false);
     htmlf(client,
-                          "<input type=\"hidden\" name=\"action\" value=\"rename\">"
-                          "<input type=\"hidden\" name=\"name\" value=\"%s\">"
-                          "<input type=\"text\" name=\"new-name\" maxlength=\"127\" "
-                          "aria-label=\"%s\" placeholder=\"%s\"> "
-                          "<input type=\"submit\" value=\"%s\"></form></td><td>",
-                          name.c_str(), htmlEscaped(page.word("New name")).c_str(),
-                          htmlEscaped(page.word("New name")).c_str(),
-                          htmlEscaped(page.word("Rename")).c_str());
+          "<input type=\"hidden\" name=\"action\" value=\"rename\">"
+          "<input type=\"hidden\" name=\"name\" value=\"%s\">"
+          "<input type=\"text\" name=\"new-name\" maxlength=\"127\" "
+          "aria-label=\"%s\" placeholder=\"%s\"> "
+          "<input type=\"submit\" value=\"%s\"></form></td><td>",
+          name.c_str(), htmlEscaped(page.word("New name")).c_str(),
+          htmlEscaped(page.word("New name")).c_str(), htmlEscaped(page.word("Rename")).c_str());
     papplClientHTMLStartForm(client, path, false);
     htmlf(client,
-                          "<input type=\"hidden\" name=\"action\" value=\"delete\">"
-                          "<input type=\"hidden\" name=\"name\" value=\"%s\">"
-                          "<input type=\"submit\" value=\"%s\"></form></td></tr>\n",
-                          name.c_str(), htmlEscaped(page.word("Delete")).c_str());
+          "<input type=\"hidden\" name=\"action\" value=\"delete\">"
+          "<input type=\"hidden\" name=\"name\" value=\"%s\">"
+          "<input type=\"submit\" value=\"%s\"></form></td></tr>\n",
+          name.c_str(), htmlEscaped(page.word("Delete")).c_str());
   }
   papplClientHTMLPuts(client, "</table>\n</div></div>\n");
   pageFooter(page);

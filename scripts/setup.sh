@@ -12,6 +12,7 @@ packages=(
   debhelper dpkg-dev lintian libqpdf-dev libpappl-dev
   libgtk-4-dev libx11-dev fonts-dejavu-core
   xvfb xdotool x11-utils dbus-daemon at-spi2-core python3-pyatspi
+  chromium-headless-shell chromium-driver python3-selenium
 )
 
 missing=()
