@@ -367,7 +367,7 @@ PrinterModel mapPrinterModel(ppd_file_t* ppd, const std::string& path,
   model.modelName = ppd->modelname != nullptr ? ppd->modelname : model.nickname;
   model.color = ppd->color_device != 0;
   ppd_attr_t* throughput = ppdFindAttr(ppd, "Throughput", nullptr);
-  model.pagesPerMinute = throughput != nullptr ? atoi(throughput->value) : 0;
+  model.pagesPerMinute = throughput != nullptr && throughput->value != nullptr ? atoi(throughput->value) : 0;
 
   for (int g = 0; g < ppd->num_groups; ++g)
     for (int o = 0; o < ppd->groups[g].num_options; ++o)

@@ -48,6 +48,10 @@ TEST
 }
 
 stop_printer_app() {
+  if [ -n "${app_pid:-}" ] && ! kill -0 "$app_pid" 2>/dev/null; then
+    echo "wqseries-printer-app ended by itself:"
+    tail -40 "$app_work/server.out" 2>/dev/null || true
+  fi
   if [ -n "${app_pid:-}" ]; then
     kill "$app_pid" 2>/dev/null || true
     for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
