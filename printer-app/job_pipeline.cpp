@@ -87,12 +87,14 @@ namespace {
 
 // The chain for `job` in `format`, once its options are read and checked; false (the job
 // stopped with its message) when it must not print.
-bool prepareChain(pappl_job_t* job, AppContext* context, const std::string& format, FilterJob* chain) {
+bool prepareChain(pappl_job_t* job, AppContext* context, const std::string& format,
+                  FilterJob* chain) {
   pappl_printer_t* printer = papplJobGetPrinter(job);
   pappl_pr_driver_data_t driver;
   papplPrinterGetDriverData(printer, &driver);
   const auto* model = static_cast<const PrinterModel*>(driver.extension);
-  if (model == nullptr) return stopJob(job, PAPPL_JREASON_ABORTED_BY_SYSTEM, "The printer has no driver.");
+  if (model == nullptr)
+    return stopJob(job, PAPPL_JREASON_ABORTED_BY_SYSTEM, "The printer has no driver.");
   const std::vector<FilterStage> stages = stagesFor(format, context->paths);
   if (stages.empty())
     return stopJob(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR,
@@ -100,12 +102,13 @@ bool prepareChain(pappl_job_t* job, AppContext* context, const std::string& form
 
   const JobSettings settings = jobSettings(job, *model);
   if (!settings.error.empty()) return stopJob(job, PAPPL_JREASON_ERRORS_DETECTED, settings.error);
-  const CheckResult check = context->checker->check(model->ppdPath, textOf(papplPrinterGetName(printer)),
-                                                    settings.installed, settings.marks);
+  const CheckResult check = context->checker->check(
+      model->ppdPath, textOf(papplPrinterGetName(printer)), settings.installed, settings.marks);
   if (!check.error.empty())
     return stopJob(job, PAPPL_JREASON_ABORTED_BY_SYSTEM,
                    "The job's options cannot be checked: " + check.error);
-  if (check.conflict) return stopJob(job, PAPPL_JREASON_ERRORS_DETECTED, check.conflict->message + ".");
+  if (check.conflict)
+    return stopJob(job, PAPPL_JREASON_ERRORS_DETECTED, check.conflict->message + ".");
 
   chain->stages = stages;
   chain->ppdPath = model->ppdPath;
@@ -160,13 +163,15 @@ bool finishJob(pappl_job_t* job, const ChainResult& result) {
     case ChainOutcome::kNotStarted:
       break;
   }
-  return stopJob(job, PAPPL_JREASON_ABORTED_BY_SYSTEM, "The job cannot be started: " + result.error);
+  return stopJob(job, PAPPL_JREASON_ABORTED_BY_SYSTEM,
+                 "The job cannot be started: " + result.error);
 }
 
 bool printDocument(pappl_job_t* job, pappl_device_t* device, void* data) {
   FilterJob chain;
   const std::string file = textOf(papplJobGetFilename(job));
-  if (file.empty()) return stopJob(job, PAPPL_JREASON_JOB_DATA_INSUFFICIENT, "The job has no document.");
+  if (file.empty())
+    return stopJob(job, PAPPL_JREASON_JOB_DATA_INSUFFICIENT, "The job has no document.");
   if (!prepareChain(job, static_cast<AppContext*>(data), textOf(papplJobGetFormat(job)), &chain))
     return false;
   chain.inputFile = file;

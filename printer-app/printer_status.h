@@ -10,7 +10,8 @@ namespace wqapp {
 bool updatePrinterStatus(pappl_printer_t* printer);
 
 // PAPPL's Identify-Printer callback: the message goes to the log, the printer's only display.
-void identifyPrinter(pappl_printer_t* printer, pappl_identify_actions_t actions, const char* message);
+void identifyPrinter(pappl_printer_t* printer, pappl_identify_actions_t actions,
+                     const char* message);
 
 // Sets the printer's supplies as they are known before any device reports them: one black toner
 // of unknown level.
