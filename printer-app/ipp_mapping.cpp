@@ -295,6 +295,16 @@ void mapVendor(ppd_file_t* ppd, PrinterModel* model, std::vector<std::string>* w
   }
 }
 
+// Plain "staple" and "punch" (all PAPPL publishes of them) stand for the first of their kind in
+// the table; null for any other value.
+const Finishing* plainFinishing(const PrinterModel& model, int value) {
+  if (value != IPP_FINISHINGS_STAPLE && value != IPP_FINISHINGS_PUNCH) return nullptr;
+  const std::string kind = value == IPP_FINISHINGS_STAPLE ? "staple" : "punch";
+  for (const Finishing& entry : model.finishings)
+    if (entry.keyword.compare(0, kind.size(), kind) == 0) return &entry;
+  return nullptr;
+}
+
 // Appends the marks `value` of `values` stands for; false when it has none.
 bool markKeyword(const std::vector<KeywordChoice>& values, const std::string& key,
                  const std::string& value, std::vector<Mark>* marks) {
@@ -455,6 +465,12 @@ IppValues ippValuesOf(const PrinterModel& model, const Mark& mark) {
           out.enums.push_back(finishing.value);
           break;
         }
+    for (int plain : {IPP_FINISHINGS_STAPLE, IPP_FINISHINGS_PUNCH}) {
+      const Finishing* first = plainFinishing(model, plain);
+      if (first != nullptr &&
+          std::find(out.enums.begin(), out.enums.end(), first->value) != out.enums.end())
+        out.enums.push_back(plain);
+    }
   } else if (const VendorOption* vendor = [&]() -> const VendorOption* {
                for (const VendorOption& v : model.vendor)
                  if (v.key == key) return &v;
@@ -527,13 +543,7 @@ JobMarks marksForJob(const PrinterModel& model, const JobRequest& request) {
   for (int value : request.finishings) {
     if (value == IPP_FINISHINGS_NONE) continue;
     const Finishing* finishing = wqclient::findFinishing(model.finishings, value);
-    // Plain "staple" and "punch" (all PAPPL publishes of them) are the first of their kind.
-    if (finishing == nullptr && (value == IPP_FINISHINGS_STAPLE || value == IPP_FINISHINGS_PUNCH)) {
-      const std::string kind = value == IPP_FINISHINGS_STAPLE ? "staple" : "punch";
-      for (const Finishing& entry : model.finishings)
-        if (finishing == nullptr && entry.keyword.compare(0, kind.size(), kind) == 0)
-          finishing = &entry;
-    }
+    if (finishing == nullptr) finishing = plainFinishing(model, value);
     if (finishing == nullptr) {
       const char* name = ippEnumString("finishings", value);
       refuse("finishings", name != nullptr ? name : std::to_string(value));
