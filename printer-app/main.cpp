@@ -101,7 +101,6 @@ bool driverCallback(pappl_system_t* system, const char* driverName, const char* 
   data->rstartpage_cb = wqapp::rasterStartPage;
   data->rendpage_cb = wqapp::rasterEndPage;
   data->rwriteline_cb = wqapp::rasterWriteLine;
-  data->status_cb = wqapp::updatePrinterStatus;
   data->identify_cb = wqapp::identifyPrinter;
   *attrs = wqapp::fillDriverData(*model, data);
   wqapp::addStringsURI(*attrs, system, path);
