@@ -5,6 +5,8 @@ set(WQ_FRAMEWORK_DIR ${CMAKE_SOURCE_DIR}/framework)
 set_property(GLOBAL PROPERTY WQ_FRAMEWORK_MODULES "")
 set_property(GLOBAL PROPERTY WQ_MODULE_ORDER "")
 set_property(GLOBAL PROPERTY WQ_TEST_SUPPORT_MODULES "")
+set_property(GLOBAL PROPERTY WQ_FOLDER_ORDER "")
+set_property(GLOBAL PROPERTY WQ_FOLDERS_ANY "")
 
 # wq_module_dependencies(name [TEST_SUPPORT] [DEPENDS module...]): declares the framework modules
 # whose headers the files of framework/<name> may include. Each must be declared before it, so
@@ -55,18 +57,47 @@ function(wq_framework_module name)
   endif()
 endfunction()
 
-# The test that every #include "..." of a framework file names its own module or one that its
-# declaration allows, and that no private header (*_private.h, *_internal.h) of a module is
-# included from outside it anywhere in the tree. Called once every module is declared.
+# wq_folder_dependencies(name [ANY] [DEPENDS folder...]): declares the top-level folders whose
+# headers the files of <name>/ may include; each must be declared before it, so that the
+# declarations read bottom to top. An ANY folder (tests, benchmarks, fuzz targets) may include
+# every folder, since it includes what it tests.
+function(wq_folder_dependencies name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "ANY" "" "DEPENDS")
+  get_property(declared GLOBAL PROPERTY WQ_FOLDER_ORDER)
+  foreach(dependency ${arg_DEPENDS})
+    if(NOT dependency IN_LIST declared)
+      message(FATAL_ERROR "folder '${name}' depends on '${dependency}', which is not declared "
+                          "before it")
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY WQ_FOLDER_ORDER ${name})
+  set_property(GLOBAL PROPERTY WQ_FOLDER_DEPENDS_${name} "${arg_DEPENDS}")
+  if(arg_ANY)
+    set_property(GLOBAL APPEND PROPERTY WQ_FOLDERS_ANY ${name})
+  endif()
+endfunction()
+
+# The test that every #include "..." follows the declared direction: of a framework file, its
+# own module or one that its declaration allows; of any file, its own top-level folder or one
+# that the folder's declaration allows; and that no private header (*_private.h, *_internal.h)
+# of a module is included from outside it anywhere in the tree. Called once every module and
+# folder is declared.
 function(wq_add_include_direction_test)
   get_property(modules GLOBAL PROPERTY WQ_MODULE_ORDER)
   get_property(testSupport GLOBAL PROPERTY WQ_TEST_SUPPORT_MODULES)
+  get_property(folders GLOBAL PROPERTY WQ_FOLDER_ORDER)
+  get_property(anyFolders GLOBAL PROPERTY WQ_FOLDERS_ANY)
   set(rules "set(WQ_MODULES ${modules})\nset(WQ_TEST_SUPPORT_MODULES ${testSupport})\n")
   foreach(module ${modules})
     get_property(dependencies GLOBAL PROPERTY WQ_MODULE_DEPENDS_${module})
     string(APPEND rules "set(WQ_MODULE_DEPENDS_${module} ${dependencies})\n")
   endforeach()
-  set(rulesFile ${CMAKE_BINARY_DIR}/framework_module_rules.cmake)
+  string(APPEND rules "set(WQ_FOLDERS ${folders})\nset(WQ_FOLDERS_ANY ${anyFolders})\n")
+  foreach(folder ${folders})
+    get_property(dependencies GLOBAL PROPERTY WQ_FOLDER_DEPENDS_${folder})
+    string(APPEND rules "set(WQ_FOLDER_DEPENDS_${folder} ${dependencies})\n")
+  endforeach()
+  set(rulesFile ${CMAKE_BINARY_DIR}/include_direction_rules.cmake)
   file(WRITE ${rulesFile} "${rules}")
   add_test(NAME framework_include_direction
            COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DRULES=${rulesFile}

@@ -11,7 +11,6 @@
 #include "page_ranges.h"
 #include "pane_actions.h"
 #include "presets.h"
-#include "queue_entries.h"
 #include "server_check.h"
 #include "settings_file.h"
 #include "settings_location.h"
@@ -68,7 +67,7 @@ GtkWidget* mnemonicButton(const char* text) {
 
 }  // namespace
 
-PrintWindow::PrintWindow(const wqhost::WindowRequest& request) : request_(request) {}
+PrintWindow::PrintWindow(const wqclient::WindowRequest& request) : request_(request) {}
 
 PrintWindow::~PrintWindow() {
   clearPanes();
@@ -83,21 +82,21 @@ PrintWindow::~PrintWindow() {
 bool PrintWindow::findPrinters(std::string* error) {
   if (!request_.ppdPath.empty()) {
     const std::string queue =
-        request_.queue.empty() ? wqhost::kDefaultOfflineQueue : request_.queue;
+        request_.queue.empty() ? wqclient::kDefaultOfflineQueue : request_.queue;
     const std::string file = std::filesystem::path(request_.ppdPath).filename().string();
     printers_.push_back({queue + " (" + file + ")", {request_.ppdPath, request_.queue, ""}});
     return true;
   }
-  wqhost::selectServer(request_.server);
-  if (!wqhost::checkServer(error)) return false;
+  wqclient::selectServer(request_.server);
+  if (!wqclient::checkServer(error)) return false;
   std::vector<std::string> queues;
   std::string fallback;
-  if (!wqhost::listDestinations(&queues, &fallback, error)) return false;
+  if (!wqclient::listDestinations(&queues, &fallback, error)) return false;
   const std::string wanted = request_.destination.empty() ? fallback : request_.destination;
   if (!wanted.empty() && std::find(queues.begin(), queues.end(), wanted) == queues.end())
     queues.insert(queues.begin(), wanted);  // opening it says why it cannot be used
   if (queues.empty()) {
-    *error = "no destination on " + wqhost::serverName() + " (give -d QUEUE or --ppd FILE)";
+    *error = "no destination on " + wqclient::serverName() + " (give -d QUEUE or --ppd FILE)";
     return false;
   }
   for (const std::string& queue : queues) {
@@ -108,21 +107,19 @@ bool PrintWindow::findPrinters(std::string* error) {
 }
 
 bool PrintWindow::loadSettingsAndPresets(std::string* error) {
-  settingsFile_ = wqhost::rememberedSettingsFile(request_.settingsPath);
-  wq::OwnedRef<CFMutableDictionaryRef> stored;
+  memory_ = std::make_unique<wqclient::QueueMemory>(
+      wqclient::rememberedSettingsFile(request_.settingsPath));
   std::string warning;
-  if (!settingsFile_.path.empty() &&
-      !wqhost::readStoredFile(settingsFile_, stored.out(), &warning, error))
-    return false;
+  if (!memory_->load(&warning, error)) return false;
   if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
-  memory_ = std::make_unique<QueueMemory>(stored);
-  if (settingsFile_.path.empty()) {
+  const wqclient::StoredFile& settingsFile = memory_->file();
+  if (settingsFile.path.empty()) {
     presetsProblem_ = "Presets need a settings file: set HOME or give --settings FILE";
     return true;
   }
   std::string problem;
   warning.clear();
-  if (!presets_.load(wqhost::presetsPathFor(settingsFile_.path), settingsFile_.strict, &warning,
+  if (!presets_.load(wqclient::presetsPathFor(settingsFile.path), settingsFile.strict, &warning,
                      &problem)) {
     presetsProblem_ = problem;
   } else {
@@ -135,24 +132,20 @@ bool PrintWindow::loadSettingsAndPresets(std::string* error) {
 // Makes the session of printer `index` with the remembered choices of every queue. The
 // session in use stays until the new one is ready, so a printer that fails changes nothing.
 bool PrintWindow::openSession(size_t index, std::string* error) {
-  auto session = std::make_unique<wqdialog::DialogSession>();
-  wqhost::Destination dest;
-  bool onServer = false;
-  if (!wqhost::openPrinter(printers_[index].request, *session, &dest, &onServer, error))
-    return false;
-  session->setPrintSettings(memory_->settingsFor(session->queue()));
+  auto session = std::make_unique<wqclient::PrinterSession>();
+  wqclient::OpenRequest open;
+  open.printer = printers_[index].request;
+  open.pluginDir = request_.pluginDir;
+  open.buildPluginDir = request_.buildPluginDir;
   std::vector<std::string> warnings;
-  const bool loaded = wqhost::loadPaneBundles(*session, request_.pluginDir, request_.buildPluginDir,
-                                              &warnings, error);
+  const bool opened = session->open(open, *memory_, &warnings, error);
   for (const std::string& warning : warnings)
     *request_.err << "wqprint: warning: " << warning << "\n";
-  if (!loaded) return false;
-  if (session_ && touched_) memory_->keep(session_->printSettingsDictionary(), session_->queue());
+  if (!opened) return false;
+  if (session_ && touched_) session_->keepChoices(*memory_);
   touched_ = false;
   clearPanes();
   session_ = std::move(session);
-  dest_ = std::move(dest);
-  onServer_ = onServer;
   printer_ = index;
   return true;
 }
@@ -305,13 +298,12 @@ GtkWidget* PrintWindow::buildButtons() {
 void PrintWindow::showPanes() {
   // The pages are added quietly: the first pane is brought up once, below.
   g_signal_handlers_block_by_func(stack_, reinterpret_cast<gpointer>(onPageShown), this);
-  for (size_t i = 0; i < session_->panes().size(); ++i) {
+  const std::vector<wqdialog::LoadedPane>& panes = session_->dialog().panes();
+  for (size_t i = 0; i < panes.size(); ++i) {
     auto view = std::make_unique<PaneView>(
-        session_->panes()[i],
-        [this](const std::string& key, const std::string& choice) { pick(key, choice); });
+        panes[i], [this](const std::string& key, const std::string& choice) { pick(key, choice); });
     gtk_stack_add_titled(GTK_STACK(stack_), view->widget(),
-                         (kPanePagePrefix + std::to_string(i)).c_str(),
-                         session_->panes()[i].title.c_str());
+                         (kPanePagePrefix + std::to_string(i)).c_str(), panes[i].title.c_str());
     paneViews_.push_back(std::move(view));
   }
   summary_ = gtk_scrolled_window_new();
@@ -339,7 +331,7 @@ void PrintWindow::clearPanes() {
 
 // Every widget read back from the model.
 void PrintWindow::refreshAll() {
-  wqdialog::DialogSession& session = *session_;
+  wqdialog::DialogSession& session = session_->dialog();
   const CauseProvider explain = [&session](const NSControl* control, const NSMenuItem* item) {
     return disabledCause(session, control, item);
   };
@@ -351,7 +343,7 @@ void PrintWindow::refreshAll() {
 
 void PrintWindow::refreshPrintButton() {
   std::string why;
-  if (!onServer_)
+  if (!session_->onServer())
     why = "Print needs a scheduler queue: this printer is only the PPD file \"" + request_.ppdPath +
           "\" (open the window with -d QUEUE to print)";
   else if (request_.files.empty())
@@ -384,8 +376,9 @@ void PrintWindow::pickPrinter(int index) {
 void PrintWindow::pickPreset(int index) {
   if (index <= 0 || static_cast<size_t>(index) > presetNames_.size()) return;
   std::string error;
-  if (presets_.apply(presetNames_[index - 1], session_->queue(), session_->settings(), &error)) {
-    session_->restoreAll();
+  wqdialog::DialogSession& session = session_->dialog();
+  if (presets_.apply(presetNames_[index - 1], session.queue(), session.settings(), &error)) {
+    session.restoreAll();
     touched_ = true;
     refreshAll();
   }
@@ -413,10 +406,9 @@ void PrintWindow::refreshSavePresetButton() {
 void PrintWindow::savePreset() {
   const std::string name = gtk_editable_get_text(GTK_EDITABLE(presetName_));
   std::string error;
-  if (!presetsProblem_.empty() || !wqhost::validPresetName(name, &error)) return;
-  session_->saveAll();
+  if (!presetsProblem_.empty() || !wqclient::validPresetName(name, &error)) return;
   std::string warning;
-  const bool saved = presets_.save(name, session_->settings(), &warning, &error);
+  const bool saved = session_->savePreset(presets_, name, &warning, &error);
   if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
   if (!saved) {
     showStatus("Preset \"" + name + "\" not saved: " + error);
@@ -433,7 +425,7 @@ void PrintWindow::savePreset() {
 // pick was taken or refused.
 void PrintWindow::pick(const std::string& key, const std::string& choice) {
   std::string error;
-  const bool picked = wqdialog::setOption(*session_, key, choice, &error);
+  const bool picked = wqdialog::setOption(session_->dialog(), key, choice, &error);
   touched_ = touched_ || picked;
   refreshAll();
   showStatus(picked ? std::string() : key + "=" + choice + " refused: " + error);
@@ -445,7 +437,8 @@ void PrintWindow::pageShown() {
   if (name == nullptr) return;
   const std::string page = name;
   if (page.rfind(kPanePagePrefix, 0) == 0)
-    session_->bringUp(std::stoul(page.substr(std::char_traits<char>::length(kPanePagePrefix))));
+    session_->dialog().bringUp(
+        std::stoul(page.substr(std::char_traits<char>::length(kPanePagePrefix))));
   refreshAll();
 }
 
@@ -464,33 +457,32 @@ std::vector<std::string> PrintWindow::jobOptionTexts() const {
 void PrintWindow::print() {
   std::string error;
   for (const std::string& file : request_.files)
-    if (!wqhost::readableFile(file, &error)) {
+    if (!wqclient::readableFile(file, &error)) {
       showStatus(error);
       return;
     }
   const std::string title = !request_.title.empty()
                                 ? request_.title
                                 : std::filesystem::path(request_.files.front()).filename().string();
-  const std::vector<wqhost::JobOption> options =
-      wqhost::currentJobOptions(*session_, jobOptionTexts(), dest_);
+  const std::vector<wqclient::JobOption> options = session_->jobOptions(jobOptionTexts());
   // The choices are remembered first, as the command line does; a file that cannot be written
   // is a warning, and the job goes out as chosen.
-  if (touched_) memory_->keep(session_->printSettingsDictionary(), session_->queue());
-  touched_ = false;
   std::string warning;
-  if (!memory_->save(settingsFile_, &warning, &error))
+  const wqclient::SaveResult saved = session_->remember(*memory_, touched_, &warning, &error);
+  touched_ = false;
+  if (saved != wqclient::SaveResult::kSaved)
     *request_.err << "wqprint: warning: " << error
                   << " (the choices of this run are not remembered)\n";
   if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
   error.clear();
   std::string report;
-  if (!wqhost::submitFiles(*session_, request_.files, title, options, &report, &error)) {
+  if (!session_->submit(request_.files, title, options, &report, &error)) {
     showStatus(error);
     return;
   }
   *request_.out << report;
   std::string reason;
-  if (!wqhost::flushOutput(*request_.out, &reason)) {
+  if (!wqclient::flushOutput(*request_.out, &reason)) {
     // The job is out; the user must still learn its request id.
     *request_.err << "wqprint: cannot write standard output: " << reason
                   << "\nwqprint: the job was submitted all the same: "
@@ -538,7 +530,7 @@ void PrintWindow::onPagesChanged(GtkWidget*, gpointer self) {
   window->refreshPrintButton();
 }
 
-int runPrintWindow(const wqhost::WindowRequest& request) {
+int runPrintWindow(const wqclient::WindowRequest& request) {
   if (!gtk_init_check()) {
     const char* display = std::getenv("DISPLAY");
     *request.err << "wqprint: --gui cannot open the display"

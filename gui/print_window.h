@@ -2,7 +2,8 @@
 // chooser (the panes in the dialog's order, then Summary), the pane, and Cancel / Print.
 //
 // It is one more front end of the in-process dialog: the panes are made, acted on, saved and
-// printed exactly as the command line does it. Choices are kept in memory per queue while the
+// printed through the client library's printer sequence (PrinterSession), as the command line
+// does it. Choices are kept in memory per queue while the
 // window is open and written to the settings file only when the user prints.
 #pragma once
 
@@ -12,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "dialog_session.h"
 #include "dialog_steps.h"
 #include "pane_view.h"
 #include "platform/owned_ref.h"
 #include "popup_button.h"
 #include "presets.h"
+#include "printer_session.h"
 #include "queue_memory.h"
 #include "window_request.h"
 
@@ -25,7 +26,7 @@ namespace wqgui {
 
 class PrintWindow {
  public:
-  explicit PrintWindow(const wqhost::WindowRequest& request);
+  explicit PrintWindow(const wqclient::WindowRequest& request);
   ~PrintWindow();
   PrintWindow(const PrintWindow&) = delete;
   PrintWindow& operator=(const PrintWindow&) = delete;
@@ -37,7 +38,7 @@ class PrintWindow {
  private:
   struct Printer {
     std::string title;
-    wqhost::PrinterRequest request;
+    wqclient::PrinterRequest request;
   };
 
   bool findPrinters(std::string* error);
@@ -74,20 +75,17 @@ class PrintWindow {
   static void onSavePreset(GtkWidget*, gpointer self);
   static void onPresetNameChanged(GtkWidget*, gpointer self);
 
-  const wqhost::WindowRequest& request_;
+  const wqclient::WindowRequest& request_;
   std::vector<Printer> printers_;
   size_t printer_ = 0;
-  wqhost::StoredFile settingsFile_;
-  wqhost::PresetStore presets_;
+  wqclient::PresetStore presets_;
   std::string presetsProblem_;  // why presets cannot be used, or empty
   std::vector<std::string> presetNames_;
 
-  std::unique_ptr<wqdialog::DialogSession> session_;
-  wqhost::Destination dest_;  // the scheduler's destination of the session, if any
-  bool onServer_ = false;
+  std::unique_ptr<wqclient::PrinterSession> session_;
   // Every queue's choices while the window is open; the session's own go in when the user
   // leaves its printer or prints, if they changed anything (touched_).
-  std::unique_ptr<QueueMemory> memory_;
+  std::unique_ptr<wqclient::QueueMemory> memory_;
   bool touched_ = false;
 
   GtkWidget* window_ = nullptr;
@@ -111,6 +109,6 @@ class PrintWindow {
 };
 
 // Starts GTK and runs the window; answers 2 when the display cannot be opened.
-int runPrintWindow(const wqhost::WindowRequest& request);
+int runPrintWindow(const wqclient::WindowRequest& request);
 
 }  // namespace wqgui

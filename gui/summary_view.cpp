@@ -1,7 +1,7 @@
 // The Summary page's widgets.
 #include "summary_view.h"
 
-#include "text_rendering.h"
+#include "pane_summary.h"
 
 namespace wqgui {
 
@@ -16,7 +16,7 @@ GtkWidget* makeSummary(const wqdialog::DialogSession& session) {
     gtk_label_set_xalign(GTK_LABEL(heading), 0);
     gtk_widget_set_margin_top(heading, row == 0 ? 0 : 8);
     gtk_grid_attach(GTK_GRID(grid), heading, 0, row++, 2, 1);
-    for (const auto& [title, text] : wqhost::summaryEntries(pane)) {
+    for (const auto& [title, text] : wqdialog::summaryEntries(pane)) {
       GtkWidget* name = gtk_label_new((title + ":").c_str());
       GtkWidget* value = gtk_label_new(text.c_str());
       gtk_label_set_xalign(GTK_LABEL(name), 1);

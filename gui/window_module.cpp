@@ -3,6 +3,6 @@
 #include "window_request.h"
 
 extern "C" __attribute__((visibility("default"))) int wqprintWindowMain(
-    const wqhost::WindowRequest* request) {
+    const wqclient::WindowRequest* request) {
   return wqgui::runPrintWindow(*request);
 }

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   paths.buildWindowModule = WQ_BUILD_WINDOW_MODULE;
   struct stat input {};
   paths.inputIsPipe = fstat(STDIN_FILENO, &input) == 0 && S_ISFIFO(input.st_mode);
-  wqhost::CheckedOutputBuffer output(STDOUT_FILENO);
+  wqclient::CheckedOutputBuffer output(STDOUT_FILENO);
   std::ostream out(&output);
   std::cin.tie(&out);  // a session's answers reach a terminal or a driving script before it reads
   return wqhost::runWqprint(args, paths, std::cin, out, std::cerr, isatty(STDIN_FILENO) != 0);

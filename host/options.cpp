@@ -12,6 +12,9 @@
 
 namespace wqhost {
 
+using wqclient::JobOption;
+using wqclient::parseJobOptionText;
+
 namespace {
 
 // Every option that takes a value, by the name the user types, and the words it was given in
@@ -43,11 +46,16 @@ const std::map<std::string, std::string HostOptions::*>& stringOptions() {
 
 const std::map<std::string, bool HostOptions::*>& flagOptions() {
   static const std::map<std::string, bool HostOptions::*> table = {
-      {"--print", &HostOptions::print},         {"--json", &HostOptions::json},
-      {"--dry-run", &HostOptions::dryRun},      {"-i,--interactive", &HostOptions::interactive},
-      {"--help", &HostOptions::help},           {"--version", &HostOptions::version},
-      {"--forget", &HostOptions::forget},       {"--make-default", &HostOptions::makeDefault},
-      {"--presets", &HostOptions::listPresets}, {"--resolve", &HostOptions::resolve},
+      {"--print", &HostOptions::print},
+      {"--json", &HostOptions::json},
+      {"--dry-run", &HostOptions::dryRun},
+      {"-i,--interactive", &HostOptions::interactive},
+      {"--help", &HostOptions::help},
+      {"--version", &HostOptions::version},
+      {"--forget", &HostOptions::forget},
+      {"--make-default", &HostOptions::makeDefault},
+      {"--presets", &HostOptions::listPresets},
+      {"--resolve", &HostOptions::resolve},
       {"--gui", &HostOptions::gui},
   };
   return table;

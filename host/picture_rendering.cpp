@@ -1,6 +1,4 @@
 // Cairo drawing of labels, check boxes, pop-ups, matrices and other controls.
-#include "picture_rendering.h"
-
 #include <cairo.h>
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
@@ -15,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "picture_module.h"
 #include "view_walk.h"
 
 namespace wqhost {
@@ -250,7 +249,7 @@ bool writePNGInPlaceOf(cairo_surface_t* surface, const std::string& path, std::s
 
 }  // namespace
 
-bool renderPanePNG(const LoadedPane& pane, const std::string& path, std::string* error) {
+bool drawPanePNG(const LoadedPane& pane, const std::string& path, std::string* error) {
   if (pane.view == nullptr) {
     *error = "pane \"" + pane.title + "\" has no view to draw";
     return false;
@@ -275,7 +274,7 @@ bool renderPanePNG(const LoadedPane& pane, const std::string& path, std::string*
   return written;
 }
 
-double pictureTextOverflow(const std::string& controlClass, double width, const std::string& text) {
+double drawnTextOverflow(const std::string& controlClass, double width, const std::string& text) {
   double room = 0;
   if (controlClass == "label" || controlClass == "textfield" || controlClass == "control")
     room = width - kLabelInset;
@@ -295,16 +294,16 @@ double pictureTextOverflow(const std::string& controlClass, double width, const 
   return extents.x_advance - room;
 }
 
-void releasePictureCaches() {
+void releaseDrawingCaches() {
   cairo_debug_reset_static_data();
   FcFini();
 }
 
-std::string pictureFileName(size_t index, const std::string& name) {
-  std::string file = std::to_string(index + 1) + "-";
-  for (unsigned char c : name)
-    if (std::isalnum(c) || c == '-' || c == '_') file += static_cast<char>(c);
-  return file + ".png";
-}
-
 }  // namespace wqhost
+
+extern "C" __attribute__((visibility("default"))) const wqhost::PictureFunctions*
+wqprint_picture_functions() {
+  static const wqhost::PictureFunctions functions = {wqhost::drawPanePNG, wqhost::drawnTextOverflow,
+                                                     wqhost::releaseDrawingCaches};
+  return &functions;
+}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "pane_summary.h"
 #include "user_actions.h"
 #include "view_walk.h"
 
@@ -13,12 +14,12 @@ using wqdialog::classify;
 using wqdialog::ControlClass;
 using wqdialog::ppdKeyOf;
 using wqdialog::representedText;
+using wqdialog::summaryEntries;
 using wqdialog::WalkedView;
 using wqdialog::walkViewTree;
 
 namespace {
 
-constexpr const char* kSummaryOrderKey = "Summary Display Order";
 // Lists (a pop-up's items, the summary) wrap to stay readable in a terminal.
 constexpr size_t kWrapWidth = 76;
 constexpr const char* kContinuationIndent = "      ";
@@ -211,26 +212,6 @@ std::string boxed(const std::string& title, const std::vector<std::string>& line
   out.append(width + 2, '-');
   out += "+\n";
   return out;
-}
-
-std::vector<std::pair<std::string, std::string>> summaryEntries(const LoadedPane& pane) {
-  std::vector<std::pair<std::string, std::string>> entries;
-  wq::OwnedRef<CFDictionaryRef> summary(pane.panel->summaryInfo());
-  if (summary == nullptr) return entries;
-  CFTypeRef order = CFDictionaryGetValue(summary, WQMakeConstantString(kSummaryOrderKey));
-  if (order != nullptr && CFGetTypeID(order) == CFArrayGetTypeID()) {
-    auto array = static_cast<CFArrayRef>(order);
-    for (CFIndex k = 0; k < CFArrayGetCount(array); ++k) {
-      CFTypeRef title = CFArrayGetValueAtIndex(array, k);
-      CFTypeRef value = CFDictionaryGetValue(summary, title);
-      if (CFGetTypeID(title) != CFStringGetTypeID() || value == nullptr ||
-          CFGetTypeID(value) != CFStringGetTypeID())
-        continue;
-      entries.emplace_back(WQStringToUTF8(static_cast<CFStringRef>(title)),
-                           WQStringToUTF8(static_cast<CFStringRef>(value)));
-    }
-  }
-  return entries;
 }
 
 std::string renderSessionText(DialogSession& session, const std::vector<std::string>& log) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "dialog_session.h"
@@ -23,9 +22,6 @@ std::vector<std::string> paneLines(const LoadedPane& pane, ppd_file_t* ppd);
 
 // Draws `lines` in a box titled `title`.
 std::string boxed(const std::string& title, const std::vector<std::string>& lines);
-
-// The pane's summary (summaryInfo) as title and text pairs, in its display order.
-std::vector<std::pair<std::string, std::string>> summaryEntries(const LoadedPane& pane);
 
 // Every pane, each brought up first as the dialog does; then the log, if any.
 std::string renderSessionText(DialogSession& session, const std::vector<std::string>& log);

@@ -6,10 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "plugin_search.h"
+#include "program_module.h"
 #include "window_request.h"
 
 namespace wqhost {
+
+using wqclient::kWindowEntryPointName;
+using wqclient::WindowEntryPoint;
+using wqclient::WindowRequest;
 
 namespace {
 
@@ -43,18 +47,10 @@ bool hasDisplay() {
   return false;
 }
 
-// Set by the build from the install layout: the module's path from the program's folder.
-constexpr const char kInstalledWindowModule[] = WQ_INSTALLED_WINDOW_MODULE;
-
 // The installed module in the program's private folder, else the build tree's.
 std::string modulePath(const ProgramPaths& paths) {
-  const std::string exeDir = executableDirectory();
-  if (!exeDir.empty()) {
-    const std::filesystem::path installed = std::filesystem::path(exeDir) / kInstalledWindowModule;
-    std::error_code ec;
-    if (std::filesystem::exists(installed, ec)) return installed.lexically_normal().string();
-  }
-  return paths.buildWindowModule;
+  return programModulePath("wqprint-window.so",
+                           std::filesystem::path(paths.buildWindowModule).parent_path().string());
 }
 
 }  // namespace

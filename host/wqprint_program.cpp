@@ -26,6 +26,7 @@
 #include "foundation/settings_layout.h"
 #include "host_events.h"
 #include "interactive_session.h"
+#include "ipp_choices.h"
 #include "job_options.h"
 #include "json_rendering.h"
 #include "option_names.h"
@@ -34,12 +35,11 @@
 #include "pane_names.h"
 #include "picture_rendering.h"
 #include "platform/log.h"
-#include "plugin_search.h"
-#include "ppd_loading.h"
 #include "presets.h"
 #include "print_copy.h"
+#include "printer_session.h"
 #include "queue_entries.h"
-#include "server_check.h"
+#include "queue_memory.h"
 #include "settings_file.h"
 #include "settings_location.h"
 #include "text_rendering.h"
@@ -48,6 +48,25 @@
 
 namespace wqhost {
 
+using wqclient::flushOutput;
+using wqclient::forgetQueuePrintSettings;
+using wqclient::formatJobOptions;
+using wqclient::jobCreationAttributes;
+using wqclient::JobOption;
+using wqclient::JobOptionPick;
+using wqclient::parseJobOptionText;
+using wqclient::picksForJobOptions;
+using wqclient::PresetFromQueue;
+using wqclient::presetsPathFor;
+using wqclient::PresetStore;
+using wqclient::readableFile;
+using wqclient::rememberedSettingsFile;
+using wqclient::SaveResult;
+using wqclient::selectServer;
+using wqclient::standsForPPDChoices;
+using wqclient::storeUserDefaults;
+using wqclient::topLevelStringEntries;
+using wqclient::validPresetName;
 using wqdialog::changeOption;
 using wqdialog::ChangeOutcome;
 using wqdialog::DialogSession;
@@ -64,7 +83,13 @@ class Program {
  public:
   Program(const HostOptions& options, const ProgramPaths& paths, std::istream& in,
           std::ostream& out, std::ostream& err, bool prompt)
-      : options_(options), paths_(paths), in_(in), out_(out), err_(err), prompt_(prompt) {}
+      : options_(options),
+        paths_(paths),
+        in_(in),
+        out_(out),
+        err_(err),
+        prompt_(prompt),
+        memory_(rememberedSettingsFile(options.settingsPath)) {}
   ~Program() {
     if (!spooled_.empty()) unlink(spooled_.c_str());
   }
@@ -74,9 +99,9 @@ class Program {
   int run() {
     files_ = options_.files;
     if (options_.listPresets || !options_.deletePreset.empty()) return finish(managePresets());
-    if (!openPrinter() || !loadSettings() || !forgetQueue() || !loadPanes() || !checkJobOptions() ||
-        !applyInstalled() || !applyPreset() || !applyHostEvents() || !applyActions() ||
-        !checkJobOptionChoices() || !savePreset() || !makeDefault())
+    if (!openPrinter() || !checkJobOptions() || !applyInstalled() || !applyPreset() ||
+        !applyHostEvents() || !applyActions() || !checkJobOptionChoices() || !savePreset() ||
+        !makeDefault())
       return failed();
     noteCommandLineChanges();
     if (options_.interactive) {
@@ -139,33 +164,26 @@ class Program {
 
   // An offline PPD file (--ppd), or the PPD of a queue of the CUPS server (-d, else the default
   // destination), whose name is then the queue identifier. A queue's lpoptions defaults are laid
-  // over its PPD's before any pane is made.
+  // over its PPD's, and the remembered settings are read, before any pane is made: panes read the
+  // stored values when they are made. An explicit --settings file that is damaged stops the run;
+  // the remembered default file is set aside instead and replaced by empty settings.
   bool openPrinter() {
     selectServer(options_.server);
-    return wqhost::openPrinter({options_.ppdPath, options_.queue, options_.destination}, session_,
-                               &dest_, &onServer_, &error_);
-  }
-
-  // Reads the settings before any pane exists: panes read the stored values when they are made.
-  // An explicit --settings file that is damaged stops the run; the remembered default file is
-  // set aside instead and replaced by empty settings.
-  void locateSettings() {
-    const StoredFile file = rememberedSettingsFile(options_.settingsPath);
-    settingsPath_ = file.path;
-    settingsExplicit_ = file.strict;
-  }
-
-  StoredFile settingsFile() const { return rememberedSettingsFile(options_.settingsPath); }
-
-  bool loadSettings() {
-    locateSettings();
-    if (settingsPath_.empty()) return true;
-    wq::OwnedRef<CFMutableDictionaryRef> stored;
-    std::string warning;
-    if (!readStoredFile(settingsFile(), stored.out(), &warning, &error_)) return false;
-    if (!warning.empty()) warn(warning);
-    takeQueuePrintSettings(stored, session_.queue());
-    session_.setPrintSettings(stored);
+    wqclient::OpenRequest request;
+    request.printer = {options_.ppdPath, options_.queue, options_.destination};
+    request.pluginDir = options_.pluginDir;
+    request.buildPluginDir = paths_.buildPluginDir;
+    request.beforePanes = [this](DialogSession&, std::string*) { return forgetQueue(); };
+    std::vector<std::string> warnings;
+    const bool opened = printer_.open(request, memory_, &warnings, &error_);
+    for (const std::string& warning : warnings) warn(warning);
+    if (!opened && printer_.failedStep() == wqclient::OpenStep::kServer &&
+        options_.destination.empty())
+      error_ += " (give --ppd FILE to work offline)";
+    if (!opened) return false;
+    // A remembered value no control can show is carried as what the control shows.
+    watch_.emplace(session_);
+    reportMoves(newMoves());
     return true;
   }
 
@@ -178,18 +196,6 @@ class Program {
         !options_.preset.empty() || options_.forget || !options_.installed.empty() ||
         jobOptionsMovedChoices_)
       noteQueueChanged();
-  }
-
-  bool loadPanes() {
-    std::vector<std::string> warnings;
-    const bool loaded =
-        loadPaneBundles(session_, options_.pluginDir, paths_.buildPluginDir, &warnings, &error_);
-    for (const std::string& warning : warnings) warn(warning);
-    if (!loaded) return false;
-    // A remembered value no control can show is carried as what the control shows.
-    watch_.emplace(session_);
-    reportMoves(newMoves());
-    return true;
   }
 
   // --installed: the printer's installable options as the user has them, marked in the PPD;
@@ -224,12 +230,13 @@ class Program {
   // The presets file sits beside the settings file; it is read only when a preset is used.
   bool openPresets() {
     if (presetsOpen_) return true;
-    if (settingsPath_.empty()) {
+    if (memory_.file().path.empty()) {
       error_ = "presets need a settings file: set HOME or give --settings FILE";
       return false;
     }
     std::string warning;
-    if (!presets_.load(presetsPathFor(settingsPath_), settingsExplicit_, &warning, &error_))
+    if (!presets_.load(presetsPathFor(memory_.file().path), memory_.file().strict, &warning,
+                       &error_))
       return false;
     if (!warning.empty()) warn(warning);
     presetsOpen_ = true;
@@ -248,8 +255,9 @@ class Program {
       const ppd_group_t& group = session_.ppd()->groups[i];
       for (int j = 0; j < group.num_options; ++j) keywords.push_back(group.options[j].keyword);
     }
-    const std::vector<std::string> attributes =
-        onServer_ ? jobCreationAttributes(dest_) : std::vector<std::string>();
+    const std::vector<std::string> attributes = printer_.onServer()
+                                                    ? jobCreationAttributes(printer_.destination())
+                                                    : std::vector<std::string>();
     for (const std::string& text : options_.jobOptions) {
       std::vector<JobOption> parsed;
       std::string ignored;
@@ -257,10 +265,12 @@ class Program {
       for (const JobOption& option : parsed) {
         const std::string& name = option.first;
         if (ppdFindOption(session_.ppd(), name.c_str()) != nullptr || isStandardJobOption(name) ||
+            standsForPPDChoices(name) ||
             std::find(attributes.begin(), attributes.end(), name) != attributes.end())
           continue;
         std::string message = "-o " + name + " is neither an option of this printer nor a job " +
-                              "attribute " + (onServer_ ? "the scheduler takes" : "CUPS knows");
+                              "attribute " +
+                              (printer_.onServer() ? "the scheduler takes" : "CUPS knows");
         const std::string nearest = nearestName(name, keywords);
         if (!nearest.empty()) message += "; did you mean " + nearest + "?";
         warn(message);
@@ -272,6 +282,8 @@ class Program {
   // An -o option of the PPD whose control a pane shows is checked as a pick of it would be,
   // against the choices the run ends with: refused when the control does not offer the value or
   // current choices rule it out; with --resolve those causes move first (each move reported).
+  // An IPP attribute that the scheduler turns into PPD choices (finishings, media-type) is
+  // checked as the picks of those choices, and refused when the PPD has none for it.
   // The value itself is for this job only and never reaches the panes.
   bool checkJobOptionChoices() {
     std::vector<NSView*> views;
@@ -280,11 +292,12 @@ class Program {
       std::vector<JobOption> parsed;
       std::string ignored;
       parseJobOptionText(text, &parsed, &ignored);
-      for (const auto& [key, value] : parsed) {
+      std::vector<JobOptionPick> picks;
+      if (!picksForJobOptions(session_.ppd(), parsed, &picks, &error_)) return false;
+      for (const auto& [key, value, refused] : picks) {
         if (ppdFindOption(session_.ppd(), key.c_str()) == nullptr) continue;
         const wqdialog::BoundControl found = wqdialog::findBoundControl(views, key);
         if (found.control == nullptr) continue;  // no pane shows it: the job takes it as given
-        const std::string refused = "-o " + key + "=" + value + " refused: ";
         std::string reason;
         if (!wqdialog::offersChoice(found.control, key, value, &reason)) {
           error_ = refused + reason;
@@ -347,7 +360,6 @@ class Program {
 
   // --presets and --delete-preset act on the presets file alone: no printer is opened.
   int managePresets() {
-    locateSettings();
     if (!openPresets()) return failed();
     if (!options_.deletePreset.empty()) {
       std::string warning;
@@ -446,9 +458,8 @@ class Program {
       *error = error_;
       return false;
     }
-    session_.saveAll();
     std::string warning;
-    const bool saved = presets_.save(name, session_.settings(), &warning, error);
+    const bool saved = printer_.savePreset(presets_, name, &warning, error);
     if (!warning.empty()) warn(warning);
     return saved;
   }
@@ -460,7 +471,7 @@ class Program {
   // that lp and every other application print with them.
   bool makeDefault() {
     if (!options_.makeDefault) return true;
-    if (!onServer_) {
+    if (!printer_.onServer()) {
       error_ = "--make-default stores lpoptions defaults of a CUPS queue: use -d QUEUE";
       return false;
     }
@@ -470,22 +481,20 @@ class Program {
     for (const JobOption& option : topLevelStringEntries(session_.settings()))
       if (ppdFindOption(session_.ppd(), option.first.c_str()) != nullptr) choices.push_back(option);
     snapshot.restore();
-    if (!storeUserDefaults(dest_, choices, &error_)) return false;
+    if (!storeUserDefaults(printer_.destination(), choices, &error_)) return false;
     err_ << "wqprint: " << choices.size() << " choice(s) stored as the lpoptions defaults of \""
-         << dest_.identifier() << "\"\n";
+         << printer_.destination().identifier() << "\"\n";
     return true;
   }
 
   // The options a job would get now: shouldPrint on every pane, the options read, then the
   // panes' job-time copies taken back out of the settings that are remembered.
-  std::vector<JobOption> jobOptions() {
-    return currentJobOptions(session_, userJobOptions(), dest_);
-  }
+  std::vector<JobOption> jobOptions() { return printer_.jobOptions(userJobOptions()); }
 
   // lp prints standard input when no file is named and something is piped in; a run that asks
   // for something else to be shown or a terminal session reads no job from it.
   bool readsPipedInput() const {
-    return paths_.inputIsPipe && onServer_ && !options_.interactive && !options_.json &&
+    return paths_.inputIsPipe && printer_.onServer() && !options_.interactive && !options_.json &&
            !options_.print && options_.renderDir.empty();
   }
 
@@ -539,7 +548,7 @@ class Program {
   bool printFiles(const std::vector<std::string>& named, std::string* report, std::string* error) {
     std::vector<std::string> files = named;
     for (std::string& file : files) {
-      if (file == kStandardInputFile && !options_.dryRun && onServer_ &&
+      if (file == kStandardInputFile && !options_.dryRun && printer_.onServer() &&
           !spoolStandardInput(&file, error))
         return false;
       if (file != kStandardInputFile && !readableFile(file, error)) return false;
@@ -549,7 +558,7 @@ class Program {
       *report = formatJobOptions(options);
       return true;
     }
-    if (!onServer_) {
+    if (!printer_.onServer()) {
       *error = "printing needs a CUPS queue: use -d QUEUE (or --dry-run to see the job options)";
       return false;
     }
@@ -558,7 +567,7 @@ class Program {
       title = named.front() == kStandardInputFile
                   ? "(stdin)"
                   : std::filesystem::path(named.front()).filename().string();
-    if (!submitFiles(session_, files, title, options, report, error)) return false;
+    if (!printer_.submit(files, title, options, report, error)) return false;
     submitted_.push_back(report->substr(0, report->find('\n')));
     return true;
   }
@@ -658,15 +667,9 @@ class Program {
   // since this one read it); a run that changed nothing writes nothing. A read-only file is left
   // and warned about.
   bool saveSettings() {
-    if (settingsPath_.empty() || changes_.queues.empty()) return true;
     std::string warning;
-    const SaveResult result = updateStoredFile(
-        settingsFile(),
-        [this](CFMutableDictionaryRef file) {
-          mergeQueueEntries(file, session_.printSettingsDictionary(), session_.queue(),
-                            changes_.queues);
-        },
-        &warning, &error_);
+    const SaveResult result =
+        printer_.remember(memory_, !changes_.queues.empty(), &warning, &error_);
     if (!warning.empty()) warn(warning);
     if (result != SaveResult::kReadOnly) return result == SaveResult::kSaved;
     warn(error_ + " (the choices of this run are not remembered)");
@@ -682,7 +685,9 @@ class Program {
   bool prompt_;
   // Declared before the session so that it outlives the panes' teardown messages.
   wq::LogCapture log_{false};
-  DialogSession session_;
+  wqclient::QueueMemory memory_;  // the remembered settings, read when the printer is open
+  wqclient::PrinterSession printer_;
+  DialogSession& session_ = printer_.dialog();
   std::optional<wqdialog::MoveWatch> watch_;  // made once the panes are
   std::vector<Move> moves_;                   // every move reported, in order
   std::vector<Move> unshownMoves_;            // resolved causes on no pane, not yet reported
@@ -691,14 +696,10 @@ class Program {
   // A moved cause can bring in another: how many times an -o check moves causes at most.
   static constexpr int kResolveRounds = 4;
   bool jobOptionsMovedChoices_ = false;  // --resolve moved choices for an -o option: save them
-  bool onServer_ = false;
-  Destination dest_;                // the scheduler's queue, when printing on one
-  std::vector<std::string> files_;  // the named files, or standard input when piped
-  std::string spooled_;             // standard input spooled for a job; removed when the run ends
+  std::vector<std::string> files_;       // the named files, or standard input when piped
+  std::string spooled_;  // standard input spooled for a job; removed when the run ends
   std::vector<std::string> submitted_;  // "request id is ..." of every job this run submitted
-  std::string settingsPath_;
-  bool settingsExplicit_ = false;
-  RunChanges changes_;  // what this run changed of its own, and so saves
+  wqclient::RunChanges changes_;        // what this run changed of its own, and so saves
   std::string error_;
 };
 

@@ -1,20 +1,19 @@
 // Where things are.
 #include "app_paths.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
+#include <cstdlib>
+
+#include "plugin_search.h"
 
 namespace wqapp {
 
 namespace {
 
 constexpr const char kAppName[] = "wqseries-printer-app";
-constexpr const char* kPaneOrder[] = {"SetupPane.bundle", "FinishingPane.bundle",
-                                      "ImageLayoutPane.bundle"};
 
 bool isDirectory(const std::string& path) {
   struct stat info {};
@@ -37,40 +36,7 @@ std::vector<std::string> splitNames(const std::string& list) {
   return names;
 }
 
-long paneRank(const std::string& name) {
-  const auto* found = std::find(std::begin(kPaneOrder), std::end(kPaneOrder), name);
-  return found - std::begin(kPaneOrder);
-}
-
 }  // namespace
-
-std::string executableDirectory() {
-  char buffer[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-  if (n <= 0) return "";
-  std::string path(buffer, static_cast<size_t>(n));
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash);
-}
-
-std::vector<std::string> bundlesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* folder = opendir(dir.c_str()); folder != nullptr) {
-    while (dirent* entry = readdir(folder)) {
-      const std::string name = entry->d_name;
-      if (name.size() > 7 && name.compare(name.size() - 7, 7, ".bundle") == 0 &&
-          isDirectory(dir + "/" + name))
-        names.push_back(name);
-    }
-    closedir(folder);
-  }
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const long ra = paneRank(a), rb = paneRank(b);
-    return ra != rb ? ra < rb : a < b;
-  });
-  for (std::string& name : names) name = dir + "/" + name;
-  return names;
-}
 
 AppPaths findAppPaths(const std::string& exeDir) {
   AppPaths paths;
@@ -79,8 +45,8 @@ AppPaths findAppPaths(const std::string& exeDir) {
   const std::string ppdDir = installed ? installedPPDs : WQ_BUILD_PPD_DIR;
   for (const std::string& name : splitNames(WQ_FAMILY_PPDS))
     if (isFile(ppdDir + "/" + name)) paths.ppds.push_back(ppdDir + "/" + name);
-  paths.bundles =
-      bundlesIn(installed ? exeDir + "/" + WQ_INSTALLED_PLUGIN_DIR : WQ_BUILD_PLUGIN_DIR);
+  paths.bundles = wqclient::findBundles(
+      wqclient::pluginDirectories("", getenv("WQ_PLUGIN_PATH"), exeDir, WQ_BUILD_PLUGIN_DIR));
   paths.familyFilterDir = installed ? exeDir + "/" + WQ_INSTALLED_FILTER_DIR : WQ_BUILD_FILTER_DIR;
   paths.cupsFilterDir = WQ_CUPS_FILTER_PROGRAMS;
   return paths;

@@ -16,19 +16,13 @@ struct AppPaths {
 };
 
 // The paths for the program in `exeDir` (installed when the installed PPD folder exists beside
-// it, else the build tree).
+// it, else the build tree); the bundles where wqprint finds them (the client library's search:
+// WQ_PLUGIN_PATH, the installed folder, the build tree's).
 AppPaths findAppPaths(const std::string& exeDir);
-
-// The folder holding the running program; empty when unknown.
-std::string executableDirectory();
 
 // The state folder: $XDG_STATE_HOME/wqseries-printer-app when set; else for root (uid 0, the
 // system's service) /var/lib/wqseries-printer-app, for a user ~/.local/state/.... Empty when
 // there is no home to put it in.
 std::string stateDirectory(unsigned uid, const char* xdgStateHome, const char* home);
-
-// The *.bundle folders of `dir`, in the print dialog's pane order (Setup, Finishing, Image
-// Layout, then any others by name).
-std::vector<std::string> bundlesIn(const std::string& dir);
 
 }  // namespace wqapp

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "file_device.h"
-#include "testing/temp_dir.h"
 
 namespace wqapp {
 namespace {
@@ -16,20 +15,6 @@ TEST(StateDirectory, XdgFirstThenTheSystemsForRootThenTheHome) {
   EXPECT_EQ(stateDirectory(1000, "relative", "/home/u"),
             "/home/u/.local/state/wqseries-printer-app");
   EXPECT_EQ(stateDirectory(1000, nullptr, nullptr), "");
-}
-
-TEST(Bundles, InThePrintDialogsPaneOrder) {
-  wq::testing::TempDir dir;
-  for (const char* name :
-       {"Zeta.bundle", "ImageLayoutPane.bundle", "SetupPane.bundle", "FinishingPane.bundle"})
-    dir.write(std::string(name) + "/Info.plist", "");
-  dir.write("notabundle.txt", "");
-  const std::vector<std::string> found = bundlesIn(dir.path());
-  ASSERT_EQ(found.size(), 4u);
-  EXPECT_EQ(found[0], dir.path() + "/SetupPane.bundle");
-  EXPECT_EQ(found[1], dir.path() + "/FinishingPane.bundle");
-  EXPECT_EQ(found[2], dir.path() + "/ImageLayoutPane.bundle");
-  EXPECT_EQ(found[3], dir.path() + "/Zeta.bundle");
 }
 
 TEST(BuildTree, FindsTheFamilyPPDBundlesAndFilters) {

@@ -17,6 +17,8 @@ class NSBundle;
 
 namespace wqapp {
 
+using wqclient::Mark;
+
 struct Conflict {
   Mark refused;              // the job's choice that cannot be picked
   std::vector<Mark> causes;  // the job's (or the printer's) choices that rule it out

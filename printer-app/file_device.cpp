@@ -121,6 +121,11 @@ std::string filePathOfURI(const std::string& uri) {
   return path;
 }
 
+pappl_device_t* openJobFileDevice(const std::string& uri, const std::string& jobName) {
+  if (filePathOfURI(uri).empty()) return nullptr;
+  return papplDeviceOpen(uri.c_str(), jobName.c_str(), nullptr, nullptr);
+}
+
 bool deviceWriteFailed(pappl_device_t* device, const std::string& uri) {
   if (uri.compare(0, strlen(kFileScheme) + 1, std::string(kFileScheme) + ":") != 0) return false;
   const auto* file = static_cast<const FileDevice*>(papplDeviceGetData(device));

@@ -15,6 +15,12 @@ constexpr const char kFileScheme[] = "file";
 // Registers the scheme with PAPPL. REQUIRES: before any printer is made.
 void addFileScheme();
 
+// A file device of the job's own for a file: URI (else null; the caller closes it with
+// papplDeviceClose). PAPPL 1.3.1 may start a printer's next job while a cancelled or released
+// one is still being processed, both on the printer's one device, and close it under the other:
+// a file device per job keeps each job's bytes and failures its own.
+pappl_device_t* openJobFileDevice(const std::string& uri, const std::string& jobName);
+
 // Whether a write to `device` failed. PAPPL buffers what the driver writes and says nothing of
 // a failed write but a log line; the file device remembers it. False for other devices.
 bool deviceWriteFailed(pappl_device_t* device, const std::string& uri);

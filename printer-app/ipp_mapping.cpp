@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "ipp_choices.h"
+
 namespace wqapp {
 
 namespace {
@@ -58,21 +60,6 @@ constexpr NameEntry kSourceNames[] = {
     {"by-pass-tray", "MPTray"}, {"top", "Upper"},
     {"middle", "Middle"},       {"bottom", "Lower"},
     {"envelope", "Envelope"},   {"large-capacity", "LargeCapacity"},
-};
-
-// PWG media-type keywords for the PPD's paper types.
-constexpr NameEntry kTypeNames[] = {
-    {"stationery", "Plain"},
-    {"stationery-recycled", "Recycled"},
-    {"stationery-heavyweight", "Thick"},
-    {"stationery-lightweight", "Thin"},
-    {"stationery-letterhead", "Letterhead"},
-    {"stationery-prepunched", "Prepunched"},
-    {"stationery-preprinted", "Preprinted"},
-    {"transparency", "Transparency"},
-    {"labels", "Labels"},
-    {"envelope", "Envelope"},
-    {"cardstock", "Cardstock"},
 };
 
 // PWG output-bin keywords for the PPD's output trays.
@@ -274,7 +261,7 @@ void mapCovers(ppd_file_t* ppd, PrinterModel* model) {
 }
 
 void mapVendor(ppd_file_t* ppd, PrinterModel* model, std::vector<std::string>* warnings) {
-  const std::vector<std::string> finishing = finishingOptions(model->finishings);
+  const std::vector<std::string> finishing = wqclient::finishingOptions(model->finishings);
   for (int g = 0; g < ppd->num_groups; ++g) {
     const ppd_group_t& group = ppd->groups[g];
     const bool installable = strcmp(group.name, "InstallableOptions") == 0;
@@ -306,6 +293,16 @@ void mapVendor(ppd_file_t* ppd, PrinterModel* model, std::vector<std::string>* w
       model->vendor.push_back(std::move(vendor));
     }
   }
+}
+
+// Plain "staple" and "punch" (all PAPPL publishes of them) stand for the first of their kind in
+// the table; null for any other value.
+const Finishing* plainFinishing(const PrinterModel& model, int value) {
+  if (value != IPP_FINISHINGS_STAPLE && value != IPP_FINISHINGS_PUNCH) return nullptr;
+  const std::string kind = value == IPP_FINISHINGS_STAPLE ? "staple" : "punch";
+  for (const Finishing& entry : model.finishings)
+    if (entry.keyword.compare(0, kind.size(), kind) == 0) return &entry;
+  return nullptr;
 }
 
 // Appends the marks `value` of `values` stands for; false when it has none.
@@ -367,7 +364,8 @@ PrinterModel mapPrinterModel(ppd_file_t* ppd, const std::string& path,
   model.modelName = ppd->modelname != nullptr ? ppd->modelname : model.nickname;
   model.color = ppd->color_device != 0;
   ppd_attr_t* throughput = ppdFindAttr(ppd, "Throughput", nullptr);
-  model.pagesPerMinute = throughput != nullptr ? atoi(throughput->value) : 0;
+  model.pagesPerMinute =
+      throughput != nullptr && throughput->value != nullptr ? atoi(throughput->value) : 0;
 
   for (int g = 0; g < ppd->num_groups; ++g)
     for (int o = 0; o < ppd->groups[g].num_options; ++o)
@@ -378,9 +376,8 @@ PrinterModel mapPrinterModel(ppd_file_t* ppd, const std::string& path,
     model.sourceDefault = keywordOf(model.sources, option->defchoice);
   }
   if (ppd_option_t* option = ppdFindOption(ppd, "MediaType"); option != nullptr) {
-    model.types = choicesOf(option, [](const std::string& choice) {
-      return nameFrom(kTypeNames, choice, ippKeyword(choice));
-    });
+    // The names the scheduler gives them, as the client library has them.
+    model.types = choicesOf(option, wqclient::ippMediaTypeName);
     model.typeDefault = keywordOf(model.types, option->defchoice);
   }
   if (ppd_option_t* option = ppdFindOption(ppd, "Duplex"); option != nullptr) {
@@ -398,7 +395,7 @@ PrinterModel mapPrinterModel(ppd_file_t* ppd, const std::string& path,
   }
   mapBins(ppd, &model);
   mapResolutions(ppd, &model);
-  model.finishings = readFinishings(ppd, warnings);
+  model.finishings = wqclient::readFinishings(ppd, warnings);
   mapCovers(ppd, &model);
   mapVendor(ppd, &model, warnings);
   for (int i = 0; i < ppd->num_consts; ++i) {
@@ -458,7 +455,7 @@ IppValues ippValuesOf(const PrinterModel& model, const Mark& mark) {
   } else if (std::find(model.optionOrder.begin(), model.optionOrder.end(), key) !=
                  model.optionOrder.end() &&
              !model.finishings.empty() && [&] {
-               const std::vector<std::string> keys = finishingOptions(model.finishings);
+               const std::vector<std::string> keys = wqclient::finishingOptions(model.finishings);
                return std::find(keys.begin(), keys.end(), key) != keys.end();
              }()) {
     out.attribute = "finishings";
@@ -468,6 +465,12 @@ IppValues ippValuesOf(const PrinterModel& model, const Mark& mark) {
           out.enums.push_back(finishing.value);
           break;
         }
+    for (int plain : {IPP_FINISHINGS_STAPLE, IPP_FINISHINGS_PUNCH}) {
+      const Finishing* first = plainFinishing(model, plain);
+      if (first != nullptr &&
+          std::find(out.enums.begin(), out.enums.end(), first->value) != out.enums.end())
+        out.enums.push_back(plain);
+    }
   } else if (const VendorOption* vendor = [&]() -> const VendorOption* {
                for (const VendorOption& v : model.vendor)
                  if (v.key == key) return &v;
@@ -539,14 +542,8 @@ JobMarks marksForJob(const PrinterModel& model, const JobRequest& request) {
   }
   for (int value : request.finishings) {
     if (value == IPP_FINISHINGS_NONE) continue;
-    const Finishing* finishing = findFinishing(model.finishings, value);
-    // Plain "staple" and "punch" (all PAPPL publishes of them) are the first of their kind.
-    if (finishing == nullptr && (value == IPP_FINISHINGS_STAPLE || value == IPP_FINISHINGS_PUNCH)) {
-      const std::string kind = value == IPP_FINISHINGS_STAPLE ? "staple" : "punch";
-      for (const Finishing& entry : model.finishings)
-        if (finishing == nullptr && entry.keyword.compare(0, kind.size(), kind) == 0)
-          finishing = &entry;
-    }
+    const Finishing* finishing = wqclient::findFinishing(model.finishings, value);
+    if (finishing == nullptr) finishing = plainFinishing(model, value);
     if (finishing == nullptr) {
       const char* name = ippEnumString("finishings", value);
       refuse("finishings", name != nullptr ? name : std::to_string(value));
@@ -556,7 +553,7 @@ JobMarks marksForJob(const PrinterModel& model, const JobRequest& request) {
   }
   for (const std::string& name : request.finishingTemplates) {
     if (name == "none") continue;
-    const Finishing* finishing = findFinishing(model.finishings, name);
+    const Finishing* finishing = wqclient::findFinishing(model.finishings, name);
     if (finishing == nullptr) {
       refuse("finishing-template", name);
       continue;

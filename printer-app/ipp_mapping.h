@@ -16,6 +16,9 @@
 
 namespace wqapp {
 
+using wqclient::Finishing;
+using wqclient::Mark;
+
 // An IPP keyword of an attribute and the PPD choice it stands for.
 struct KeywordChoice {
   std::string keyword;  // "tray-1"

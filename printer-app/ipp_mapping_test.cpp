@@ -138,7 +138,9 @@ TEST_F(FamilyMapping, InstalledOptionsComeFromThePrintersValuesElseThePPD) {
 TEST_F(FamilyMapping, ConstraintSidesAsIppValues) {
   const IppValues anyStaple = ippValuesOf(model_, {"ZRStapleLocation", ""});
   EXPECT_EQ(anyStaple.attribute, "finishings");
-  EXPECT_EQ(anyStaple.enums.size(), 5u);
+  // The five staples, and plain "staple" for the first of them.
+  EXPECT_EQ(anyStaple.enums.size(), 6u);
+  EXPECT_EQ(anyStaple.enums.back(), IPP_FINISHINGS_STAPLE);
   const IppValues faceUp = ippValuesOf(model_, {"OutputFaceup", "True"});
   EXPECT_EQ(faceUp.keywords, std::vector<std::string>{"face-up"});
   EXPECT_EQ(ippValuesOf(model_, {"OptFinisher", "None"}).attribute, "");

@@ -68,6 +68,11 @@ std::string filterOptions(const std::vector<Mark>& marks, const LayoutOptions& l
 
 namespace {
 
+// PAPPL's texts, which may be missing.
+std::string textOf(const char* text, const char* missing = "") {
+  return text != nullptr ? text : missing;
+}
+
 // Ends the job with `message` as its job-state-message; false for PAPPL, which aborts it.
 bool stopJob(pappl_job_t* job, pappl_jreason_t reasons, const std::string& message) {
   papplJobSetMessage(job, "%s", message.c_str());
@@ -82,12 +87,14 @@ namespace {
 
 // The chain for `job` in `format`, once its options are read and checked; false (the job
 // stopped with its message) when it must not print.
-bool prepareChain(pappl_job_t* job, AppContext* context, const std::string& format, FilterJob* chain) {
+bool prepareChain(pappl_job_t* job, AppContext* context, const std::string& format,
+                  FilterJob* chain) {
   pappl_printer_t* printer = papplJobGetPrinter(job);
   pappl_pr_driver_data_t driver;
   papplPrinterGetDriverData(printer, &driver);
   const auto* model = static_cast<const PrinterModel*>(driver.extension);
-  if (model == nullptr) return stopJob(job, PAPPL_JREASON_ABORTED_BY_SYSTEM, "The printer has no driver.");
+  if (model == nullptr)
+    return stopJob(job, PAPPL_JREASON_ABORTED_BY_SYSTEM, "The printer has no driver.");
   const std::vector<FilterStage> stages = stagesFor(format, context->paths);
   if (stages.empty())
     return stopJob(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR,
@@ -95,21 +102,22 @@ bool prepareChain(pappl_job_t* job, AppContext* context, const std::string& form
 
   const JobSettings settings = jobSettings(job, *model);
   if (!settings.error.empty()) return stopJob(job, PAPPL_JREASON_ERRORS_DETECTED, settings.error);
-  const CheckResult check = context->checker->check(model->ppdPath, papplPrinterGetName(printer),
-                                                    settings.installed, settings.marks);
+  const CheckResult check = context->checker->check(
+      model->ppdPath, textOf(papplPrinterGetName(printer)), settings.installed, settings.marks);
   if (!check.error.empty())
     return stopJob(job, PAPPL_JREASON_ABORTED_BY_SYSTEM,
                    "The job's options cannot be checked: " + check.error);
-  if (check.conflict) return stopJob(job, PAPPL_JREASON_ERRORS_DETECTED, check.conflict->message + ".");
+  if (check.conflict)
+    return stopJob(job, PAPPL_JREASON_ERRORS_DETECTED, check.conflict->message + ".");
 
   chain->stages = stages;
   chain->ppdPath = model->ppdPath;
   chain->jobId = std::to_string(papplJobGetID(job));
-  chain->user = papplJobGetUsername(job) != nullptr ? papplJobGetUsername(job) : "anonymous";
-  chain->title = papplJobGetName(job) != nullptr ? papplJobGetName(job) : "Untitled";
+  chain->user = textOf(papplJobGetUsername(job), "anonymous");
+  chain->title = textOf(papplJobGetName(job), "Untitled");
   chain->copies = settings.copies;
   chain->options = filterOptions(settings.marks, settings.layout);
-  chain->printerName = papplPrinterGetName(printer);
+  chain->printerName = textOf(papplPrinterGetName(printer));
   papplLogJob(job, PAPPL_LOGLEVEL_INFO, "Printing through %d stages with options \"%s\".",
               static_cast<int>(stages.size()), chain->options.c_str());
   return true;
@@ -117,7 +125,10 @@ bool prepareChain(pappl_job_t* job, AppContext* context, const std::string& form
 
 }  // namespace
 
-ChainResult runToDevice(pappl_job_t* job, pappl_device_t* device, const FilterJob& chain) {
+ChainResult runToDevice(pappl_job_t* job, pappl_device_t* printerDevice, const FilterJob& chain) {
+  const std::string uri = textOf(papplPrinterGetDeviceURI(papplJobGetPrinter(job)));
+  pappl_device_t* own = openJobFileDevice(uri, chain.title);
+  pappl_device_t* device = own != nullptr ? own : printerDevice;
   FilterCallbacks callbacks;
   callbacks.write = [device](const char* bytes, size_t size) {
     return papplDeviceWrite(device, bytes, size) == static_cast<ssize_t>(size);
@@ -130,9 +141,9 @@ ChainResult runToDevice(pappl_job_t* job, pappl_device_t* device, const FilterJo
   callbacks.stopped = [job]() { return papplJobIsCanceled(job); };
   ChainResult result = runFilterChain(chain, callbacks);
   papplDeviceFlush(device);
-  const char* uri = papplPrinterGetDeviceURI(papplJobGetPrinter(job));
-  if (result.outcome == ChainOutcome::kPrinted && deviceWriteFailed(device, uri != nullptr ? uri : ""))
+  if (result.outcome == ChainOutcome::kPrinted && deviceWriteFailed(device, uri))
     result.outcome = ChainOutcome::kDeviceFailed;
+  if (own != nullptr) papplDeviceClose(own);
   return result;
 }
 
@@ -152,13 +163,18 @@ bool finishJob(pappl_job_t* job, const ChainResult& result) {
     case ChainOutcome::kNotStarted:
       break;
   }
-  return stopJob(job, PAPPL_JREASON_ABORTED_BY_SYSTEM, "The job cannot be started: " + result.error);
+  return stopJob(job, PAPPL_JREASON_ABORTED_BY_SYSTEM,
+                 "The job cannot be started: " + result.error);
 }
 
 bool printDocument(pappl_job_t* job, pappl_device_t* device, void* data) {
   FilterJob chain;
-  if (!prepareChain(job, static_cast<AppContext*>(data), papplJobGetFormat(job), &chain)) return false;
-  chain.inputFile = papplJobGetFilename(job);
+  const std::string file = textOf(papplJobGetFilename(job));
+  if (file.empty())
+    return stopJob(job, PAPPL_JREASON_JOB_DATA_INSUFFICIENT, "The job has no document.");
+  if (!prepareChain(job, static_cast<AppContext*>(data), textOf(papplJobGetFormat(job)), &chain))
+    return false;
+  chain.inputFile = file;
   return finishJob(job, runToDevice(job, device, chain));
 }
 

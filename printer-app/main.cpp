@@ -20,6 +20,7 @@
 #include "file_device.h"
 #include "ipp_mapping.h"
 #include "job_pipeline.h"
+#include "plugin_search.h"
 #include "printer_status.h"
 #include "printer_strings.h"
 #include "raster_job.h"
@@ -103,7 +104,6 @@ bool driverCallback(pappl_system_t* system, const char* driverName, const char* 
   data->rstartpage_cb = wqapp::rasterStartPage;
   data->rendpage_cb = wqapp::rasterEndPage;
   data->rwriteline_cb = wqapp::rasterWriteLine;
-  data->status_cb = wqapp::updatePrinterStatus;
   data->identify_cb = wqapp::identifyPrinter;
   *attrs = wqapp::fillDriverData(*model, data);
   wqapp::addStringsURI(*attrs, system, path);
@@ -203,7 +203,7 @@ pappl_system_t* systemCallback(int num_options, cups_option_t* options, void* /*
 int main(int argc, char* argv[]) {
   App application;
   app = &application;
-  application.context.paths = wqapp::findAppPaths(wqapp::executableDirectory());
+  application.context.paths = wqapp::findAppPaths(wqclient::executableDirectory());
   application.checker = std::make_unique<wqapp::ConflictChecker>(application.context.paths.bundles);
   application.context.checker = application.checker.get();
   wqapp::setRasterContext(&application.context);

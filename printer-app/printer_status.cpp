@@ -27,13 +27,6 @@ bool avahiAnswers() {
 
 }  // namespace
 
-bool updatePrinterStatus(pappl_printer_t* printer) {
-  // The device's own reasons are gathered by PAPPL while a job runs; between jobs the printer
-  // keeps the reasons the last one left, and no device is opened just to ask.
-  (void)printer;
-  return true;
-}
-
 void identifyPrinter(pappl_printer_t* printer, pappl_identify_actions_t /*actions*/,
                      const char* message) {
   papplLogPrinter(printer, PAPPL_LOGLEVEL_INFO, "Identify-Printer: %s",

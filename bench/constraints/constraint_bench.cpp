@@ -1,11 +1,16 @@
 // Benchmark: one constraint run of the engine over a pane-sized control table, on generated
 // PPDs with 10 to 10,000 UIConstraints, beside libcups's ppdConflicts() on the same PPD and
-// marks. Prints the time per run of each, their ratio, and how the run grows with the count.
+// marks. Prints, per size, each side's median time, the min, median and max of per-pair
+// ratios, and how each side grows with the count.
 #include <cups/ppd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -25,7 +30,7 @@ constexpr int kPaneCheckBoxes = 4;  // and check boxes, each with its label
 constexpr int kChoices = 4;         // choices of every pick-one option
 constexpr int kMinimumExtraOptions = 16;
 constexpr int kConstraintsPerExtraOption = 10;
-constexpr double kTargetSeconds = 0.3;  // measuring time per figure
+constexpr double kBatchSeconds = 0.02;  // measuring time per side of a pair
 const int kCounts[] = {10, 100, 1000, 10000};
 
 // Appends pieces to `text` (plain appends: chains of + on strings trip a false GCC warning).
@@ -196,14 +201,14 @@ struct BenchPane {
   }
 };
 
-// Seconds per call of `work`, measured over about kTargetSeconds; `prepare` runs before each
+// Seconds per call of `work` over a batch of about kBatchSeconds; `prepare` runs before each
 // call and is not timed.
 template <class Prepare, class Work>
 double secondsPerCall(Prepare prepare, Work work) {
   using Clock = std::chrono::steady_clock;
   double spent = 0;
   long calls = 0;
-  while (spent < kTargetSeconds || calls < 5) {
+  while (spent < kBatchSeconds || calls < 3) {
     prepare();
     const auto start = Clock::now();
     work();
@@ -213,50 +218,113 @@ double secondsPerCall(Prepare prepare, Work work) {
   return spent / static_cast<double>(calls);
 }
 
-// Measures every count for one kind of PPD and prints a table.
-int measure(bool contested, std::mt19937* random) {
-  printf("\n%s PPDs: constraint run (pane of %d controls) vs ppdConflicts(), same PPD and marks\n",
-         contested ? "Contested" : "Settled", 2 * (kPanePopups + kPaneCheckBoxes));
-  printf("%12s %10s %14s %16s %10s %12s %14s\n", "constraints", "options", "engine us/run",
-         "ppdConflicts us", "ratio", "engine ns/c", "growth/10x");
-  double previous = 0;
-  for (int count : kCounts) {
-    std::vector<std::string> pickOne, boxes;
-    const std::string text = makePpd(count, contested, &pickOne, &boxes, random);
-    wq::testing::PpdFixture fixture(text);
-    ppd_file_t* ppd = fixture.ppd();
-    if (ppd == nullptr) {
-      fprintf(stderr, "ERROR: the generated PPD with %d constraints does not open: %s\n", count,
-              fixture.error().c_str());
-      return 1;
-    }
-    double engine = 0, cups = 0;
-    {
-      BenchPane pane(ppd, random);
-      // Warm-up: the first run settles what can be settled; later runs are the steady state.
-      pane.enableAll();
-      pane.run(ppd);
-      ppdConflicts(ppd);
-      engine = secondsPerCall([&] { pane.enableAll(); }, [&] { pane.run(ppd); });
-      cups = secondsPerCall([] {}, [&] { ppdConflicts(ppd); });
-    }
-    char growth[16] = "-";
-    if (previous > 0) snprintf(growth, sizeof growth, "%.2f", engine / previous);
-    printf("%12d %10zu %14.2f %16.2f %10.3f %12.1f %14s\n", ppd->num_consts,
-           pickOne.size() + boxes.size(), engine * 1e6, cups * 1e6, engine / cups,
-           engine * 1e9 / ppd->num_consts, growth);
-    previous = engine;
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// One size of one kind: its PPD and pane, and each pair's times.
+struct Size {
+  int count = 0;
+  size_t options = 0;
+  std::unique_ptr<wq::testing::PpdFixture> fixture;
+  std::unique_ptr<BenchPane> pane;
+  std::vector<double> engine, cups, ratios;  // per pair
+
+  ppd_file_t* ppd() const { return fixture->ppd(); }
+  double engineBatch() {
+    return secondsPerCall([&] { pane->enableAll(); }, [&] { pane->run(ppd()); });
   }
-  return 0;
+  double cupsBatch() {
+    return secondsPerCall([] {}, [&] { ppdConflicts(ppd()); });
+  }
+};
+
+// Measures one kind of PPD at every count and prints a table. A round measures one pair at
+// every size, so that the growth of each side is taken within a round; the order of the two
+// sides alternates from round to round. Each PPD is made from its own seed, the same whatever
+// else is measured.
+bool measure(bool contested, const std::vector<int>& counts, int pairs) {
+  std::vector<Size> sizes(counts.size());
+  for (size_t i = 0; i < counts.size(); ++i) {
+    Size& size = sizes[i];
+    std::mt19937 random(20261223u + 2u * static_cast<unsigned>(counts[i]) + (contested ? 1 : 0));
+    std::vector<std::string> pickOne, boxes;
+    const std::string text = makePpd(counts[i], contested, &pickOne, &boxes, &random);
+    size.fixture = std::make_unique<wq::testing::PpdFixture>(text);
+    if (size.ppd() == nullptr) {
+      fprintf(stderr, "ERROR: the generated PPD with %d constraints does not open: %s\n", counts[i],
+              size.fixture->error().c_str());
+      return false;
+    }
+    size.count = size.ppd()->num_consts;
+    size.options = pickOne.size() + boxes.size();
+    size.pane = std::make_unique<BenchPane>(size.ppd(), &random);
+    // Warm-up: the first runs settle what can be settled; later runs are the steady state.
+    size.engineBatch();
+    size.cupsBatch();
+  }
+  for (int pair = 0; pair < pairs; ++pair) {
+    for (Size& size : sizes) {
+      double ours = 0, theirs = 0;
+      if (pair % 2 == 0) {
+        ours = size.engineBatch();
+        theirs = size.cupsBatch();
+      } else {
+        theirs = size.cupsBatch();
+        ours = size.engineBatch();
+      }
+      size.engine.push_back(ours);
+      size.cups.push_back(theirs);
+      size.ratios.push_back(ours / theirs);
+    }
+  }
+  printf(
+      "\n%s PPDs: constraint run (pane of %d controls) vs ppdConflicts(), same PPD and marks, "
+      "%d pairs\n",
+      contested ? "Contested" : "Settled", 2 * (kPanePopups + kPaneCheckBoxes), pairs);
+  printf("%11s %7s %10s %10s %24s %20s\n", "constraints", "options", "engine us", "cups us",
+         "ratio min / median / max", "growth/10x engine cups");
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const Size& size = sizes[i];
+    char growth[32] = "-";
+    if (i > 0) {
+      // Per round: this size's time over the previous size's.
+      std::vector<double> engine, cups;
+      for (int pair = 0; pair < pairs; ++pair) {
+        engine.push_back(size.engine[pair] / sizes[i - 1].engine[pair]);
+        cups.push_back(size.cups[pair] / sizes[i - 1].cups[pair]);
+      }
+      snprintf(growth, sizeof growth, "%.2f  %.2f", median(engine), median(cups));
+    }
+    printf("%11d %7zu %10.2f %10.2f %8.3f /%6.3f /%6.3f %20s\n", size.count, size.options,
+           median(size.engine) * 1e6, median(size.cups) * 1e6,
+           *std::min_element(size.ratios.begin(), size.ratios.end()), median(size.ratios),
+           *std::max_element(size.ratios.begin(), size.ratios.end()), growth);
+  }
+  fflush(stdout);
+  return true;
 }
 
 }  // namespace
 
-int main() {
-  std::mt19937 random(20261223);
-  if (measure(false, &random) != 0 || measure(true, &random) != 0) return 1;
+// constraint_bench [PAIRS [settled|contested [COUNT...]]]: by default 21 pairs of every
+// count for both kinds.
+int main(int argc, char** argv) {
+  int pairs = argc > 1 ? std::atoi(argv[1]) : 21;
+  if (pairs < 1) pairs = 1;
+  const std::string only = argc > 2 ? argv[2] : "";
+  std::vector<int> counts;
+  for (int i = 3; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+  if (counts.empty()) counts.assign(std::begin(kCounts), std::end(kCounts));
+  for (bool contested : {false, true}) {
+    if (!only.empty() && only != (contested ? "contested" : "settled")) continue;
+    if (!measure(contested, counts, pairs)) return 1;
+  }
   printf(
-      "\nratio = engine / ppdConflicts (below 1: the run is faster); growth/10x = time ratio "
-      "for ten times the constraints (10 is linear)\n");
+      "\nratio = run / ppdConflicts per pair (below 1: the run is faster; the order alternates "
+      "from pair to pair); growth/10x = median over rounds of the time for ten times the "
+      "constraints over the time before (10 is linear)\n");
   return 0;
 }

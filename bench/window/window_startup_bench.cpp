@@ -1,6 +1,9 @@
 // Time from start to a mapped window titled "Print": wqprint's window (all three panes are made
-// and drawn from their models before it is shown) against GTK's bare print dialog, alternating,
-// on the same display in one run. Prints the medians and their ratio (goal: at most 1).
+// and drawn from their models before it is shown) against GTK's bare print dialog, on the same
+// display in one run. Both sides are warmed up first (the first start of either pays for the
+// accessibility bus and cold caches), then run in pairs whose order alternates, so that neither
+// side always runs after the other. Prints each side's median and the minimum, median and
+// maximum of the per-pair ratios (goal: a median of at most 1).
 // Usage: window_startup_bench RUNS BASELINE -- COMMAND [ARGS...]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -20,6 +23,7 @@ namespace {
 
 constexpr const char* kTitle = "Print";
 constexpr auto kGiveUp = std::chrono::seconds(30);
+constexpr int kWarmUpRounds = 2;
 
 bool titled(Display* display, Window window) {
   char* name = nullptr;
@@ -62,7 +66,8 @@ double timeToMap(Display* display, const std::vector<std::string>& command) {
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+  const size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace
@@ -81,22 +86,38 @@ int main(int argc, char** argv) {
     return 1;
   }
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-  std::vector<double> ours, theirs;
+  for (int i = 0; i < kWarmUpRounds; ++i) {
+    if (timeToMap(display, baseline) < 0 || timeToMap(display, window) < 0) {
+      std::fprintf(stderr, "window_startup_bench: a window did not appear (warm-up)\n");
+      return 1;
+    }
+  }
+  std::vector<double> ours, theirs, ratios;
   for (int i = 0; i < runs; ++i) {
-    const double b = timeToMap(display, baseline);
-    const double w = timeToMap(display, window);
+    double b = 0, w = 0;
+    if (i % 2 == 0) {
+      b = timeToMap(display, baseline);
+      w = timeToMap(display, window);
+    } else {
+      w = timeToMap(display, window);
+      b = timeToMap(display, baseline);
+    }
     if (b < 0 || w < 0) {
       std::fprintf(stderr, "window_startup_bench: a window did not appear (run %d)\n", i + 1);
       return 1;
     }
     theirs.push_back(b);
     ours.push_back(w);
+    ratios.push_back(w / b);
   }
-  const double b = median(theirs), w = median(ours);
-  std::printf("start to mapped window, median of %d runs:\n", runs);
-  std::printf("  GtkPrintUnixDialog (bare)          %8.1f ms\n", b);
-  std::printf("  wqprint --gui (three panes ready)  %8.1f ms\n", w);
-  std::printf("  ratio wqprint / GTK dialog         %8.2f  (goal: at most 1)\n", w / b);
+  std::printf("start to mapped window, %d pairs in alternating order after %d warm-up rounds:\n",
+              runs, kWarmUpRounds);
+  std::printf("  GtkPrintUnixDialog (bare), median   %8.1f ms\n", median(theirs));
+  std::printf("  wqprint --gui (three panes), median %8.1f ms\n", median(ours));
+  std::printf("  per-pair ratio wqprint / GTK dialog: min %.2f  median %.2f  max %.2f"
+              "  (goal: median at most 1)\n",
+              *std::min_element(ratios.begin(), ratios.end()), median(ratios),
+              *std::max_element(ratios.begin(), ratios.end()));
   XCloseDisplay(display);
   return 0;
 }

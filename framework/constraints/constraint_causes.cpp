@@ -18,7 +18,7 @@ class CauseFinder {
       : list_(list),
         count_(list != nullptr ? count : 0),
         held_(ppd),
-        state_(&cache_, &cacheCount_, table, session, ppd, &held_) {}
+        state_(&cache_, &cacheCount_, table, session, ppd, &held_, &index_) {}
   ~CauseFinder() { QVStoredValueCacheRelease(&cache_, &cacheCount_); }
   CauseFinder(const CauseFinder&) = delete;
   CauseFinder& operator=(const CauseFinder&) = delete;
@@ -91,6 +91,7 @@ class CauseFinder {
   QVStoredValuePair* cache_ = nullptr;
   SInt32 cacheCount_ = 0;
   job_ticket::HeldMarks held_;
+  constraint_engine::ListIndex index_;  // of the keywords asked about
   constraint_engine::EvaluationState state_;
 };
 

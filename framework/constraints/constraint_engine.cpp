@@ -9,6 +9,58 @@
 
 using constraint_engine::fieldText;
 
+namespace {
+
+// The evaluation of UpdateUIConstraintsPPDImplementArgument. Without a cache (null) the stored
+// values read during the call are kept by the evaluation alone, as nothing can look at them.
+void EvaluateConstraints(const UIConstraintRecord* list, SInt32 count, PDEControlTableRef table,
+                         QVStoredValuePair** cache, SInt32* cacheCount, PDESessionRecord* session) {
+  // The texts of every run are made once.
+  static const CFStringRef kTitle = CFSTR("UpdateUIConstraintsPPDImplementArgument()");
+  static const CFStringRef kCountFormat = CFSTR("iCstCount =%d ");
+  static const CFStringRef kInForceFormat = CFSTR("Constraints [%s]:[%s] vs [%s]:[%s]");
+  QVDebugScope* scope = QVDebugScope::Start(nullptr, kTitle);
+  ppd_file_t* ppd = nullptr;
+  if (GetPPDReference(session, &ppd) != noErr || ppd == nullptr) {
+    _LogEnd(scope);
+    return;
+  }
+  _DebugLog(scope, kCountFormat, count);
+  {
+    // The corrections' marks are made once per option when the evaluation ends.
+    job_ticket::HeldMarks held(ppd);
+    constraint_engine::ListIndexLease index(list, count);
+    constraint_engine::EvaluationState state(cache, cacheCount, table, session, ppd, &held,
+                                             index.get());
+    const std::vector<constraint_engine::IndexedRecord>& records = index.get()->records();
+    for (size_t i = 0; i < records.size(); ++i) {
+      const constraint_engine::IndexedRecord& indexed = records[i];
+      int current = -1;
+      if (!state.currentChoiceAt(indexed.option1, &current)) continue;
+      // An empty choice1 names no choice, so it never matches.
+      if (indexed.choice1 < 0 || current != indexed.choice1) continue;
+      const UIConstraintRecord& constraint = list[i];
+      _DebugLog(scope, kInForceFormat, constraint.option1, constraint.choice1, constraint.option2,
+                constraint.choice2);
+      // The constrained option may belong to another pane or to the print dialog itself.
+      PDEControlData* record = state.constrainedControlAt(indexed.option2);
+      if (record == nullptr) continue;
+      constraint_engine::KnownChoice known =
+          state.constrainedChoiceAt(indexed.option2, fieldText(constraint.choice2));
+      known.model = state.modelDictionary();
+      const constraint_engine::IndexedChoice2& choice2 = index.get()->choice2Of(i);
+      known.choice2Made = choice2.made;
+      known.choice2 = choice2.string;
+      if (constraint_engine::applyConstraint(record, ppd, &constraint, session, &known))
+        state.noteStored(record);
+    }
+  }
+  FreePPDReference(ppd);
+  _LogEnd(scope);
+}
+
+}  // namespace
+
 /*
  * UpdateUIConstraintsPPDArgument: one constraint run over a pane's controls.
  *   list     - the pane's local constraint list
@@ -22,11 +74,10 @@ using constraint_engine::fieldText;
 SInt32 UpdateUIConstraintsPPDArgument(const UIConstraintRecord* list, SInt32 count,
                                       const PPDKeyTableRow* keyTable, SInt32 keyRows,
                                       PDEControlTableRef table, PDESessionRecord* session) {
-  QVDebugScope* scope = QVDebugScope::Start(nullptr, CFSTR("UpdateUIConstraintsPPDArgument()"));
-  QVStoredValuePair* cache = nullptr;
-  SInt32 cacheCount = 0;
-  const SInt32 result = UpdateUIConstraintsPPDImplementArgument(
-      list, count, keyTable, keyRows, table, &cache, &cacheCount, session);
+  static const CFStringRef kTitle = CFSTR("UpdateUIConstraintsPPDArgument()");  // made once
+  QVDebugScope* scope = QVDebugScope::Start(nullptr, kTitle);
+  // The run's stored-value cache lives and dies inside the evaluation.
+  EvaluateConstraints(list, count, table, nullptr, nullptr, session);
   // Runs even when nothing could be evaluated: a one-item pop-up is disabled all the same, and
   // a control disabled here takes its label along in the same step.
   const SInt16 records = PDEControlDataTblGetCount(table);
@@ -36,9 +87,8 @@ SInt32 UpdateUIConstraintsPPDArgument(const UIConstraintRecord* list, SInt32 cou
     vDisableBody(record);
     UIConstraintsPPDDisableRelatedControl(table, record, keyTable, keyRows);
   }
-  QVStoredValueCacheRelease(&cache, &cacheCount);
   _LogEnd(scope);
-  return result;
+  return 0;
 }
 
 /*
@@ -48,7 +98,8 @@ SInt32 UpdateUIConstraintsPPDArgument(const UIConstraintRecord* list, SInt32 cou
  *   list, count        - the local constraint list
  *   keyTable, keyRows  - not used
  *   table              - the pane's control table
- *   cache, cacheCount  - the stored-value cache (newest first) and its number of pairs
+ *   cache, cacheCount  - the stored-value cache (newest first) and its number of pairs; with
+ *                        either null the call keeps a cache of its own
  *   session            - the pane's session record
  * Returns 0.
  */
@@ -57,51 +108,9 @@ SInt32 UpdateUIConstraintsPPDImplementArgument(const UIConstraintRecord* list, S
                                                SInt32 /*keyRows*/, PDEControlTableRef table,
                                                QVStoredValuePair** cache, SInt32* cacheCount,
                                                PDESessionRecord* session) {
-  QVDebugScope* scope =
-      QVDebugScope::Start(nullptr, CFSTR("UpdateUIConstraintsPPDImplementArgument()"));
-  ppd_file_t* ppd = nullptr;
-  if (GetPPDReference(session, &ppd) != noErr || ppd == nullptr) {
-    _LogEnd(scope);
-    return 0;
-  }
-  _DebugLog(scope, CFSTR("iCstCount =%d "), count);
-  // Made once: it is reported for every constraint in force.
-  static const CFStringRef kInForceFormat = CFSTR("Constraints [%s]:[%s] vs [%s]:[%s]");
-
-  // A caller without a cache of its own gets one for this call only.
-  QVStoredValuePair* localCache = nullptr;
-  SInt32 localCount = 0;
   const bool ownCache = cache == nullptr || cacheCount == nullptr;
-  if (ownCache) {
-    cache = &localCache;
-    cacheCount = &localCount;
-  }
-  {
-    // The corrections' marks are made once per option when the evaluation ends.
-    job_ticket::HeldMarks held(ppd);
-    constraint_engine::EvaluationState state(cache, cacheCount, table, session, ppd, &held);
-    for (SInt32 i = 0; list != nullptr && i < count; ++i) {
-      const UIConstraintRecord& constraint = list[i];
-      std::string_view current;
-      if (!state.currentChoice(fieldText(constraint.option1), &current)) continue;
-      // An empty choice1 names no choice, so it never matches.
-      const std::string_view choice1 = fieldText(constraint.choice1);
-      if (choice1.empty() || current != choice1) continue;
-      _DebugLog(scope, kInForceFormat, constraint.option1, constraint.choice1, constraint.option2,
-                constraint.choice2);
-      // The constrained option may belong to another pane or to the print dialog itself.
-      PDEControlData* record = state.constrainedControl(fieldText(constraint.option2));
-      if (record == nullptr) continue;
-      const constraint_engine::KnownChoice known =
-          state.constrainedChoice(fieldText(constraint.option2), fieldText(constraint.choice2));
-      state.willStore();
-      if (constraint_engine::applyConstraint(record, ppd, &constraint, session, &known))
-        state.noteStored(record);
-    }
-  }
-  if (ownCache) QVStoredValueCacheRelease(&localCache, &localCount);
-  FreePPDReference(ppd);
-  _LogEnd(scope);
+  EvaluateConstraints(list, count, table, ownCache ? nullptr : cache,
+                      ownCache ? nullptr : cacheCount, session);
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "controls/control_ticket.h"
 #include "foundation/string_compare.h"
 #include "foundation/trace.h"
+#include "foundation/typed_lookup.h"
 #include "ppd/job_ticket.h"
 
 namespace constraint_engine {
@@ -24,7 +25,8 @@ bool isChoiceKind(PDEControlKind kind) {
 // selectable so that the selection can move to a choice the printer accepts; the new
 // selection is stored. True when it stored.
 bool ruleOutWholeOption(PDEControlData* record, ppd_file_t* ppd, PDESessionRecord* session) {
-  _DebugLog(nullptr, CFSTR("No choice2 (CST ALL)"));
+  static const CFStringRef kReport = CFSTR("No choice2 (CST ALL)");
+  _DebugLog(nullptr, kReport);
   PDEControlDataSetEnabled(record, false);
   if (record->kind != kPDEControlPopupButton || record->control == nullptr ||
       record->key == nullptr)
@@ -68,16 +70,22 @@ KnownChoice findChoice(const PDEControlData* record, ppd_file_t* ppd, CFStringRe
 // moves off it and the new choice is stored. True when it stored.
 bool ruleOutChoice(PDEControlData* record, ppd_file_t* ppd, const UIConstraintRecord* constraint,
                    PDESessionRecord* session, const KnownChoice* known) {
-  CFStringRef choice2 =
-      CFStringCreateWithCString(kCFAllocatorDefault, constraint->choice2, kCFStringEncodingUTF8);
+  const bool made = known != nullptr && known->choice2Made;
+  CFStringRef choice2 = made ? known->choice2
+                             : CFStringCreateWithCString(kCFAllocatorDefault, constraint->choice2,
+                                                         kCFStringEncodingUTF8);
   if (choice2 == nullptr) return false;
   const KnownChoice found = known != nullptr ? *known : findChoice(record, ppd, choice2);
   bool stored = false;
   if (found.usable && found.position >= 0) {
     PDEControlDataItemSetEnabled(record, found.position + 1, false);
     CFStringRef current = nullptr;
-    if (PDECustomGetJobTicketPPDDict(session, record->key, &current) == noErr &&
-        CFStringEqualTo(current, choice2, true)) {
+    const bool hasStored =
+        known != nullptr && known->model != nullptr
+            ? (current = static_cast<CFStringRef>(CFDictionaryGetValueWithType(
+                   known->model, record->key, kQVTypeString))) != nullptr
+            : PDECustomGetJobTicketPPDDict(session, record->key, &current) == noErr;
+    if (hasStored && CFStringEqualTo(current, choice2, true)) {
       if (record->kind == kPDEControlCheckBox) {
         // A check box has two choices: it goes to the other one.
         PDEControlDataSetIntValue(record, found.position == 0 ? 1 : 0, true);
@@ -88,7 +96,7 @@ bool ruleOutChoice(PDEControlData* record, ppd_file_t* ppd, const UIConstraintRe
       stored = true;
     }
   }
-  CFRelease(choice2);
+  if (!made) CFRelease(choice2);
   return stored;
 }
 
@@ -102,7 +110,8 @@ bool applyConstraint(PDEControlData* record, ppd_file_t* ppd, const UIConstraint
   if (kind == kPDEControlIcon) {
     // Icons show nothing a constraint could rule out.
   } else if (!isChoiceKind(kind)) {
-    _DebugLog(nullptr, CFSTR("Undifined ControlType"));
+    static const CFStringRef kReport = CFSTR("Undifined ControlType");
+    _DebugLog(nullptr, kReport);
     PDEControlDataSetEnabled(record, false);
   } else if (constraint->choice2[0] == '\0') {
     stored = ruleOutWholeOption(record, ppd, session);

@@ -16,6 +16,19 @@ constexpr SInt32 kMaxRelatedControls = 16;
  * without items are left alone.
  */
 void vDisableBody(PDEControlData* record) {
+  if (record != nullptr && record->kind == kPDEControlPopupButton) {
+    // A pop-up's items are its menu's: read through one look at the control.
+    const auto* popup = dynamic_cast<const NSPopUpButton*>(record->control);
+    if (popup == nullptr) return;
+    const NSInteger items = popup->numberOfItems();
+    NSInteger enabled = 0;
+    for (NSInteger i = 0; i < items && enabled < 2; ++i) {
+      const NSMenuItem* item = popup->itemAtIndex(i);
+      if (item != nullptr && item->isEnabled()) ++enabled;
+    }
+    if (enabled == 1) PDEControlDataSetEnabled(record, false);
+    return;
+  }
   const SInt32 count = PDEControlDataItemGetCount(record);
   SInt32 enabled = 0;
   for (SInt32 item = 1; item <= count; ++item) {
@@ -39,9 +52,12 @@ void UIConstraintsPPDDisableRelatedControl(PDEControlTableRef table, PDEControlD
     _LogEnd(nullptr);
     return;
   }
+  // Made once: reported for the controls of every run.
+  static const CFStringRef kEnabledReport = CFSTR("Base control is enable.");
+  static const CFStringRef kNoRelatedReport = CFSTR("no related controls.");
+  static const CFStringRef kCountFormat = CFSTR("related control table count=%d");
+  static const CFStringRef kRelatedFormat = CFSTR("related control cid=%d");
   if (PDEControlDataIsEnabled(record)) {
-    // Made once: reported for nearly every control of every run.
-    static const CFStringRef kEnabledReport = CFSTR("Base control is enable.");
     _DebugLog(nullptr, kEnabledReport);
     _LogEnd(nullptr);
     return;
@@ -54,16 +70,16 @@ void UIConstraintsPPDDisableRelatedControl(PDEControlTableRef table, PDEControlD
     }
   }
   if (row == nullptr || row->pRelated == nullptr) {
-    _DebugLog(nullptr, CFSTR("no related controls."));
+    _DebugLog(nullptr, kNoRelatedReport);
     _LogEnd(nullptr);
     return;
   }
   const RelatedControlTable* related = row->pRelated;
-  _DebugLog(nullptr, CFSTR("related control table count=%d"), related->iNumOfCid);
+  _DebugLog(nullptr, kCountFormat, related->iNumOfCid);
   const SInt32 count =
       related->iNumOfCid < kMaxRelatedControls ? related->iNumOfCid : kMaxRelatedControls;
   for (SInt32 i = 0; related->pCid != nullptr && i < count; ++i) {
-    _DebugLog(nullptr, CFSTR("related control cid=%d"), related->pCid[i]);
+    _DebugLog(nullptr, kRelatedFormat, related->pCid[i]);
     PDEControlDataSetEnabled(PDEControlDataGetByID(table, related->pCid[i]), false);
   }
   _LogEnd(nullptr);

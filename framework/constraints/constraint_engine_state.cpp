@@ -1,8 +1,7 @@
 // The constraint run's evaluation state: current choices of constraining options (stored value
 // first, read once per run, else the PPD's), and the constrained control of a keyword.
-#include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <iterator>
 
 #include "constraints/constraint_engine_state_private.h"
 #include "foundation/typed_lookup.h"
@@ -77,65 +76,80 @@ bool utf8Text(CFStringRef string, std::string* text) {
   return true;
 }
 
+namespace {
+
+// Numbers of runs and epochs, from one count so that no two are equal.
+unsigned long gStamp = 0;
+
+}  // namespace
+
 EvaluationState::EvaluationState(QVStoredValuePair** cache, SInt32* cacheCount,
                                  PDEControlTableRef table, PDESessionRecord* session,
-                                 ppd_file_t* ppd, job_ticket::HeldMarks* held)
+                                 ppd_file_t* ppd, job_ticket::HeldMarks* held, ListIndex* index)
     : cache_(cache),
       cacheCount_(cacheCount),
       table_(table),
       session_(session),
       ppd_(ppd),
-      held_(held) {
+      held_(held),
+      index_(index),
+      run_(++gStamp),
+      epoch_(++gStamp) {
+  index_->bindTo(ppd_);
   // A cache handed in may already hold pairs; the newest (first) pair of a keyword counts.
   std::string keyword, value;
-  for (const QVStoredValuePair* pair = *cache_; pair != nullptr; pair = pair->next) {
+  for (const QVStoredValuePair* pair = cache_ != nullptr ? *cache_ : nullptr; pair != nullptr;
+       pair = pair->next) {
     if (!utf8Text(pair->keyword, &keyword) || !utf8Text(pair->value, &value)) continue;
-    OptionFacts& facts = entryOf(keyword);
+    OptionRunState& facts = stateOf(index_->add(keyword));
     if (facts.cached) continue;
     facts.cached = true;
     facts.cachedValue = value;
   }
-  const SInt16 count = PDEControlDataTblGetCount(table_);
-  tableKeys_.resize(static_cast<size_t>(count));
-  tableKeyed_.resize(static_cast<size_t>(count));
-  for (SInt16 i = 0; i < count; ++i) {
-    const PDEControlData* record = PDEControlDataGetByIndex(table_, i);
-    tableKeyed_[i] = record->kind != kPDEControlStaticText && utf8Text(record->key, &tableKeys_[i]);
+}
+
+OptionRunState& EvaluationState::stateOf(int option) {
+  std::vector<OptionRunState>& states = index_->runStates;
+  if (static_cast<size_t>(option) >= states.size()) states.resize(index_->optionCount());
+  OptionRunState& state = states[static_cast<size_t>(option)];
+  if (state.run != run_) {
+    state.run = run_;
+    state.learnt = 0;
+    state.cached = false;
+    state.inModelKnown = false;
+    state.prefetched = false;
+    state.controlKnown = false;
+    state.control = nullptr;
+    state.currentKnown = false;
   }
+  return state;
 }
 
-EvaluationState::~EvaluationState() {
-  for (auto& [option, facts] : options_) CFRelease(facts.keyword);
-}
-
-EvaluationState::OptionFacts& EvaluationState::entryOf(std::string_view option) {
-  auto found = options_.find(option);
-  if (found == options_.end()) found = options_.try_emplace(std::string(option)).first;
-  return found->second;
-}
-
-EvaluationState::OptionFacts& EvaluationState::factsOf(std::string_view option) {
-  auto found = options_.find(option);
-  if (found == options_.end()) found = options_.try_emplace(std::string(option)).first;
-  if (!found->second.learnt) learnFromPPD(found->first, &found->second);
-  return found->second;
+OptionRunState& EvaluationState::factsOf(int option) {
+  OptionRunState& facts = stateOf(option);
+  if (facts.learnt != epoch_) learnFromPPD(option, &facts);
+  return facts;
 }
 
 // What SetupPPDUIOption would make of the option now, without building the strings of every
 // choice; "Duplex" goes through the model itself, since its current choice comes from the print
 // settings.
-void EvaluationState::learnFromPPD(const std::string& option, OptionFacts* facts) {
-  facts->learnt = true;
+void EvaluationState::learnFromPPD(int position, OptionRunState* facts) {
+  facts->learnt = epoch_;
+  facts->currentKnown = false;
   facts->choicesKnown = false;
   facts->hasChoice = false;
   facts->choice.clear();
-  ppd_option_t* source = findOption(option);
+  // The PPD's option of that keyword (libcups matches keywords ignoring case, through its
+  // sorted index), as the index last found it.
+  ppd_option_t* source = ppd_ != nullptr ? index_->ppdOption(position) : nullptr;
   if (source != nullptr && source->num_choices <= 0) source = nullptr;
   facts->option = source;
   if (source == nullptr) {
     facts->modelBuilt = facts->usable = false;
     return;
   }
+  const std::string& option = index_->option(position).name;
   if (option == kDuplexKeyword) {
     // The model reads the PPD's own marks.
     held_->releaseOption(source);
@@ -157,37 +171,41 @@ void EvaluationState::learnFromPPD(const std::string& option, OptionFacts* facts
   if (facts->hasChoice) facts->choice.assign(current);
 }
 
-// The PPD's option of that keyword (libcups matches keywords ignoring case, through its sorted
-// index); each option is looked up once per run, since its facts are kept.
-ppd_option_t* EvaluationState::findOption(const std::string& option) {
-  return ppd_ != nullptr ? ppdFindOption(ppd_, option.c_str()) : nullptr;
-}
-
 // The option model's current index: the marked choice when it is one of the choices, else the
 // last choice whose keyword is a prefix of it; -1 when nothing is marked. The marks are read
 // from the choices' own flags, which libcups keeps with its list of marked choices, or from the
 // run's hold; an option with several marked choices (PickMany) goes the model's own way.
-SInt16 EvaluationState::markedIndex(ppd_option_t* source) {
+SInt16 EvaluationState::markedIndex(const ppd_option_t* source) {
   const SInt16 count = PPDChoiceCount(source);
   const ppd_choice_t* marked = held_->heldChoice(source);
   for (SInt16 i = 0; marked == nullptr && i < count; ++i) {
     if (!source->choices[i].marked) continue;
-    if (marked != nullptr) return PPDFindChoiceIndices(ppd_, source).curIndex;
+    if (marked != nullptr)
+      return PPDFindChoiceIndices(ppd_, const_cast<ppd_option_t*>(source)).curIndex;
     marked = &source->choices[i];
   }
   if (marked == nullptr) return -1;
-  SInt16 exact = -1;
+  // The first choice equal to the mark: the marked choice itself unless one before it is equal.
+  const auto first = reinterpret_cast<std::uintptr_t>(source->choices);
+  const auto at = reinterpret_cast<std::uintptr_t>(marked);
+  const SInt16 end = at >= first && (at - first) / sizeof *marked < static_cast<size_t>(count)
+                         ? static_cast<SInt16>((at - first) / sizeof *marked)
+                         : count;
+  for (SInt16 i = 0; i < end; ++i) {
+    if (std::strcmp(marked->choice, source->choices[i].choice) == 0) return i;
+  }
+  if (end < count) return end;
+  // No choice is equal: the last whose keyword is a prefix of the mark.
   SInt16 prefix = -1;
   for (SInt16 i = 0; i < count; ++i) {
     const char* choice = source->choices[i].choice;
-    if (exact < 0 && std::strcmp(marked->choice, choice) == 0) exact = i;
     if (std::strncmp(marked->choice, choice, std::strlen(choice)) == 0) prefix = i;
   }
-  return exact >= 0 ? exact : prefix;
+  return prefix;
 }
 
 // The keywords of the option's choices as the option model holds them.
-void EvaluationState::learnChoices(OptionFacts* facts) {
+void EvaluationState::learnChoices(OptionRunState* facts) {
   facts->choicesKnown = true;
   facts->choices.clear();
   if (!facts->modelBuilt || facts->option == nullptr) return;
@@ -204,70 +222,67 @@ void EvaluationState::learnChoices(OptionFacts* facts) {
   }
 }
 
-std::vector<const ppd_choice_t*> EvaluationState::markedChoices() const {
-  std::vector<const ppd_choice_t*> marked;
-  for (auto* choice = static_cast<ppd_choice_t*>(cupsArrayFirst(ppd_->marked)); choice != nullptr;
-       choice = static_cast<ppd_choice_t*>(cupsArrayNext(ppd_->marked)))
-    marked.push_back(choice);
-  std::sort(marked.begin(), marked.end());
-  return marked;
-}
-
-// The model dictionary's keys, so that a keyword it lacks needs no lookup of its own.
+// The model dictionary's keys settle, for every option the index has now, whether it has a
+// value there, so that a keyword it lacks needs no lookup of its own; and the values seen with
+// them spare the lookups of those it has (keys are equal exactly when their texts are).
 void EvaluationState::learnModelKeys() {
-  const CFIndex count = CFDictionaryGetCount(model_);
-  std::vector<CFTypeRef> keys(static_cast<size_t>(count));
-  CFDictionaryGetKeysAndValues(model_, keys.data(), nullptr);
-  std::string text;
-  for (CFTypeRef key : keys) {
-    if (CFGetTypeID(key) == CFStringGetTypeID() && utf8Text(static_cast<CFStringRef>(key), &text))
-      modelKeys_.insert(text);
+  modelKeysFor_ = index_->optionCount();
+  const size_t count = static_cast<size_t>(CFDictionaryGetCount(model_));
+  std::vector<CFTypeRef>& keys = index_->scratch.keys;
+  std::vector<CFTypeRef>& values = index_->scratch.values;
+  keys.assign(count, nullptr);
+  values.assign(count, nullptr);
+  CFDictionaryGetKeysAndValues(model_, keys.data(), values.data());
+  std::string& text = index_->scratch.text;
+  for (size_t i = 0; i < count; ++i) {
+    CFTypeRef key = keys[i];
+    if (CFGetTypeID(key) != CFStringGetTypeID() || !utf8Text(static_cast<CFStringRef>(key), &text))
+      continue;
+    const int option = index_->find(text);
+    if (option < 0) continue;
+    OptionRunState& state = stateOf(option);
+    state.inModelKnown = true;
+    state.inModel = true;
+    state.prefetched = true;
+    state.value =
+        values[i] != nullptr && CFGetTypeID(values[i]) == CFStringGetTypeID() ? values[i] : nullptr;
   }
 }
 
-void EvaluationState::willStore() {
-  if (marksTaken_) return;
-  marksTaken_ = true;
-  marks_ = markedChoices();
+void EvaluationState::unsettle(int option) {
+  if (static_cast<size_t>(option) < index_->settled.size())
+    index_->settled[static_cast<size_t>(option)].epoch = 0;
 }
 
 void EvaluationState::noteStored(const PDEControlData* record) {
-  // The stored keyword may now have a value where none was.
+  // The stored keyword now has a value.
   std::string key;
   if (model_ != nullptr && utf8Text(record->key, &key)) {
-    modelKeys_.insert(key);
-    auto found = options_.find(key);
-    if (found != options_.end()) found->second.inModelKnown = false;
-  }
-  // Options whose mark moved are learnt afresh: those whose held choice was set, and, when
-  // marks were made on the PPD itself, those whose mark there moved.
-  std::vector<const ppd_option_t*> options = held_->takeChanged();
-  if (!held_->holding() || held_->marksMade() != marksMade_) {
-    marksMade_ = held_->marksMade();
-    std::vector<const ppd_choice_t*> marks = markedChoices();
-    std::vector<const ppd_choice_t*> moved;
-    std::set_symmetric_difference(marks_.begin(), marks_.end(), marks.begin(), marks.end(),
-                                  std::back_inserter(moved));
-    for (const ppd_choice_t* choice : moved) options.push_back(choice->option);
-    marks_ = std::move(marks);
-  }
-  if (!options.empty()) {
-    for (auto& [name, facts] : options_) {
-      if (facts.option != nullptr &&
-          std::find(options.begin(), options.end(), facts.option) != options.end())
-        facts.learnt = false;
+    const int option = index_->find(key);
+    if (option >= 0) {
+      OptionRunState& state = stateOf(option);
+      state.inModelKnown = true;
+      state.inModel = true;
+      state.prefetched = false;  // the value seen with the keys may be gone
+      unsettle(option);
     }
   }
-}
-
-CFStringRef EvaluationState::keywordOf(std::string_view option, OptionFacts* facts) {
-  if (!facts->keywordMade) {
-    facts->keywordMade = true;
-    facts->keyword =
-        CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(option.data()),
-                                static_cast<CFIndex>(option.size()), kCFStringEncodingUTF8, false);
+  // Options whose mark moved are learnt afresh: those whose held choice was set, and, when
+  // marks were made through libcups (which may move other options' marks too), all of them.
+  if (!held_->holding() || held_->marksMade() != marksMade_) {
+    marksMade_ = held_->marksMade();
+    held_->takeChanged();
+    epoch_ = ++gStamp;
+    return;
   }
-  return facts->keyword;
+  for (const ppd_option_t* option : held_->takeChanged()) {
+    if (const std::vector<int>* positions = index_->positionsOf(option)) {
+      for (int position : *positions) {
+        stateOf(position).learnt = 0;
+        unsettle(position);
+      }
+    }
+  }
 }
 
 CFStringRef EvaluationState::readStored(CFStringRef keyword) {
@@ -288,23 +303,86 @@ CFStringRef EvaluationState::readStored(CFStringRef keyword) {
   return static_cast<CFStringRef>(CFDictionaryGetValueWithType(model_, keyword, kQVTypeString));
 }
 
-void EvaluationState::addPair(OptionFacts* facts, CFStringRef keyword, CFStringRef value) {
+void EvaluationState::addPair(OptionRunState* facts, CFStringRef keyword, CFStringRef value) {
+  facts->cached = true;
+  facts->currentKnown = false;
+  if (cache_ == nullptr) {
+    // What the pair's copy would hold, read through the same buffer.
+    char buffer[kCacheCopySize] = "";
+    if (!CFStringGetCString(value, buffer, sizeof buffer, kCFStringEncodingUTF8)) buffer[0] = '\0';
+    facts->cachedValue.assign(buffer);
+    return;
+  }
   auto* pair = new QVStoredValuePair{copyThroughBuffer(keyword), copyThroughBuffer(value), *cache_};
   *cache_ = pair;
   ++*cacheCount_;
-  facts->cached = true;
   utf8Text(pair->value, &facts->cachedValue);
 }
 
-bool EvaluationState::currentChoice(std::string_view option, std::string_view* choice) {
-  *choice = {};
-  OptionFacts& facts = factsOf(option);
-  if (!facts.usable) return false;
-  if (!facts.cached && mayBeStored(option, &facts)) {
-    // First read of this keyword in the run that finds a value.
-    CFStringRef keyword = keywordOf(option, &facts);
-    if (CFStringRef stored = readStored(keyword)) addPair(&facts, keyword, stored);
+// The first read of a keyword in the run that finds a value goes into the cache.
+void EvaluationState::readStoredOnce(int option) {
+  OptionRunState* facts = &stateOf(option);
+  if (facts->cached || !mayBeStored(option, facts)) return;
+  CFStringRef keyword = index_->option(option).keyword;
+  CFStringRef stored = modelResolved_ && model_ != nullptr && facts->prefetched
+                           ? static_cast<CFStringRef>(facts->value)
+                           : readStored(keyword);
+  // Learning the model's keys may have grown the run states.
+  facts = &stateOf(option);
+  if (stored != nullptr) {
+    addPair(facts, keyword, stored);
+  } else if (model_ != nullptr) {
+    facts->inModelKnown = true;
+    facts->inModel = false;
   }
+}
+
+bool EvaluationState::currentChoiceAt(int option, int* position) {
+  // Kept compact, as every record asks.
+  std::vector<ListIndex::SettledChoice>& settled = index_->settled;
+  if (static_cast<size_t>(option) < settled.size() &&
+      settled[static_cast<size_t>(option)].epoch == epoch_) {
+    *position = settled[static_cast<size_t>(option)].position;
+    if (*position != ListIndex::kUnusable) return true;
+    *position = -1;
+    return false;
+  }
+  if (settled.size() < index_->optionCount()) settled.resize(index_->optionCount(), {0, 0});
+  *position = -1;
+  if (!factsOf(option).usable) {
+    settled[static_cast<size_t>(option)] = {epoch_, ListIndex::kUnusable};
+    return false;
+  }
+  readStoredOnce(option);
+  OptionRunState& facts = stateOf(option);
+  if (!facts.currentKnown) {
+    facts.currentKnown = true;
+    facts.current = -1;
+    const std::string* current = facts.cached      ? &facts.cachedValue
+                                 : facts.hasChoice ? &facts.choice
+                                                   : nullptr;
+    const std::vector<std::string>& choices = index_->option(option).choices1;
+    for (size_t i = 0; current != nullptr && i < choices.size(); ++i) {
+      if (choices[i] == *current) {
+        facts.current = static_cast<int>(i);
+        break;
+      }
+    }
+  }
+  *position = facts.current;
+  // Settled unless a stored value may still be read (without a model dictionary every read
+  // goes through the reader).
+  if (facts.cached || (model_ != nullptr && facts.inModelKnown && !facts.inModel))
+    index_->settled[static_cast<size_t>(option)] = {epoch_, facts.current};
+  return true;
+}
+
+bool EvaluationState::currentChoice(std::string_view name, std::string_view* choice) {
+  *choice = {};
+  const int option = index_->add(name);
+  if (!factsOf(option).usable) return false;
+  readStoredOnce(option);
+  const OptionRunState& facts = stateOf(option);
   if (facts.cached) {
     *choice = facts.cachedValue;
   } else if (facts.hasChoice) {
@@ -314,17 +392,18 @@ bool EvaluationState::currentChoice(std::string_view option, std::string_view* c
 }
 
 // False only when the model dictionary is known to lack the keyword.
-bool EvaluationState::mayBeStored(std::string_view option, OptionFacts* facts) const {
+bool EvaluationState::mayBeStored(int option, OptionRunState* facts) {
   if (!modelResolved_ || model_ == nullptr) return true;
-  if (!facts->inModelKnown) {
+  if (!facts->inModelKnown && static_cast<size_t>(option) < modelKeysFor_) {
+    // The model's keys named every option that has a value.
     facts->inModelKnown = true;
-    facts->inModel = modelKeys_.find(option) != modelKeys_.end();
+    facts->inModel = false;
   }
-  return facts->inModel;
+  return !facts->inModelKnown || facts->inModel;
 }
 
-KnownChoice EvaluationState::constrainedChoice(std::string_view option, std::string_view choice) {
-  OptionFacts& facts = factsOf(option);
+KnownChoice EvaluationState::constrainedChoiceAt(int option, std::string_view choice) {
+  OptionRunState& facts = factsOf(option);
   if (!facts.choicesKnown) learnChoices(&facts);
   KnownChoice known = {facts.modelBuilt, -1};
   for (size_t i = 0; known.usable && i < facts.choices.size(); ++i) {
@@ -336,12 +415,41 @@ KnownChoice EvaluationState::constrainedChoice(std::string_view option, std::str
   return known;
 }
 
-PDEControlData* EvaluationState::constrainedControl(std::string_view option) {
-  OptionFacts& facts = entryOf(option);
+// Settles the constrained control of every option the index has now: the first keyed record,
+// in table order, of its keyword.
+void EvaluationState::mapTable() {
+  tableMapped_ = true;
+  mappedOptions_ = index_->optionCount();
+  const SInt16 count = PDEControlDataTblGetCount(table_);
+  std::vector<std::string>& keys = index_->scratch.tableKeys;
+  std::vector<char>& keyed = index_->scratch.tableKeyed;
+  keys.resize(static_cast<size_t>(count));
+  keyed.resize(static_cast<size_t>(count));
+  for (SInt16 i = 0; i < count; ++i) {
+    PDEControlData* record = PDEControlDataGetByIndex(table_, i);
+    keyed[i] = record->kind != kPDEControlStaticText && utf8Text(record->key, &keys[i]);
+    if (!keyed[i]) continue;
+    const int option = index_->find(keys[i]);
+    if (option < 0) continue;
+    OptionRunState& state = stateOf(option);
+    if (state.controlKnown) continue;
+    state.controlKnown = true;
+    state.control = record;
+  }
+}
+
+PDEControlData* EvaluationState::constrainedControlAt(int option) {
+  if (!tableMapped_) mapTable();
+  OptionRunState& facts = stateOf(option);
   if (facts.controlKnown) return facts.control;
   facts.controlKnown = true;
-  for (size_t i = 0; i < tableKeys_.size(); ++i) {
-    if (tableKeyed_[i] && tableKeys_[i] == option) {
+  facts.control = nullptr;
+  // Options added since the mapping look for their record themselves.
+  if (static_cast<size_t>(option) < mappedOptions_) return nullptr;
+  const std::string& name = index_->option(option).name;
+  const std::vector<std::string>& keys = index_->scratch.tableKeys;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (index_->scratch.tableKeyed[i] && keys[i] == name) {
       facts.control = PDEControlDataGetByIndex(table_, static_cast<SInt32>(i));
       break;
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -430,6 +431,39 @@ TEST(ConstraintEngine, MarksMovedByACorrectionAreSeenByLaterRecords) {
   // Staple's TopLeft is disabled exactly when InputSlot still counts as Tray1.
   EXPECT_EQ(PDEControlDataItemIsEnabled(pane.record(3), 2), !inputSlotMarked);
   EXPECT_FALSE(inputSlotMarked);
+}
+
+// A run keeps what it learnt of a list and of the PPD for the next; a list changed in place,
+// and the same list over another PPD, are seen as they are now.
+TEST(ConstraintEngine, ListsChangedInPlaceAndOtherPpdsAreSeenAsTheyAreNow) {
+  std::string transparent(kOptions);
+  transparent.replace(transparent.find("*DefaultMediaType: Plain"), 24,
+                      "*DefaultMediaType: Transparency");
+  PaneFixture plain(kOptions);
+  PaneFixture other(transparent);
+  for (PaneFixture* pane : {&plain, &other}) {
+    pane->addPopup(3, "Staple");
+    pane->build();
+  }
+  plain.store("MediaType", "Transparency");
+  UIConstraintRecord constraints[] = {{"MediaType", "Transparency", "Staple", "TopLeft"}};
+  auto run = [&](PaneFixture& pane) {
+    for (SInt32 item = 1; item <= 3; ++item)
+      PDEControlDataItemSetEnabled(pane.record(3), item, true);
+    UpdateUIConstraintsPPDArgument(constraints, 1, kKeyTable, kKeyRows, pane.table(),
+                                   pane.session());
+    return pane.snapshot();
+  };
+  EXPECT_EQ(run(plain), "3:on[+-+]@0");
+  EXPECT_EQ(run(other), "3:on[+-+]@0");  // nothing stored: the PPD's Transparency counts
+  std::strcpy(constraints[0].choice2, "Dual");
+  EXPECT_EQ(run(plain), "3:on[++-]@0");
+  plain.store("MediaType", "Plain");
+  EXPECT_EQ(run(plain), "3:on[+++]@0");
+  EXPECT_EQ(run(other), "3:on[++-]@0");
+  std::strcpy(constraints[0].choice1, "Plain");
+  EXPECT_EQ(run(plain), "3:on[++-]@0");
+  EXPECT_EQ(run(other), "3:on[+++]@0");
 }
 
 TEST(ConstraintEngine, NoModelDictionaryReportsEveryRead) {

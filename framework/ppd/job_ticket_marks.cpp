@@ -1,5 +1,5 @@
 // Held marks: corrections' marks of plain one-choice options kept back during a constraint run
-// and made once per option at its end.
+// and made once per option at its end, with one conflict check when one is due.
 #include "ppd/job_ticket_marks.h"
 
 #include <strings.h>
@@ -40,6 +40,67 @@ ppd_choice_t* markedChoice(ppd_file_t* ppd, ppd_option_t* option) {
   return static_cast<ppd_choice_t*>(cupsArrayFind(ppd->marked, &key));
 }
 
+// The PPD's marks and conflict flags as they stood after the last conflict check made here.
+// The flags are a function of the marks alone (libcups clears and recomputes them all from the
+// marks), so while the same PPD holds exactly these marks and flags, a new check would leave
+// everything as it is. Only the addresses are compared, never followed: a PPD opened anew at
+// the same address with the same marks and flags got them from libcups's marking, which checks
+// for conflicts each time.
+struct CheckedState {
+  ppd_file_t* ppd = nullptr;
+  std::vector<const ppd_choice_t*> marks;  // in the order of libcups's list of marks
+  std::vector<unsigned char> conflicted;   // per option, in the order of the option index
+};
+CheckedState gChecked;
+
+bool sameMarks(ppd_file_t* ppd, const std::vector<const ppd_choice_t*>& marks) {
+  if (cupsArrayCount(ppd->marked) != static_cast<int>(marks.size())) return false;
+  for (size_t i = 0; i < marks.size(); ++i) {
+    if (cupsArrayIndex(ppd->marked, static_cast<int>(i)) != marks[i]) return false;
+  }
+  return true;
+}
+
+bool sameConflicts(ppd_file_t* ppd, const std::vector<unsigned char>& conflicted) {
+  if (cupsArrayCount(ppd->options) != static_cast<int>(conflicted.size())) return false;
+  for (size_t i = 0; i < conflicted.size(); ++i) {
+    const auto* option =
+        static_cast<const ppd_option_t*>(cupsArrayIndex(ppd->options, static_cast<int>(i)));
+    if ((option->conflicted != 0) != (conflicted[i] != 0)) return false;
+  }
+  return true;
+}
+
+// Whether the PPD's marks and flags are those the last check here left.
+bool checkedAsNow(ppd_file_t* ppd) {
+  if (gChecked.ppd != ppd || ppd->marked == nullptr || ppd->options == nullptr) return false;
+  cupsArraySave(ppd->marked);
+  cupsArraySave(ppd->options);
+  const bool same = sameMarks(ppd, gChecked.marks) && sameConflicts(ppd, gChecked.conflicted);
+  cupsArrayRestore(ppd->options);
+  cupsArrayRestore(ppd->marked);
+  return same;
+}
+
+void rememberChecked(ppd_file_t* ppd) {
+  gChecked.ppd = nullptr;
+  if (ppd->marked == nullptr || ppd->options == nullptr) return;
+  cupsArraySave(ppd->marked);
+  cupsArraySave(ppd->options);
+  gChecked.marks.resize(static_cast<size_t>(cupsArrayCount(ppd->marked)));
+  for (size_t i = 0; i < gChecked.marks.size(); ++i)
+    gChecked.marks[i] =
+        static_cast<const ppd_choice_t*>(cupsArrayIndex(ppd->marked, static_cast<int>(i)));
+  gChecked.conflicted.resize(static_cast<size_t>(cupsArrayCount(ppd->options)));
+  for (size_t i = 0; i < gChecked.conflicted.size(); ++i)
+    gChecked.conflicted[i] =
+        static_cast<const ppd_option_t*>(cupsArrayIndex(ppd->options, static_cast<int>(i)))
+            ->conflicted;
+  cupsArrayRestore(ppd->options);
+  cupsArrayRestore(ppd->marked);
+  gChecked.ppd = ppd;
+}
+
 }  // namespace
 
 HeldMarks::HeldMarks(ppd_file_t* ppd) : ppd_(ppd) {
@@ -69,7 +130,7 @@ const HeldMarks::Held* HeldMarks::find(const ppd_option_t* option) const {
   return nullptr;
 }
 
-const ppd_choice_t* HeldMarks::heldChoice(const ppd_option_t* option) const {
+const ppd_choice_t* HeldMarks::heldChoiceOf(const ppd_option_t* option) const {
   const Held* held = find(option);
   return held != nullptr ? held->choice : nullptr;
 }
@@ -80,35 +141,51 @@ std::vector<const ppd_option_t*> HeldMarks::takeChanged() {
   return changed;
 }
 
-// Each held choice is marked unless the PPD marks it already. ppdMarkOption's conflict check
-// then runs on the final marks, as after the last of the corrections it stands for; when no
-// option ended up changed, the check is run once by itself for the same conflict flags.
+// Each held choice is marked unless the PPD marks it already; then the conflict check that
+// ppdMarkOption would have run after the last of the corrections.
 void HeldMarks::release() {
   if (!active_) return;
+  makeHeld();
+  if (checkOwed_) checkConflicts();
+}
+
+void HeldMarks::makeHeld() {
   std::vector<Held> held;
   held.swap(held_);
   for (const Held& entry : held) make(entry);
-  if (heldSinceMade_) ppdConflicts(ppd_);
-  heldSinceMade_ = false;
 }
 
-// The other options keep their held marks; should none of them change the PPD in the end,
-// release() runs the conflict check by itself.
+// The other options keep their held marks; the conflict check stays owed until release().
 void HeldMarks::releaseOption(const ppd_option_t* option) {
   Held* found = active_ ? find(option) : nullptr;
   if (found == nullptr) return;
   const Held entry = *found;
   held_.erase(held_.begin() + (found - held_.data()));
-  const bool stillHeld = heldSinceMade_;
   make(entry);
-  heldSinceMade_ = stillHeld;
 }
 
+// What ppdMarkOption does to the marks for a plain choice of a PickOne or Boolean option whose
+// marking touches no other option: the option's marked choice, if another, is unmarked and
+// leaves the list of marks, and the choice is marked and joins it. Its conflict check follows
+// in release().
 void HeldMarks::make(const Held& held) {
-  if (markedChoice(ppd_, held.option) == held.choice) return;
-  ppdMarkOption(ppd_, held.option->keyword, held.choice->choice);
-  ++marksMade_;
-  heldSinceMade_ = false;
+  ppd_choice_t* old = markedChoice(ppd_, held.option);
+  if (old == held.choice) return;
+  if (old != nullptr) {
+    old->marked = 0;
+    cupsArrayRemove(ppd_->marked, old);
+  }
+  held.choice->marked = 1;
+  cupsArrayAdd(ppd_->marked, held.choice);
+}
+
+// ppdConflicts, unless the marks and conflict flags are still those the last check here left
+// (a check now would leave them as they are).
+void HeldMarks::checkConflicts() {
+  checkOwed_ = false;
+  if (checkedAsNow(ppd_)) return;
+  ppdConflicts(ppd_);
+  rememberChecked(ppd_);
 }
 
 // ppdIsMarked: the option's marked choice has exactly this keyword.
@@ -125,10 +202,13 @@ void HeldMarks::mark(ppd_option_t* option, const char* optionName, const char* c
       !marksOtherOptions(optionName))
     plain = plainChoice(option, choice);
   if (plain == nullptr) {
-    // Marked at once, in its place after everything held before it.
-    release();
+    // Marked at once, in its place after everything held before it; libcups then checks for
+    // conflicts on all the marks.
+    makeHeld();
     ppdMarkOption(ppd_, optionName, choice);
     ++marksMade_;
+    checkOwed_ = false;
+    rememberChecked(ppd_);
     return;
   }
   if (Held* held = find(option)) {
@@ -137,7 +217,7 @@ void HeldMarks::mark(ppd_option_t* option, const char* optionName, const char* c
     held_.push_back({option, plain});
   }
   changed_.push_back(option);
-  heldSinceMade_ = true;
+  checkOwed_ = true;
 }
 
 void HeldMarks::markUnlessMarked(ppd_file_t* ppd, const char* option, const char* choice) {

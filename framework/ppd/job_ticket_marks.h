@@ -1,6 +1,7 @@
 // Held marks: while a constraint run corrects choices, the PPD marks of corrections to plain
-// one-choice options are held and made once per option at the end of the run, instead of one
-// libcups mark (with its full conflict check) per correction.
+// one-choice options are held and made once per option at the end of the run, followed by at
+// most one conflict check, instead of one libcups mark (with its full conflict check) per
+// correction.
 #pragma once
 
 #include <cups/ppd.h>
@@ -25,10 +26,13 @@ class HeldMarks {
   // Whether this hold holds (false when another was active when it was made).
   bool holding() const { return active_; }
   // The choice held as marked for `option`; null when none is held for it.
-  const ppd_choice_t* heldChoice(const ppd_option_t* option) const;
+  const ppd_choice_t* heldChoice(const ppd_option_t* option) const {
+    return held_.empty() ? nullptr : heldChoiceOf(option);
+  }
   // The options whose held choice was set since the last call.
   std::vector<const ppd_option_t*> takeChanged();
-  // How many marks have been made on the PPD itself while holding.
+  // How many marks have been made through libcups while holding (those may move the marks of
+  // other options too); held marks made by the hold itself are not counted.
   unsigned long marksMade() const { return marksMade_; }
   // Makes the held marks now; holding goes on.
   void release();
@@ -47,7 +51,10 @@ class HeldMarks {
     ppd_option_t* option;
     ppd_choice_t* choice;
   };
+  const ppd_choice_t* heldChoiceOf(const ppd_option_t* option) const;
+  void makeHeld();
   void make(const Held& held);
+  void checkConflicts();
   bool isMarked(ppd_option_t* option, const char* optionName, const char* choice) const;
   void mark(ppd_option_t* option, const char* optionName, const char* choice);
   Held* find(const ppd_option_t* option);
@@ -57,7 +64,7 @@ class HeldMarks {
   bool active_ = false;
   std::vector<Held> held_;  // in the order first held; a pane has few such options
   std::vector<const ppd_option_t*> changed_;
-  bool heldSinceMade_ = false;  // a mark was held after the last one made on the PPD
+  bool checkOwed_ = false;  // a mark was held after libcups last checked for conflicts
   unsigned long marksMade_ = 0;
 };
 

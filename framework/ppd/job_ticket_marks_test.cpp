@@ -59,14 +59,20 @@ std::string stateOf(ppd_file_t* ppd) {
 }
 
 // Marks `marks` on two copies of the PPD, one call by call, one through a hold, and compares.
+// With `staleFlags` every option starts flagged as in conflict, as no check would leave it.
 // Returns how many marks the hold made on its PPD.
-unsigned long compareWithDirect(const Marks& marks) {
+unsigned long compareWithDirect(const Marks& marks, bool staleFlags = false) {
   PpdFixture direct(wq::testing::ppdHeader() + kOptions);
   PpdFixture held(wq::testing::ppdHeader() + kOptions);
   EXPECT_NE(direct.ppd(), nullptr) << direct.error();
   if (direct.ppd() == nullptr || held.ppd() == nullptr) return 0;
   ppdConflicts(direct.ppd());
   ppdConflicts(held.ppd());
+  for (ppd_file_t* ppd : {direct.ppd(), held.ppd()}) {
+    for (ppd_option_t* option = ppdFirstOption(ppd); staleFlags && option != nullptr;
+         option = ppdNextOption(ppd))
+      option->conflicted = 1;
+  }
   unsigned long made = 0;
   {
     job_ticket::HeldMarks hold(held.ppd());
@@ -131,6 +137,20 @@ TEST(HeldMarks, RandomSequencesEndAlike) {
           pool[random() % 10 < 7 ? random() % 2 : random() % pool.size()];
       marks.emplace_back(option, choices[random() % choices.size()]);
     }
+    compareWithDirect(marks);
+  }
+}
+
+// The hold skips its conflict check only while the marks and flags are those its last check
+// left; flags changed since are put right as a call-by-call marking would.
+TEST(HeldMarks, StaleConflictFlagsArePutRight) {
+  const Marks cases[] = {
+      {{"Booklet", "True"}, {"Booklet", "False"}},
+      {{"Booklet", "True"}, {"Staple", "Dual"}},
+  };
+  for (const Marks& marks : cases) {
+    compareWithDirect(marks);
+    compareWithDirect(marks, true);
     compareWithDirect(marks);
   }
 }

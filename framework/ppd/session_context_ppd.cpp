@@ -32,9 +32,9 @@ const char* DuplexChoiceForMode(SInt32 mode) {
 // Returns the status of the session-data lookup, or -1 when the data found there is not a data
 // object at least one address long (then no reference is read out of it).
 OSStatus GetPPDReference(PDESessionRecord* session, ppd_file_t** ppd) {
+  static const CFStringRef kKey = CFSTR(kPMPPDReferenceKey);  // made once: asked for often
   CFTypeRef data = nullptr;
-  OSStatus status =
-      PMSessionGetDataFromSession(QVGetPMPrintSession(session), CFSTR(kPMPPDReferenceKey), &data);
+  OSStatus status = PMSessionGetDataFromSession(QVGetPMPrintSession(session), kKey, &data);
   ppd_file_t* reference = nullptr;
   if (status == noErr && data != nullptr) {
     auto bytes = reinterpret_cast<CFDataRef>(data);

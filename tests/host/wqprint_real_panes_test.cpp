@@ -36,7 +36,8 @@ std::string realPanesPPD() {
       "*ZRTonerSave On/On: \"\"\n"
       "*CloseUI: *ZRTonerSave\n"
       "*UIConstraints: *MediaType Transparency *Jog Set\n"
-      "*UIConstraints: *Jog Set *MediaType Transparency\n");
+      "*UIConstraints: *Jog Set *MediaType Transparency\n"
+      "*cupsIPPFinishings 14/jog-offset: \"*Jog Set\"\n");
 }
 
 class WqprintRealPanes : public ::testing::Test {
@@ -74,6 +75,53 @@ TEST_F(WqprintRealPanes, JobOptionsOfThePPDAreCheckedLikePicks) {
   EXPECT_NE(result.err.find("(ruled out by "), std::string::npos) << result.err;
   const nlohmann::json after = parseJson(run({"--json"}).out);
   EXPECT_NE(after["printSettings"]["WQSeries"]["Office"]["MediaType"], "Transparency");
+}
+
+// -o finishings and -o media-type are checked as the picks of the PPD choices they stand for.
+TEST_F(WqprintRealPanes, IPPAttributesAreCheckedAsThePicksTheyStandFor) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  } cases[] = {
+      {{"--set", "MediaType=Transparency", "-o", "finishings=14"},
+       1,
+       "-o finishings=14 refused: Jog=Set conflicts with Paper Type: Transparency"},
+      {{"--set", "MediaType=Transparency", "-o", "finishings=jog-offset"},
+       1,
+       "-o finishings=jog-offset refused: Jog=Set conflicts with"},
+      {{"--set", "Jog=Set", "-o", "media-type=transparency"},
+       1,
+       "-o media-type=transparency refused: MediaType=Transparency conflicts with Offset Output"},
+      {{"-o", "finishings=20"},
+       1,
+       "-o finishings=20 refused: this printer has no finishing 20 (staple-top-left)"},
+      {{"-o", "media-type=cardstock"},
+       1,
+       "refused: this printer has no media type \"cardstock\" (offered: stationery, "
+       "transparency)"},
+      {{"--set", "MediaType=Transparency", "-o", "finishings=none"}, 0, nullptr},
+      {{"-o", "media-type=transparency"}, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    // Each case from the PPD's defaults: a run that prints remembers its picks.
+    std::vector<std::string> args = {"--forget"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back("--print");
+    const ProgramResult result = run(args);
+    EXPECT_EQ(result.status, c.status) << c.args.back() << ": " << result.err;
+    if (c.message != nullptr)
+      EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    else
+      EXPECT_EQ(result.err.find("neither an option"), std::string::npos) << result.err;
+  }
+  // --resolve moves the cause for the choice the attribute stands for; the job keeps the
+  // attribute as given.
+  const ProgramResult result = run({"--forget", "--set", "MediaType=Transparency", "-o",
+                                    "finishings=14", "--resolve", "--print"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("finishings=14\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("MediaType=Plain\n"), std::string::npos) << result.out;
 }
 
 TEST_F(WqprintRealPanes, ShowsTheThreePanesInOrderWithTheirControls) {

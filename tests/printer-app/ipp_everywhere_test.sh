@@ -18,8 +18,10 @@ set -euo pipefail
 app=$1 here=$2
 work=$(mktemp -d)
 cleanup() {
-  stop_printer_app
+  local status=$?
+  stop_printer_app || status=1
   rm -rf "$work"
+  exit "$status"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
@@ -86,7 +88,8 @@ for res in "${tested[@]}"; do
   for type in $types; do
     for name in color.jpg-4x6 gray.jpg-4x6 document-a4 document-letter onepage-a4 onepage-letter; do
       grep -q "NAME \"Print $name @ ${res}dpi, $type\"" "$suite/ipp-everywhere.test" || continue
-      lines=$(grep -F "Print $name @ ${res}dpi, $type" "$work/result.txt" || true)
+      # Lines ending in a count ("[0001]") say ipptool repeats a request the printer was busy for.
+      lines=$(grep -F "Print $name @ ${res}dpi, $type" "$work/result.txt" | grep -vE '\[[0-9]+\]$' || true)
       if [ -z "$lines" ] || echo "$lines" | grep -qv '\[PASS\]'; then
         echo "the advertised sample $name at ${res}dpi, $type did not print:"
         echo "$lines"
@@ -106,10 +109,21 @@ for _ in $(seq 1200); do
 done
 "$app" jobs -d office >"$work/jobs.txt"
 bad=$(awk '$2 != "completed" && $2 != "canceled"' "$work/jobs.txt")
+# A raster Print-Job that finds the printer busy is ended by PAPPL and sent again by ipptool
+# (its result line counts the tries): those jobs end aborted.
+retries=$(grep -cE '\[[0-9]+\]$' "$work/result.txt" || true)
+if [ -n "$bad" ] && [ "$(echo "$bad" | grep -c aborted)" -le "$retries" ] &&
+  ! echo "$bad" | grep -qv aborted; then
+  echo "$(echo "$bad" | wc -l) job(s) ended when the printer was busy, sent again: $retries"
+  bad=
+fi
 if [ -n "$bad" ]; then
   echo "jobs that did not complete:"
   echo "$bad"
-  grep -E '\] E |^E ' "$app_log" | grep -v DNS-SD | tail -20
+  grep -E '^E ' "$app_log" | grep -v DNS-SD | tail -20 || true
+  for id in $(echo "$bad" | awk '{print $1}'); do
+    grep "\[Job $id\]" "$app_log" | grep -vE '^D ' | tail -5 || true
+  done
   status=1
 fi
 echo "$(grep -c completed "$work/jobs.txt") jobs completed"

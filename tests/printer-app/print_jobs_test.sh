@@ -17,8 +17,10 @@ set -euo pipefail
 app=$1 ppd=$2 here=$3 cups_tests=$4
 work=$(mktemp -d)
 cleanup() {
-  stop_printer_app
+  local status=$?
+  stop_printer_app || status=1
   rm -rf "$work"
+  exit "$status"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM

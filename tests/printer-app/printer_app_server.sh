@@ -14,6 +14,9 @@ start_printer_app() {
   # (for root it is otherwise the system's /run/wqseries-printer-app.sock).
   export SNAP_COMMON=$app_work/tmp
   unset CUPS_SERVER
+  # Under the sanitizers: PAPPL and libcups have no frame pointers, so leak reports walk their
+  # frames the slow way, which the suppressions of their own leaks need.
+  if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0; fi
   write_get_system_test "$app_work"
   write_job_state_test "$app_work"
   app_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
@@ -48,12 +51,27 @@ TEST
 }
 
 stop_printer_app() {
+  if [ -n "${app_pid:-}" ] && ! kill -0 "$app_pid" 2>/dev/null; then
+    echo "wqseries-printer-app ended by itself:"
+    tail -40 "$app_work/server.out" 2>/dev/null || true
+  fi
   if [ -n "${app_pid:-}" ]; then
     kill "$app_pid" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$app_pid" 2>/dev/null || true
-    wait "$app_pid" 2>/dev/null || true
+    local rc=0
+    for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$app_pid" 2>/dev/null; then
+      kill -9 "$app_pid" 2>/dev/null || true
+      echo "wqseries-printer-app did not end on SIGTERM"
+      rc=1
+    fi
+    wait "$app_pid" 2>/dev/null || rc=$?
     app_pid=
+    # A server that ends badly (a sanitizer's report among others) fails the test.
+    if [ "$rc" -ne 0 ]; then
+      echo "wqseries-printer-app ended with status $rc:"
+      tail -40 "$app_work/server.out" 2>/dev/null || true
+      return 1
+    fi
   fi
 }
 

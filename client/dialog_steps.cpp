@@ -1,0 +1,111 @@
+// Opening the printer, the remembered settings and the pane bundles; a job's options and its
+// submission.
+#include "dialog_steps.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cups_access.h"
+#include "plugin_search.h"
+#include "ppd_loading.h"
+#include "print_copy.h"
+#include "settings_file.h"
+#include "settings_location.h"
+
+namespace wqclient {
+
+bool openPrinter(const PrinterRequest& request, wqdialog::DialogSession& session, Destination* dest,
+                 bool* onServer, std::string* error) {
+  std::string path = request.ppdPath;
+  std::string queue = request.queue.empty() ? kDefaultOfflineQueue : request.queue;
+  std::string fetched;
+  *dest = Destination();
+  *onServer = false;
+  if (path.empty()) {
+    std::string named = request.destination;
+    if (named.empty() && !defaultDestination(&named, error)) return false;
+    std::string instance;
+    splitDestination(named, &queue, &instance);
+    if (!lookUpDestination(queue, instance, dest, error)) return false;
+    if (!fetchQueuePPD(dest->name, &fetched, error)) return false;
+    queue = dest->identifier();
+    path = fetched;
+    *onServer = true;
+  }
+  wqdialog::OwnedPPD ppd = wqdialog::openMarkedPPD(path, error);
+  if (!fetched.empty()) unlink(fetched.c_str());  // parsed whole; the copy is not needed
+  if (!ppd) return false;
+  wqdialog::layDefaults(ppd.get(), dest->options);
+  session.adoptPPD(std::move(ppd));
+  if (!session.setQueue(queue, error)) return false;
+  session.setDefaultPaper();
+  return true;
+}
+
+StoredFile rememberedSettingsFile(const std::string& settingsOption) {
+  const bool named = !settingsOption.empty();
+  return StoredFile{named ? settingsOption : defaultSettingsPath(), "settings file", named, !named};
+}
+
+bool loadPaneBundles(wqdialog::DialogSession& session, const std::string& pluginDir,
+                     const std::string& buildPluginDir, std::vector<std::string>* warnings,
+                     std::string* error) {
+  const std::vector<std::string> dirs = pluginDirectories(pluginDir, std::getenv("WQ_PLUGIN_PATH"),
+                                                          executableDirectory(), buildPluginDir);
+  const std::vector<std::string> bundles = findBundles(dirs);
+  if (bundles.empty()) {
+    std::string list;
+    for (const std::string& dir : dirs) list += (list.empty() ? "" : ", ") + dir;
+    *error = "no pane bundles found in " + list;
+    return false;
+  }
+  session.loadPanes(bundles, warnings);
+  if (session.panes().empty()) {
+    *error = "no pane could be made for this printer";
+    return false;
+  }
+  return true;
+}
+
+std::vector<JobOption> currentJobOptions(wqdialog::DialogSession& session,
+                                         const std::vector<std::string>& userOptions,
+                                         const Destination& dest) {
+  wqdialog::TopLevelSnapshot snapshot(session.settings());
+  session.printAll();
+  std::vector<JobOption> options = jobOptionsFor(session.settings(), userOptions);
+  for (const JobOption& option : jobDefaults(dest)) {
+    const bool given = std::any_of(options.begin(), options.end(),
+                                   [&](const JobOption& o) { return o.first == option.first; });
+    if (!given) options.push_back(option);
+  }
+  std::sort(options.begin(), options.end());
+  snapshot.restore();
+  return options;
+}
+
+bool readableFile(const std::string& file, std::string* error) {
+  FILE* probe = std::fopen(file.c_str(), "rb");
+  if (probe == nullptr) {
+    *error = "cannot read \"" + file + "\": " + std::strerror(errno) + " (nothing was printed)";
+    return false;
+  }
+  std::fclose(probe);
+  return true;
+}
+
+bool submitFiles(wqdialog::DialogSession& session, const std::vector<std::string>& files,
+                 const std::string& title, const std::vector<JobOption>& options,
+                 std::string* report, std::string* error) {
+  const int job = submitJob(session.queue(), files, title, options, error);
+  if (job == 0) return false;
+  *report = "request id is " + session.queue() + "-" + std::to_string(job) + " (" +
+            std::to_string(files.size()) + " file(s))\n";
+  return true;
+}
+
+}  // namespace wqclient

@@ -1,0 +1,65 @@
+// The steps every front end of wqprint takes to open the print dialog and to print from it:
+// the printer (a PPD file or a scheduler queue's), the remembered settings, the pane bundles,
+// and a job's options and submission. The command line and the window both run them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cups_access.h"
+#include "dialog_session.h"
+#include "job_options.h"
+#include "settings_file.h"
+
+namespace wqclient {
+
+// The queue identifier of an offline PPD when no queue name is given.
+inline constexpr const char* kDefaultOfflineQueue = "Office";
+
+// Which printer to open: an offline PPD file (with its queue identifier, default
+// kDefaultOfflineQueue), else a scheduler destination (QUEUE or QUEUE/INSTANCE), else the
+// default destination.
+struct PrinterRequest {
+  std::string ppdPath;
+  std::string queue;
+  std::string destination;
+};
+
+// Gives the session the printer's PPD (marked, a destination's lpoptions defaults laid over its
+// own), its queue identifier and its default paper. *dest is the scheduler's destination, and
+// *onServer says whether there is one (so that jobs can be submitted). False with *error when
+// the queue or the PPD cannot be had. REQUIRES: for a destination, the server answers
+// (checkServer), so that a server that never answers is said as such.
+bool openPrinter(const PrinterRequest& request, wqdialog::DialogSession& session, Destination* dest,
+                 bool* onServer, std::string* error);
+
+// The settings file the print settings are remembered in: --settings FILE (the user's own, so a
+// damaged one is an error), else the default location (whose folder is made on saving). The
+// path is empty when there is none (no HOME): nothing is read or written then.
+StoredFile rememberedSettingsFile(const std::string& settingsOption);
+
+// Loads the pane bundles found from `pluginDir` (--plugins), WQ_PLUGIN_PATH, the installed
+// tree or `buildPluginDir`. A bundle that cannot be used adds a line to *warnings. False with
+// *error when there is no bundle or no pane.
+bool loadPaneBundles(wqdialog::DialogSession& session, const std::string& pluginDir,
+                     const std::string& buildPluginDir, std::vector<std::string>* warnings,
+                     std::string* error);
+
+// The options a job would get now, sorted: shouldPrint on every pane, the options read, then the
+// panes' job-time copies taken back out of the settings that are remembered. `userOptions` are
+// "KEY=VALUE ..." texts as lp takes them, applied over the panes'; the destination's own
+// defaults go under every choice made here, as lp sends them.
+std::vector<JobOption> currentJobOptions(wqdialog::DialogSession& session,
+                                         const std::vector<std::string>& userOptions,
+                                         const Destination& dest);
+
+// False with *error when `file` cannot be read.
+bool readableFile(const std::string& file, std::string* error);
+
+// Submits `files` as one job titled `title` on the session's queue, as lp does; *report is lp's
+// line ("request id is QUEUE-N (K file(s))"). False with *error when the scheduler refuses.
+bool submitFiles(wqdialog::DialogSession& session, const std::vector<std::string>& files,
+                 const std::string& title, const std::vector<JobOption>& options,
+                 std::string* report, std::string* error);
+
+}  // namespace wqclient

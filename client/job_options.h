@@ -1,0 +1,37 @@
+// The job options that printing sends: every top-level string entry of the print settings.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/printing.h"
+
+namespace wqclient {
+
+using JobOption = std::pair<std::string, std::string>;
+
+// Top-level entries whose value is a string, sorted by key. Nested dictionaries (the panes'
+// own store), numbers and booleans stay out: they are not job options.
+std::vector<JobOption> topLevelStringEntries(PMPrintSettings settings);
+
+// The longest value the scheduler takes for one option (IPP's limit for one value).
+inline constexpr size_t kMaxJobOptionValue = 32767;
+
+// Reads one -o text as lp does (cupsParseOptions: "KEY=VALUE KEY2=VALUE2", quoting, a bare KEY).
+// False with *error when it names no option, an option with an empty name, or a value longer
+// than the scheduler takes.
+bool parseJobOptionText(const std::string& text, std::vector<JobOption>* parsed,
+                        std::string* error);
+
+// What a job gets, in key order: the top-level string entries; then what the printing system
+// derives from the host's own settings when the entries do not already say it ("sides" from
+// the duplex mode, "PageSize" from the destination paper); then the user's `-o` texts (each
+// "KEY=VALUE ...", parsed as lp parses them), which override.
+std::vector<JobOption> jobOptionsFor(PMPrintSettings settings,
+                                     const std::vector<std::string>& userOptions);
+
+// "KEY=VALUE\n" lines.
+std::string formatJobOptions(const std::vector<JobOption>& options);
+
+}  // namespace wqclient

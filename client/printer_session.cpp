@@ -1,0 +1,53 @@
+// The printer sequence shared by every front end.
+#include "printer_session.h"
+
+#include "server_check.h"
+
+namespace wqclient {
+
+bool PrinterSession::open(const OpenRequest& request, QueueMemory& memory,
+                          std::vector<std::string>* warnings, std::string* error) {
+  auto fail = [this](OpenStep step) {
+    failed_ = step;
+    return false;
+  };
+  if (request.printer.ppdPath.empty() && !checkServer(error)) return fail(OpenStep::kServer);
+  if (!openPrinter(request.printer, dialog_, &dest_, &onServer_, error))
+    return fail(OpenStep::kPrinter);
+  std::string warning;
+  if (!memory.load(&warning, error)) return fail(OpenStep::kSettings);
+  if (!warning.empty()) warnings->push_back(warning);
+  dialog_.setPrintSettings(memory.settingsFor(dialog_.queue()));
+  if (request.beforePanes && !request.beforePanes(dialog_, error)) return fail(OpenStep::kFrontEnd);
+  if (!loadPaneBundles(dialog_, request.pluginDir, request.buildPluginDir, warnings, error))
+    return fail(OpenStep::kBundles);
+  return true;
+}
+
+bool PrinterSession::savePreset(PresetStore& presets, const std::string& name, std::string* warning,
+                                std::string* error) {
+  dialog_.saveAll();
+  return presets.save(name, dialog_.settings(), warning, error);
+}
+
+std::vector<JobOption> PrinterSession::jobOptions(const std::vector<std::string>& userOptions) {
+  return currentJobOptions(dialog_, userOptions, dest_);
+}
+
+void PrinterSession::keepChoices(QueueMemory& memory) const {
+  memory.keep(dialog_.printSettingsDictionary(), dialog_.queue());
+}
+
+SaveResult PrinterSession::remember(QueueMemory& memory, bool changed, std::string* warning,
+                                    std::string* error) const {
+  if (changed) keepChoices(memory);
+  return memory.save(warning, error);
+}
+
+bool PrinterSession::submit(const std::vector<std::string>& files, const std::string& title,
+                            const std::vector<JobOption>& options, std::string* report,
+                            std::string* error) {
+  return submitFiles(dialog_, files, title, options, report, error);
+}
+
+}  // namespace wqclient

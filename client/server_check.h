@@ -1,0 +1,20 @@
+// The connection check that wqprint makes before it asks the CUPS scheduler anything: an
+// unreachable server is reported with the system's reason, and one that accepts connections but
+// never answers is reported as such after a bounded wait, instead of a later, unrelated failure.
+#pragma once
+
+#include <string>
+
+namespace wqclient {
+
+// How long the check waits for the server to accept and to answer, in seconds:
+// WQPRINT_SERVER_TIMEOUT when it is a whole number from 1 to 3600, else 30.
+int serverTimeoutSeconds();
+
+// Connects to the server that cupsServer() names ("HOST", "[IPv6 address]" or a socket path, at
+// ippPort()) and sends one HTTP request, OPTIONS *, which every CUPS server answers. False with
+// *error when it cannot connect (the system's reason, e.g. "Connection refused") or the server
+// does not answer in time.
+bool checkServer(std::string* error);
+
+}  // namespace wqclient

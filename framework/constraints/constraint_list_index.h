@@ -1,0 +1,171 @@
+// The constraint run's index of a constraint list: every option keyword the list names, once,
+// with the records rewritten as positions in that set, and the PPD option of each keyword. It
+// is made once per list and kept while the list holds the same bytes; the PPD options are
+// looked up again whenever the PPD's option index is not the one they were found in. Private to
+// the constraint engine.
+#pragma once
+
+#include <cups/ppd.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "constraints/constraint_list.h"
+#include "controls/control_table.h"
+#include "platform/collections.h"
+
+namespace constraint_engine {
+
+// Hashing for string maps that are looked up with string views.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+template <class Value>
+using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+
+// One option keyword, exactly as the list spells it.
+struct IndexedOption {
+  std::string name;
+  CFStringRef keyword = nullptr;      // the bytes as a UTF-8 string (owned); null when invalid
+  std::vector<std::string> choices1;  // the distinct non-empty choice1 texts of its records
+};
+
+// One record as positions: option1 and option2 in the option set, choice1 among option1's
+// choices1 (-1 when empty: it never matches). Kept small: every run reads them all.
+struct IndexedRecord {
+  int option1;
+  int choice1;
+  int option2;
+};
+
+// A record's choice2 as a string made from its text (null when that is no UTF-8), unless the
+// field lacks its terminator (made false).
+struct IndexedChoice2 {
+  bool made;
+  CFStringRef string;  // owned by the index
+};
+
+// What one run knows of an option; kept with the index so that runs reuse the storage. Valid
+// for the run whose number `run` holds; the PPD facts only while `learnt` is the run's epoch.
+struct OptionRunState {
+  // What every run reads, first.
+  unsigned long run = 0;
+  unsigned long learnt = 0;
+  const ppd_option_t* option = nullptr;  // the PPD's option; null when it has none or no choices
+  PDEControlData* control = nullptr;
+  CFTypeRef value = nullptr;  // the value seen with the model's keys when a string (lent)
+  int current = -1;
+  bool modelBuilt = false;  // SetupPPDUIOption would succeed
+  bool usable = false;      // and, for "Duplex", so did the duplex mode
+  bool hasChoice = false;
+  bool choicesKnown = false;
+  bool cached = false;        // the stored-value cache holds a pair for the keyword
+  bool inModelKnown = false;  // whether the model dictionary has the keyword is known
+  bool inModel = false;
+  bool prefetched = false;           // the value under the keyword was seen with the keys
+  bool controlKnown = false;         // the constrained control of the keyword is known
+  bool currentKnown = false;         // the position of the current choice among choices1 is known
+  std::string choice;                // the model's current choice, UTF-8
+  std::string cachedValue;           // UTF-8 of the pair's value
+  std::vector<std::string> choices;  // the model's choice keywords, UTF-8 (made on demand)
+};
+
+class ListIndex {
+ public:
+  ListIndex() = default;
+  ~ListIndex();
+  ListIndex(const ListIndex&) = delete;
+  ListIndex& operator=(const ListIndex&) = delete;
+
+  // Indexes `count` records (none for a null list), replacing what was indexed before.
+  void build(const UIConstraintRecord* list, SInt32 count);
+  // Whether it indexes exactly these records.
+  bool holds(const UIConstraintRecord* list, SInt32 count) const;
+
+  const std::vector<IndexedRecord>& records() const { return records_; }
+  const IndexedChoice2& choice2Of(size_t record) const { return choices2Of_[record]; }
+  size_t optionCount() const { return options_.size(); }
+  const IndexedOption& option(int position) const { return options_[position]; }
+  // The position of `name`; -1 when the set lacks it (find), or added to the set (add).
+  int find(std::string_view name) const;
+  int add(std::string_view name);
+
+  // ppdFindOption for the option at `position` on `ppd`, as of the last bindTo(ppd).
+  ppd_option_t* ppdOption(int position);
+  // Looks the options up on `ppd` again unless its option index is still the one they were
+  // found in (the same options at the same places with the same keywords, so that libcups's
+  // lookup would find the same ones).
+  void bindTo(ppd_file_t* ppd);
+  // The positions whose PPD option is `option`.
+  const std::vector<int>* positionsOf(const ppd_option_t* option) const;
+
+  // Set while a run uses the index, so that a run within it uses an index of its own.
+  bool inUse = false;
+  // One per option position (the run grows it as the set grows).
+  std::vector<OptionRunState> runStates;
+  // The current choice of an option once nothing more can change it until its facts are learnt
+  // afresh: its position among choices1, or kUnusable; valid while `epoch` is the run's.
+  static constexpr int kUnusable = -2;
+  struct SettledChoice {
+    unsigned long epoch;
+    int position;
+  };
+  std::vector<SettledChoice> settled;
+  // Room a run reuses: the table's keywords (UTF-8, empty for none) and the model's entries.
+  struct Scratch {
+    std::vector<std::string> tableKeys;
+    std::vector<char> tableKeyed;
+    std::vector<CFTypeRef> keys, values;
+    std::string text;
+  };
+  Scratch scratch;
+
+ private:
+  bool boundAsNow(ppd_file_t* ppd) const;
+  void clear();
+  void grow();
+  // The slot of `name`: where it is, or the free one where it would go.
+  size_t placeOf(std::string_view name, size_t hash) const;
+  void bindFrom(size_t first);
+
+  const UIConstraintRecord* list_ = nullptr;
+  std::vector<UIConstraintRecord> copy_;
+  std::vector<IndexedRecord> records_;
+  std::vector<IndexedChoice2> choices2Of_;
+  std::vector<IndexedOption> options_;
+  // Open addressing over the options' names: hash and position per slot, -1 when free.
+  struct Place {
+    size_t hash;
+    int position;
+  };
+  std::vector<Place> places_;
+  TextMap<CFStringRef> choices2_;  // owned
+
+  ppd_file_t* ppd_ = nullptr;              // the PPD the options were looked up in
+  bool indexed_ = false;                   // whether it had an option index to check against
+  std::vector<const ppd_option_t*> seen_;  // that index's options, in order
+  std::vector<std::string> seenKeywords_;  // and their keywords
+  std::vector<ppd_option_t*> found_;       // per position, found so far
+  std::unordered_map<const ppd_option_t*, std::vector<int>> byOption_;
+};
+
+// The index of a constraint list, from a few kept for the lists last run; one made for the
+// call when the kept one is in use. The index is marked in use while the lease lives.
+class ListIndexLease {
+ public:
+  ListIndexLease(const UIConstraintRecord* list, SInt32 count);
+  ~ListIndexLease();
+  ListIndexLease(const ListIndexLease&) = delete;
+  ListIndexLease& operator=(const ListIndexLease&) = delete;
+  ListIndex* get() const { return index_; }
+
+ private:
+  std::unique_ptr<ListIndex> own_;
+  ListIndex* index_ = nullptr;
+};
+
+}  // namespace constraint_engine
