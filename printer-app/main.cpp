@@ -190,7 +190,6 @@ pappl_system_t* systemCallback(int num_options, cups_option_t* options, void* /*
                              wqapp::printDocument, &app->context);
   papplSystemSetFooterHTML(system, kFooter);
   wqapp::addPrinterStrings(system, app->ppdPaths);
-  wqapp::addWebStrings(system);
   papplSystemLoadState(system, app->stateFile.c_str());
   wqapp::restorePrinters(system, &app->web);
   papplSystemSetSaveCallback(system, reinterpret_cast<pappl_save_cb_t>(papplSystemSaveState),

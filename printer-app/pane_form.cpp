@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "choice_moves.h"
-#include "control_labels.h"
 #include "dialog_session.h"
 #include "host_events.h"
 #include "page_language.h"
@@ -22,6 +21,36 @@ namespace wqapp {
 namespace {
 
 using wqdialog::DialogSession;
+
+// A label may reach a few points into its control's frame and still be its label.
+constexpr double kOverlapTolerance = 4;
+
+// A pop-up's label, as the window pairs them: the shown static text on the pop-up's row, to its
+// left, the nearest one; its trailing colon dropped. Empty when there is none.
+std::string labelOf(NSView* root, const NSView* control) {
+  const std::vector<wqdialog::WalkedView> views = wqdialog::walkViewTree(root);
+  const auto at =
+      std::find_if(views.begin(), views.end(),
+                   [control](const wqdialog::WalkedView& v) { return v.view == control; });
+  if (at == views.end()) return "";
+  const NSRect frame = at->frame;
+  const NSTextField* best = nullptr;
+  double bestRight = 0;
+  for (const wqdialog::WalkedView& entry : views) {
+    if (!entry.shown || wqdialog::classify(entry.view) != wqdialog::ControlClass::kLabel) continue;
+    const double centre = entry.frame.origin.y + entry.frame.size.height / 2;
+    const double right = entry.frame.origin.x + entry.frame.size.width;
+    if (centre < frame.origin.y || centre > frame.origin.y + frame.size.height) continue;
+    if (right > frame.origin.x + kOverlapTolerance) continue;
+    if (best == nullptr || right > bestRight) {
+      best = static_cast<const NSTextField*>(entry.view);
+      bestRight = right;
+    }
+  }
+  std::string text = best != nullptr ? WQStringToUTF8(best->stringValue()) : std::string();
+  while (!text.empty() && (text.back() == ':' || text.back() == ' ')) text.pop_back();
+  return text;
+}
 
 // The duplex modes the printing system hands the panes (host_events.h).
 int duplexMode(const std::string& choice) {
@@ -69,7 +98,7 @@ std::string causeText(DialogSession& session, const std::vector<NSView*>& views,
   const wqdialog::LoadedPane& pane = session.panes()[bound.root];
   std::string name, shown;
   if (auto* popUp = dynamic_cast<NSPopUpButton*>(bound.control)) {
-    name = wqgui::labelName(wqgui::labelOf(pane.view, popUp));
+    name = labelOf(pane.view, popUp);
     if (CFStringRef title = popUp->titleOfSelectedItem()) shown = WQStringToUTF8(title);
   } else if (auto* box = dynamic_cast<NSButton*>(bound.control)) {
     name = WQStringToUTF8(box->title());
@@ -106,7 +135,7 @@ FormControl readControl(DialogSession& session, const std::vector<NSView*>& view
   if (!form.enabled)
     form.cause = causesText(session, views, form.key, nullptr, language, &form.byInstalled);
   if (auto* popUp = dynamic_cast<NSPopUpButton*>(control)) {
-    form.label = wqgui::labelName(wqgui::labelOf(root, popUp));
+    form.label = labelOf(root, popUp);
     for (NSInteger i = 0; i < popUp->numberOfItems(); ++i) {
       NSMenuItem* menuItem = popUp->itemAtIndex(i);
       FormItem item{wqdialog::representedText(menuItem), WQStringToUTF8(menuItem->title()),

@@ -25,10 +25,10 @@ bool has(const std::vector<Mark>& marks, const Mark& mark) {
 
 TEST_F(FamilyDefaults, SavedMarksReadBackAsTheSameDefaults) {
   const std::vector<Mark> chosen = {
-      {"PageSize", "A4"},          {"MediaType", "Transparency"}, {"Duplex", "None"},
-      {"Resolution", "1200dpi"},   {"ZRTonerSave", "On"},         {"QVCollate", "True"},
-      {"ZRPunchSet", "Left"},      {"ZRPunchHoles", "4Holes"},    {"ZRFrontCover", "Printed"},
-      {"ZRFrontTray", "Tray2"},    {"OutputBin", "Lower"},        {"OutputFaceup", "False"}};
+      {"PageSize", "A4"},        {"MediaType", "Transparency"}, {"Duplex", "None"},
+      {"Resolution", "1200dpi"}, {"ZRTonerSave", "On"},         {"QVCollate", "True"},
+      {"ZRPunchSet", "Left"},    {"ZRPunchHoles", "4Holes"},    {"ZRFrontCover", "Printed"},
+      {"ZRFrontTray", "Tray2"},  {"OutputBin", "Lower"},        {"OutputFaceup", "False"}};
   pappl_pr_driver_data_t data{};
   data.num_bin = 0;
   for (const OutputBinValue& bin : model_.bins) data.bin[data.num_bin++] = bin.keyword.c_str();

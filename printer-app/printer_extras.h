@@ -14,6 +14,8 @@
 
 namespace wqapp {
 
+using wqclient::Mark;
+
 struct Preset {
   std::string name;
   std::vector<Mark> marks;  // the choices, as PPD marks

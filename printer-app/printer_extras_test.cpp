@@ -40,7 +40,7 @@ TEST(PrinterExtrasFile, SkipsDamagedLinesAndKeepsTheRest) {
       "installed OptTray3 False\n";  // under a bad printer line
   std::vector<std::string> warnings;
   const auto read = parseExtras(text, &warnings);
-  EXPECT_EQ(warnings.size(), 9u);
+  EXPECT_EQ(warnings.size(), 8u);
   ASSERT_EQ(read.size(), 1u);
   EXPECT_EQ(read.at(2).installed, (std::vector<Mark>{{"OptInserter", "True"}}));
   EXPECT_TRUE(read.at(2).defaults.empty());

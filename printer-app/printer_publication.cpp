@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "driver_attributes.h"
+#include "job_request.h"
 #include "printer_defaults.h"
 
 namespace wqapp {
@@ -85,6 +86,13 @@ std::vector<Mark> installedOptions(const PrinterModel& model, const std::vector<
   return marks;
 }
 
+std::vector<Mark> printerInstalled(pappl_printer_t* printer, const PrinterModel& model,
+                                   const PrinterExtras& extras) {
+  std::vector<Mark> chosen = installedMarks(model, installedValues(printer, model));
+  chosen.insert(chosen.end(), extras.installed.begin(), extras.installed.end());
+  return installedOptions(model, chosen);
+}
+
 PrinterModel supportedModel(const PrinterModel& model, const PaneForm& form) {
   PrinterModel supported = model;
   std::erase_if(supported.finishings, [&form](const Finishing& finishing) {
@@ -110,7 +118,7 @@ bool publishPrinter(pappl_printer_t* printer, WebContext& context, std::string* 
   }
   const PrinterModel& model = *static_cast<const PrinterModel*>(data.extension);
   const PrinterExtras extras = context.store->get(papplPrinterGetID(printer));
-  const std::vector<Mark> installed = installedOptions(model, extras.installed);
+  const std::vector<Mark> installed = printerInstalled(printer, model, extras);
 
   PaneRequest request{model.ppdPath, papplPrinterGetName(printer), "en", installed, {}, {}};
   const PaneForm form = makePaneForm(*context.checker, request);

@@ -27,6 +27,10 @@ const PrinterModel* printerModel(pappl_printer_t* printer);
 
 // The installable options' marks: the PPD's defaults, with the valid ones of `chosen` over them.
 std::vector<Mark> installedOptions(const PrinterModel& model, const std::vector<Mark>& chosen);
+// The printer's installed options: those set on the Accessories page (kept in the store), else
+// their -default values (as `modify -o finisher-installed=...` sets them), else the PPD's.
+std::vector<Mark> printerInstalled(pappl_printer_t* printer, const PrinterModel& model,
+                                   const PrinterExtras& extras);
 
 // `model` less what `form` (made with the installed options and no picks) shows disabled by the
 // installed options alone: finishings any of whose marks is, and such vendor values.

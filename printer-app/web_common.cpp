@@ -122,8 +122,8 @@ std::vector<Mark> currentDefaults(const Page& page) {
 }
 
 std::vector<Mark> currentInstalled(const Page& page) {
-  return installedOptions(*page.model,
-                          page.context->store->get(papplPrinterGetID(page.printer)).installed);
+  return printerInstalled(page.printer, *page.model,
+                          page.context->store->get(papplPrinterGetID(page.printer)));
 }
 
 void pageHeader(const Page& page, const char* title, const std::string& message, bool error) {
@@ -151,21 +151,6 @@ bool refuseForm(const Page& page, const char* title) {
         htmlEscaped(page.word("The form is not valid: reload the page and try again.")).c_str());
   httpWrite2(papplClientGetHTTP(page.client), "", 0);
   return true;
-}
-
-void addWebStrings(pappl_system_t* system) {
-  static std::list<std::string> kept;
-  for (const char* language : {"de", "fr"}) {
-    std::string text;
-    for (const PageEntry& entry : kPages)
-      if (entry.label != nullptr)
-        text +=
-            std::string("\"") + entry.label + "\" = \"" + pageWord(language, entry.label) + "\";\n";
-    kept.push_back(std::string("/wqseries-pages.") + language + ".strings");
-    const char* path = kept.back().c_str();
-    kept.push_back(text);
-    papplSystemAddStringsData(system, path, language, kept.back().c_str());
-  }
 }
 
 void addPrinterPages(pappl_printer_t* printer, void* context) {

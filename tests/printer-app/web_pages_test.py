@@ -191,8 +191,6 @@ def page_texts(driver):
       }
       for (const el of root.querySelectorAll('input[type=submit]')) out.push(el.value);
       for (const el of root.querySelectorAll('[title]')) if (el.title) out.push(el.title);
-      for (const a of document.querySelectorAll('a[href$="wqseries-defaults"]'))
-        out.push(a.textContent.trim());
       return out;""")
 
 
