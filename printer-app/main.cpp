@@ -155,7 +155,9 @@ pappl_system_t* systemCallback(int num_options, cups_option_t* options, void* /*
             kAppName);
     return nullptr;
   }
-  const std::string spool = state + "/spool";
+  // The system's service keeps its spool apart (-o spool-directory=/var/spool/...).
+  const char* spoolOption = optionValue(num_options, options, "spool-directory");
+  const std::string spool = spoolOption != nullptr ? spoolOption : state + "/spool";
   if (!makeFolder(state) || !makeFolder(spool)) return nullptr;
   app->stateFile = state + "/" + kAppName + ".state";
   app->extras = std::make_unique<wqapp::ExtrasStore>(state + "/" + kAppName + ".extras");
