@@ -13,8 +13,30 @@ constexpr const char kTitle[] = "Presets";
 constexpr size_t kMaxPresets = 32;
 constexpr size_t kMaxNameLength = 127;  // IPP's name limit, in bytes
 
+// A preset's choices that differ from the PPD's defaults, as the panes name them ("Media Type:
+// Transparency").
+std::string choicesText(const PaneForm& form, const Preset& preset) {
+  std::string text;
+  for (const Mark& mark : preset.marks) {
+    const FormControl* control = form.find(mark.first);
+    if (control == nullptr || control->value == mark.second) continue;
+    for (const FormItem& item : control->items)
+      if (item.choice == mark.second)
+        text += (text.empty() ? "" : "; ") + control->label + ": " + item.title;
+  }
+  return text;
+}
+
 void writePage(const Page& page, const std::string& message, bool error) {
   const PrinterExtras extras = page.context->store->get(papplPrinterGetID(page.printer));
+  // The panes with the PPD's defaults, for the names of the presets' choices.
+  PaneRequest request{page.model->ppdPath,
+                      papplPrinterGetName(page.printer),
+                      page.language,
+                      currentInstalled(page),
+                      {},
+                      {}};
+  const PaneForm form = makePaneForm(*page.context->checker, request);
   pageHeader(page, kTitle, message, error);
   pappl_client_t* client = page.client;
   char path[256];
@@ -36,7 +58,8 @@ void writePage(const Page& page, const std::string& message, bool error) {
   papplClientHTMLPuts(client, "<table class=\"list\" id=\"wq-presets\">\n");
   for (const Preset& preset : extras.presets) {
     const std::string name = htmlEscaped(preset.name);
-    htmlf(client, "<tr data-preset=\"%s\"><td>%s</td><td>", name.c_str(), name.c_str());
+    htmlf(client, "<tr data-preset=\"%s\"><td><b>%s</b><br><small>%s</small></td><td>",
+          name.c_str(), name.c_str(), htmlEscaped(choicesText(form, preset)).c_str());
     papplClientHTMLStartForm(client, path, false);
     htmlf(client,
           "<input type=\"hidden\" name=\"action\" value=\"rename\">"

@@ -149,6 +149,7 @@ def presets_cases(driver):
     check("preset-name=Slides" in presets and "media-type=transparency" in presets,
           "the preset is published with the defaults: %r" % presets)
     row = driver.find_element(By.CSS_SELECTOR, 'tr[data-preset="Slides"]')
+    check("Media Type: Transparency" in row.text, "the preset's choices shown: %r" % row.text)
     row.find_element(By.NAME, "new-name").send_keys("Overheads")
     row.find_element(By.CSS_SELECTOR, 'input[type=submit]').click()
     WebDriverWait(driver, 30).until(lambda d: d.find_elements(By.ID, "wq-message"))
