@@ -42,6 +42,9 @@ if grep -q '^E:' "$work/lintian.log"; then
   cat "$work/lintian.log"; echo "lintian reports errors"; exit 1
 fi
 grep '^W:' "$work/lintian.log" || true
+if grep -q '^W: wqseries-printer-app' "$work/lintian.log"; then
+  echo "lintian warns about wqseries-printer-app"; exit 1
+fi
 
 # The window ships apart: its package holds the module, and the print dialog's needs no GTK.
 dpkg-deb -c "$work"/wqseries-print-window_*.deb | grep '/wqseries/wqprint-window.so$' >/dev/null ||
