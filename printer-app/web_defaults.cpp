@@ -181,7 +181,8 @@ bool serveDefaults(pappl_client_t* client, void* data) {
   if (!form.error.empty() || !form.refused.empty()) {
     std::string why = form.error;
     for (const std::string& reason : form.refused) why += (why.empty() ? "" : " ") + reason;
-    writePage(page, formFor(page, {}), std::string(page.word("Not saved:")) + " " + why, true);
+    // The page shows the choices as the panes took them, the refused ones left out.
+    writePage(page, form, std::string(page.word("Not saved:")) + " " + why, true);
     return true;
   }
   pappl_pr_driver_data_t driver;
