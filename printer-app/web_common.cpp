@@ -53,6 +53,15 @@ bool openPage(pappl_client_t* client, void* data, Page* page) {
     return false;
   }
   if (!papplClientHTMLAuthorize(client)) return false;
+  // A change from anything but the local machine needs the application's authentication.
+  if (papplClientGetMethod(client) == HTTP_STATE_POST &&
+      !httpAddrLocalhost(httpGetAddress(papplClientGetHTTP(client)))) {
+    if (const http_status_t status = papplClientIsAuthorized(client);
+        status != HTTP_STATUS_CONTINUE) {
+      papplClientRespond(client, status, nullptr, nullptr, 0, 0);
+      return false;
+    }
+  }
   page->language =
       pageLanguage(httpGetField(papplClientGetHTTP(client), HTTP_FIELD_ACCEPT_LANGUAGE));
   return true;
