@@ -74,10 +74,11 @@ bool loadPaneBundles(wqdialog::DialogSession& session, const std::string& plugin
 
 std::vector<JobOption> currentJobOptions(wqdialog::DialogSession& session,
                                          const std::vector<std::string>& userOptions,
-                                         const Destination& dest) {
+                                         const Destination& dest,
+                                         const std::vector<JobOption>& userPairs) {
   wqdialog::TopLevelSnapshot snapshot(session.settings());
   session.printAll();
-  std::vector<JobOption> options = jobOptionsFor(session.settings(), userOptions);
+  std::vector<JobOption> options = jobOptionsFor(session.settings(), userOptions, userPairs);
   for (const JobOption& option : jobDefaults(dest)) {
     const bool given = std::any_of(options.begin(), options.end(),
                                    [&](const JobOption& o) { return o.first == option.first; });

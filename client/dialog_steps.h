@@ -47,11 +47,13 @@ bool loadPaneBundles(wqdialog::DialogSession& session, const std::string& plugin
 
 // The options a job would get now, sorted: shouldPrint on every pane, the options read, then the
 // panes' job-time copies taken back out of the settings that are remembered. `userOptions` are
-// "KEY=VALUE ..." texts as lp takes them, applied over the panes'; the destination's own
-// defaults go under every choice made here, as lp sends them.
+// "KEY=VALUE ..." texts as lp takes them, applied over the panes', and `userPairs` (lp's own
+// flags) over them; the destination's own defaults go under every choice made here, as lp
+// sends them.
 std::vector<JobOption> currentJobOptions(wqdialog::DialogSession& session,
                                          const std::vector<std::string>& userOptions,
-                                         const Destination& dest);
+                                         const Destination& dest,
+                                         const std::vector<JobOption>& userPairs = {});
 
 // False with *error when `file` cannot be read.
 bool readableFile(const std::string& file, std::string* error);

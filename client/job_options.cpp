@@ -66,7 +66,8 @@ bool parseJobOptionText(const std::string& text, std::vector<JobOption>* parsed,
 }
 
 std::vector<JobOption> jobOptionsFor(PMPrintSettings settings,
-                                     const std::vector<std::string>& userOptions) {
+                                     const std::vector<std::string>& userOptions,
+                                     const std::vector<JobOption>& userPairs) {
   std::map<std::string, std::string> options;
   for (JobOption& option : topLevelStringEntries(settings)) options.insert(std::move(option));
   const SInt32 duplex = duplexMode(settings);
@@ -83,6 +84,7 @@ std::vector<JobOption> jobOptionsFor(PMPrintSettings settings,
     parseJobOptionText(text, &parsed, &ignored);
     for (JobOption& option : parsed) options[option.first] = std::move(option.second);
   }
+  for (const JobOption& option : userPairs) options[option.first] = option.second;
   return {options.begin(), options.end()};
 }
 

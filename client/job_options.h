@@ -27,9 +27,12 @@ bool parseJobOptionText(const std::string& text, std::vector<JobOption>* parsed,
 // What a job gets, in key order: the top-level string entries; then what the printing system
 // derives from the host's own settings when the entries do not already say it ("sides" from
 // the duplex mode, "PageSize" from the destination paper); then the user's `-o` texts (each
-// "KEY=VALUE ...", parsed as lp parses them), which override.
+// "KEY=VALUE ...", parsed as lp parses them), which override; then `userPairs` (lp's own flags:
+// copies, page ranges), which override those. A pair's value is taken as it is, never parsed
+// or joined into another option's text.
 std::vector<JobOption> jobOptionsFor(PMPrintSettings settings,
-                                     const std::vector<std::string>& userOptions);
+                                     const std::vector<std::string>& userOptions,
+                                     const std::vector<JobOption>& userPairs = {});
 
 // "KEY=VALUE\n" lines.
 std::string formatJobOptions(const std::vector<JobOption>& options);

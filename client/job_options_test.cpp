@@ -23,6 +23,11 @@ TEST(JobOptions, OnlyTopLevelStringsSortedByKey) {
   // A job also gets the sides of the duplex mode, and the user's options win.
   EXPECT_EQ(formatJobOptions(jobOptionsFor(settings, {"ZRTandem=On copies=2", "x='a b'"})),
             "MediaType=Plain\nZRTandem=On\ncopies=2\nsides=two-sided-long-edge\nx=a b\n");
+  // lp's own flags come as name and value, over the texts; no value is read as options.
+  EXPECT_EQ(formatJobOptions(jobOptionsFor(settings, {"copies=2"},
+                                           {{"page-ranges", "1' copies='99"}, {"copies", "3"}})),
+            "MediaType=Plain\nZRTandem=Off\ncopies=3\npage-ranges=1' copies='99\n"
+            "sides=two-sided-long-edge\n");
   // The destination paper goes as PageSize (unless the panes say it already), never under the
   // dialog's internal name.
   PMPrintSettingsSetValue(settings, CFSTR(kPMDestinationPaperNameKey), CFSTR("Letter"), false);

@@ -11,7 +11,11 @@ bool PrinterSession::open(const OpenRequest& request, QueueMemory& memory,
     failed_ = step;
     return false;
   };
-  if (request.printer.ppdPath.empty() && !checkServer(error)) return fail(OpenStep::kServer);
+  if (request.printer.ppdPath.empty()) {
+    const std::string timeout = serverTimeoutWarning();
+    if (!timeout.empty()) warnings->push_back(timeout);
+    if (!checkServer(error)) return fail(OpenStep::kServer);
+  }
   if (!openPrinter(request.printer, dialog_, &dest_, &onServer_, error))
     return fail(OpenStep::kPrinter);
   std::string warning;
@@ -30,8 +34,9 @@ bool PrinterSession::savePreset(PresetStore& presets, const std::string& name, s
   return presets.save(name, dialog_.settings(), warning, error);
 }
 
-std::vector<JobOption> PrinterSession::jobOptions(const std::vector<std::string>& userOptions) {
-  return currentJobOptions(dialog_, userOptions, dest_);
+std::vector<JobOption> PrinterSession::jobOptions(const std::vector<std::string>& userOptions,
+                                                  const std::vector<JobOption>& userPairs) {
+  return currentJobOptions(dialog_, userOptions, dest_, userPairs);
 }
 
 void PrinterSession::keepChoices(QueueMemory& memory) const {

@@ -69,7 +69,8 @@ class PrinterSession {
 
   // The options a job would get now (currentJobOptions), `userOptions` as lp takes them over
   // the panes', the destination's defaults under them.
-  std::vector<JobOption> jobOptions(const std::vector<std::string>& userOptions);
+  std::vector<JobOption> jobOptions(const std::vector<std::string>& userOptions,
+                                    const std::vector<JobOption>& userPairs = {});
 
   // Lays this session's choices into `memory`: the user changed them.
   void keepChoices(QueueMemory& memory) const;

@@ -26,6 +26,16 @@ constexpr const char* kTimeoutVariable = "WQPRINT_SERVER_TIMEOUT";
 
 using Clock = std::chrono::steady_clock;
 
+// The variable's value when it is a valid one, else 0.
+int validTimeout(const char* text) {
+  char* end = nullptr;
+  errno = 0;
+  const long seconds = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || errno != 0 || seconds < 1 || seconds > kMaxTimeoutSeconds)
+    return 0;
+  return static_cast<int>(seconds);
+}
+
 int millisecondsLeft(Clock::time_point deadline) {
   const auto left =
       std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -89,10 +99,16 @@ bool answers(int fd, const std::string& host, Clock::time_point deadline) {
 int serverTimeoutSeconds() {
   const char* text = std::getenv(kTimeoutVariable);
   if (text == nullptr || *text == '\0') return kDefaultTimeoutSeconds;
-  char* end = nullptr;
-  const long seconds = std::strtol(text, &end, 10);
-  if (*end != '\0' || seconds < 1 || seconds > kMaxTimeoutSeconds) return kDefaultTimeoutSeconds;
-  return static_cast<int>(seconds);
+  const int seconds = validTimeout(text);
+  return seconds != 0 ? seconds : kDefaultTimeoutSeconds;
+}
+
+std::string serverTimeoutWarning() {
+  const char* text = std::getenv(kTimeoutVariable);
+  if (text == nullptr || *text == '\0' || validTimeout(text) != 0) return {};
+  return std::string(kTimeoutVariable) + " is \"" + text + "\", not a whole number of seconds " +
+         "from 1 to " + std::to_string(kMaxTimeoutSeconds) + ": waiting " +
+         std::to_string(kDefaultTimeoutSeconds) + " s";
 }
 
 bool checkServer(std::string* error) {

@@ -10,6 +10,10 @@ namespace wqclient {
 // How long the check waits for the server to accept and to answer, in seconds:
 // WQPRINT_SERVER_TIMEOUT when it is a whole number from 1 to 3600, else 30.
 int serverTimeoutSeconds();
+// What to warn of when WQPRINT_SERVER_TIMEOUT is set to anything else ("WQPRINT_SERVER_TIMEOUT
+// is \"0\", not a whole number of seconds from 1 to 3600: waiting 30 s"); empty when it is
+// unset or valid.
+std::string serverTimeoutWarning();
 
 // Connects to the server that cupsServer() names ("HOST", "[IPv6 address]" or a socket path, at
 // ippPort()) and sends one HTTP request, OPTIONS *, which every CUPS server answers. False with

@@ -29,7 +29,6 @@ PassResult RunBorderPass(int in_fd, int out_fd, size_t block_size) {
   if (!output.Append(piece)) return PassResult::kWriteFailed;
 
   BorderScale scale;
-  char rewritten[kRewriteCapacity];
   for (;;) {
     if (!output.Append(reader.SkipPlainPieces())) return PassResult::kWriteFailed;
     const PieceReader::Status status = reader.Next(&piece);
@@ -42,10 +41,11 @@ PassResult RunBorderPass(int in_fd, int out_fd, size_t block_size) {
       errno = read_errno;
       return PassResult::kReadFailed;
     }
+    // A rewritten line is written straight into the output's own room.
+    char* rewritten = output.ReserveCopy(kRewriteCapacity);
+    if (rewritten == nullptr) return PassResult::kWriteFailed;
     const size_t size = ApplyBorderRules(piece.data(), piece.size(), &scale, rewritten);
-    if (!(size ? output.AppendCopy(std::string_view(rewritten, size)) : output.Append(piece))) {
-      return PassResult::kWriteFailed;
-    }
+    if (!(size ? output.CommitCopy(size) : output.Append(piece))) return PassResult::kWriteFailed;
   }
   return output.Flush() ? PassResult::kDone : PassResult::kWriteFailed;
 }

@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -66,6 +67,15 @@ TEST(BorderRules, RewritesRectangleLinesAndLeavesOthers) {
       {"/Helvetica findfont 48 scalefont setfont\n", 1.0f,
        "/Helvetica findfont 48 scalefont setfont\n"},
       {"100 400 moveto (Page 1) show\r", 1.0f, "100 400 moveto (Page 1) show\r"},
+      // The plain forms' every ending, and what keeps a plain-looking line as it is.
+      {"10 20 100 50 ESPrs \t\r", 1.0f, "11.00 21.00 98.00 48.00 ESPrs\r\n"},
+      {"10 20 100 50 ESPrs\r\n", 1.0f, "11.00 21.00 98.00 48.00 ESPrs\r\n"},
+      {"10 20 100 50 ESPrs Stroke\n", 1.0f, "10 20 100 50 ESPrs Stroke\n"},
+      {"10 20 100 50 ESPrsrectstroke\n", 1.0f, "10 20 100 50 ESPrsrectstroke\n"},
+      {"10 20 100 50 ESPrs 0 0 translate 0.5 0.5 scale\n", 1.0f,
+       "11.00 21.00 98.00 48.00 ESPrs\r\n"},
+      {"-0 -.5 5. 12345.67 ESPrs\n", 1.0f, "1.00 0.50 3.00 12343.67 ESPrs\r\n"},
+      {"12345678 2 3 4 ESPrs\n", 1.0f, "12345679.00 3.00 1.00 2.00 ESPrs\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(Apply(c.in, c.scale), c.out) << c.in << " @ " << c.scale;
 }
@@ -73,7 +83,7 @@ TEST(BorderRules, RewritesRectangleLinesAndLeavesOthers) {
 TEST(BorderRules, ScaleLinesSetTheScaleFromTheirThirdNumber) {
   const float unchanged = 7.0f;
   const struct {
-    const char* in;
+    std::string in;
     float scale_after;
   } cases[] = {
       {"0 0 translate 0.5 0.5 scale\n", 0.5f},
@@ -86,6 +96,17 @@ TEST(BorderRules, ScaleLinesSetTheScaleFromTheirThirdNumber) {
       {"0.5 0.5 scale\n", unchanged},
       {"1 2 translate scale\n", unchanged},
       {"0 0 Translate 0.5 0.5 scale\n", unchanged},
+      // Lines that mention the words without being scale lines.
+      {"72 748 moveto (We translate and scale the figures.) show\n", unchanged},
+      {"(translate) 0 0 translate 0.5 0.5 scale\n", unchanged},
+      {"0 0 moveto translate 0.5 0.5 scale\n", unchanged},
+      // Forms only the formatted-input pattern reads: the word may follow a number directly,
+      // or stand after other white space, numbers may carry exponents.
+      {"0 0translate 0.5 0.5 scale\n", 0.5f},
+      {"1e1\v2\ftranslate\r0.25 0.25 scale\n", 0.25f},
+      {"+1 -2 translate 5e-1 1 scale\n", 0.5f},
+      // The pattern's text ends at a zero byte.
+      {std::string("0 0 \0translate 0.5 0.5 scale\n", 29), unchanged},
   };
   for (const auto& c : cases) {
     float after = 0;
@@ -94,6 +115,31 @@ TEST(BorderRules, ScaleLinesSetTheScaleFromTheirThirdNumber) {
       EXPECT_TRUE(std::isnan(after)) << c.in;
     } else {
       EXPECT_EQ(after, c.scale_after) << c.in;
+    }
+  }
+}
+
+// The plain number reader's shortcut against the formatted-input function, on numbers of up to
+// seven digits with a point in each place, in strides that keep the test short.
+TEST(BorderRules, PlainNumbersReadAsTheFormattedInputReadsThem) {
+  BorderScale state;
+  char out[kRewriteCapacity];
+  unsigned power = 1;
+  for (int places = 0; places <= 7; ++places, power *= 10) {
+    for (unsigned m = 1; m < 10000000; m += 997) {
+      char number[32];
+      if (places == 0) {
+        snprintf(number, sizeof number, "%u", m);
+      } else {
+        snprintf(number, sizeof number, "%u.%0*u", m / power, places, m % power);
+      }
+      const std::string line = std::string("0 0 ") + number + " 1 ESPrs\n";
+      state.scale = 1.0f;
+      const size_t n = ApplyBorderRules(line.data(), line.size(), &state, out);
+      char expected[64];
+      snprintf(expected, sizeof expected, "1.00 1.00 %.2f -1.00 ESPrs\r\n",
+               std::strtof(number, nullptr) - 2);
+      ASSERT_EQ(std::string(out, n), expected) << number;
     }
   }
 }

@@ -24,13 +24,26 @@ bool OutputBuffer::Append(std::string_view bytes) {
 }
 
 bool OutputBuffer::AppendCopy(std::string_view bytes) {
-  if (failed_) return false;
-  if (bytes.size() > kCopyCapacity) return false;
-  if (copies_used_ + bytes.size() > kCopyCapacity && !Flush()) return false;
-  char* copy = copies_.get() + copies_used_;
+  char* copy = ReserveCopy(bytes.size());
+  if (copy == nullptr) return false;
   memcpy(copy, bytes.data(), bytes.size());
-  copies_used_ += bytes.size();
-  return Append(std::string_view(copy, bytes.size()));
+  return CommitCopy(bytes.size());
+}
+
+char* OutputBuffer::ReserveCopy(size_t size) {
+  if (failed_ || size > kCopyCapacity) return nullptr;
+  // The copy's span must be queued without a flush in between: a flush empties the room the copy
+  // was written in, and later copies would overwrite it before it went out.
+  if ((copies_used_ + size > kCopyCapacity || span_count_ == kMaxSpans) && !Flush()) {
+    return nullptr;
+  }
+  return copies_.get() + copies_used_;
+}
+
+bool OutputBuffer::CommitCopy(size_t n) {
+  char* copy = copies_.get() + copies_used_;
+  copies_used_ += n;
+  return Append(std::string_view(copy, n));
 }
 
 bool OutputBuffer::Flush() {

@@ -2,6 +2,7 @@
 // N-up sheet, and its inset.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -18,3 +19,16 @@ struct PdfInset {
 // nothing when the stream does not begin with such a block, or a rectangle would vanish (w or h not
 // larger than the inset).
 std::optional<std::string> InsetPdfBorderBlock(const std::string& content, PdfInset inset);
+
+// The same inset, as the block alone: the length of the border block at the head of `content`
+// and the text that replaces it. InsetPdfBorderBlock's result is the text followed by
+// content[length...].
+// How much of a stream's head the block is looked for in: the block is short, so the pattern
+// never walks a whole page.
+inline constexpr size_t kPdfBorderHeadSize = 1024;
+
+struct PdfBorderHead {
+  size_t length = 0;
+  std::string text;
+};
+std::optional<PdfBorderHead> InsetPdfBorderHead(const char* content, size_t size, PdfInset inset);

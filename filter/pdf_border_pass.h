@@ -2,12 +2,17 @@
 // page placed on a sheet moves one point inwards on every side of the sheet.
 #pragma once
 
+#include <memory>
 #include <qpdf/QPDF.hh>
 #include <string>
 
+#include "pdf_job_source.h"
+
 // Insets the border blocks of the form XObjects that the sheets of `pdf` draw, each by one
 // point on the sheet as the page's placement scales it. Returns the number of blocks inset.
-int InsetPdfBorders(QPDF& pdf);
+// When `job` is the source that `pdf` was read from, a form whose stored bytes lie in it as they
+// are is read from it again when written, rather than held until then.
+int InsetPdfBorders(QPDF& pdf, const std::shared_ptr<PdfJobSource>& job = nullptr);
 
 // The text comment lines that follow the "%PDF-" line at the start of a PDF (`head`, its first
 // bytes), each ending in a line feed; binary marker lines are left out, as the writer makes its

@@ -117,6 +117,15 @@ const char* ScanForWord(const char* from, const char* end) {
   return nullptr;
 }
 
+// Whether the piece ends in "ESPrs", blanks and its line end, as a border line does: then it holds
+// the word without a scan.
+bool EndsInRectangleWord(const char* from, const char* to) {
+  if (to > from && to[-1] == '\n') --to;
+  if (to > from && to[-1] == '\r') --to;
+  while (to > from && (to[-1] == ' ' || to[-1] == '\t')) --to;
+  return to - from >= 5 && memcmp(to - 5, kRectWord, 5) == 0;
+}
+
 const char* LastLineEnd(const char* from, const char* to) {
   const char* lf = static_cast<const char*>(memrchr(from, '\n', static_cast<size_t>(to - from)));
   // A CR can end the line only after the last LF.
@@ -161,6 +170,7 @@ bool PieceReader::Refill() {
   begin_ = base;
   end_ = base + kept;
   search_from_ = search_found_ = nullptr;
+  known_piece_at_ = nullptr;
   const size_t room = block_size_ + kMaxPiece + 1 - kept;
   gather_.BeforeRead();
   for (;;) {
@@ -181,7 +191,8 @@ bool PieceReader::Refill() {
 PieceReader::Status PieceReader::Next(std::string_view* piece) {
   for (;;) {
     if (begin_ == end_ && at_end_) return Status::kEnd;
-    if (const size_t size = CompletePieceSize(); size != 0) {
+    const size_t size = known_piece_at_ == begin_ ? known_piece_size_ : CompletePieceSize();
+    if (size != 0) {
       *piece = std::string_view(begin_, size);
       begin_ += size;
       return Status::kPiece;
@@ -209,6 +220,14 @@ const char* PieceReader::PieceStartOf(const char* target) const {
 }
 
 std::string_view PieceReader::SkipPlainPieces() {
+  // In a run of border lines the piece here holds a word itself: one look at it is cheaper than
+  // a scan ahead and a look back for its start. Next() takes the size found.
+  if (const size_t size = CompletePieceSize(); size != 0) {
+    known_piece_at_ = begin_;
+    known_piece_size_ = size;
+    if (EndsInRectangleWord(begin_, begin_ + size) || ScanForWord(begin_, begin_ + size) != nullptr)
+      return {};
+  }
   const char* target = FindBorderWord(begin_);
   if (target == nullptr) {
     if (static_cast<size_t>(end_ - begin_) <= kLongestNeedle) return {};

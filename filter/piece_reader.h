@@ -50,4 +50,7 @@ class PieceReader {
   // Where the last search from search_from_ found a word (null: none before end_).
   const char* search_from_ = nullptr;
   const char* search_found_ = nullptr;
+  // The size of the complete piece at known_piece_at_, when that is begin_ (null: none known).
+  const char* known_piece_at_ = nullptr;
+  size_t known_piece_size_ = 0;
 };

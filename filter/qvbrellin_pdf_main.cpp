@@ -1,151 +1,72 @@
 // Entry point of QVBrellinPDFBorders, the stage that the family PPD puts before the scheduler's
-// PDF-to-PostScript filter: it insets pdftopdf's N-up page borders by one point on the sheet,
-// as QVBrellinFilter does for PostScript jobs, and copies every other job unchanged.
-#include <cups/cups.h>
+// PDF-to-PostScript filter. A job whose options ask for no page borders passes here byte for
+// byte, for little more than the cost of the copy; any other goes to QVBrellinPDFInset beside
+// this program, with the same arguments, which alone loads qpdf and libcups.
+#include <fcntl.h>
+#include <limits.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <exception>
-#include <memory>
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFWriter.hh>
+#include <cstring>
 #include <string>
 
-#include "pdf_border_pass.h"
+#include "job_copy.h"
+#include "page_border_option.h"
+#include "standard_streams.h"
 
 namespace {
 
-// Copies `from` to `to` whole. False on a read or write error.
-bool CopyStream(FILE* from, FILE* to) {
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, from)) > 0)
-    if (std::fwrite(buffer, 1, n, to) != n) return false;
-  return !std::ferror(from) && std::fflush(to) == 0;
+constexpr char kInsetProgram[] = "QVBrellinPDFInset";
+
+// The path of the inset program: this program's own folder, wherever it was installed.
+std::string InsetProgramPath() {
+  char self[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return kInsetProgram;
+  std::string path(self, static_cast<size_t>(n));
+  return path.substr(0, path.rfind('/') + 1) + kInsetProgram;
 }
 
-// Whether the job options ask pdftopdf for page borders; only then can a border block at the
-// head of a placed page be pdftopdf's rather than the document's own drawing.
-bool AsksForBorders(const char* options) {
-  cups_option_t* parsed = nullptr;
-  const int count = cupsParseOptions(options, 0, &parsed);
-  const char* border = cupsGetOption("page-border", count, parsed);
-  const bool asks = border != nullptr && std::string(border) != "none";
-  cupsFreeOptions(count, parsed);
-  return asks;
-}
-
-// The first bytes of the file at `path`, where its header comments are.
-std::string FileHead(const std::string& path) {
-  char head[4096];
-  FILE* in = std::fopen(path.c_str(), "rb");
-  if (in == nullptr) return {};
-  const size_t n = std::fread(head, 1, sizeof head, in);
-  std::fclose(in);
-  return std::string(head, n);
-}
-
-// A PDF must be read at random, so a job on standard input is first kept in a temporary file,
-// removed when this goes.
-class JobFile {
- public:
-  JobFile(int argc, char* argv[]) {
-    if (argc == 7) {
-      path_ = argv[6];
-      return;
-    }
-    char name[1024];
-    const int fd = cupsTempFd(name, sizeof name);
-    if (fd < 0) return;
-    temporary_ = name;
-    FILE* out = fdopen(fd, "wb");
-    if (out == nullptr) {
-      close(fd);
-      return;
-    }
-    const bool copied = CopyStream(stdin, out);
-    if (std::fclose(out) == 0 && copied) path_ = name;
+int CopyThrough(const char* file) {
+  int in_fd = STDIN_FILENO;
+  if (file != nullptr && (in_fd = open(file, O_RDONLY | O_CLOEXEC)) < 0) {
+    std::perror("ERROR: unable to open print file");
+    return 1;
   }
-  ~JobFile() {
-    if (!temporary_.empty()) unlink(temporary_.c_str());
+  const CopyResult result = CopyJob(in_fd, STDOUT_FILENO);
+  const int error = errno;
+  if (file != nullptr) close(in_fd);
+  switch (result) {
+    case CopyResult::kDone:
+      return 0;
+    case CopyResult::kReadFailed:
+      std::fprintf(stderr, "ERROR: unable to read the print file: %s\n", std::strerror(error));
+      return 1;
+    case CopyResult::kWriteFailed:
+      std::fprintf(stderr, "ERROR: unable to write the print file: %s\n", std::strerror(error));
+      return 1;
   }
-  JobFile(const JobFile&) = delete;
-  JobFile& operator=(const JobFile&) = delete;
-
-  // Empty when the job could not be kept.
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-  std::string temporary_;
-};
-
-enum class Written { kInset, kNothing, kFailed };
-
-// Writes the job at `path` to standard output with its borders inset, when it has any.
-// kNothing when it has none or cannot be read as a PDF; nothing is written then.
-Written WriteWithInsetBorders(const std::string& path) {
-  try {
-    QPDF pdf;
-    pdf.processFile(path.c_str());
-    const int inset = InsetPdfBorders(pdf);
-    if (inset == 0) return Written::kNothing;
-    // Written whole before any byte goes out, so a failure can still pass the job on.
-    QPDFWriter writer(pdf);
-    writer.setOutputMemory();
-    writer.setExtraHeaderText(PdfHeaderComments(FileHead(path)));
-    writer.write();
-    const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-    if (std::fwrite(out->getBuffer(), 1, out->getSize(), stdout) != out->getSize() ||
-        std::fflush(stdout) != 0) {
-      std::fputs("ERROR: unable to write the print file\n", stderr);
-      return Written::kFailed;
-    }
-    std::fprintf(stderr, "DEBUG: QVBrellinPDFBorders inset %d page borders\n", inset);
-    return Written::kInset;
-  } catch (const std::exception& e) {
-    // The correction is not worth a job: the next filter judges the PDF.
-    std::fprintf(stderr, "WARNING: page borders left as they are: %s\n", e.what());
-    return Written::kNothing;
-  }
+  return 1;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (!TakeStandardStreams(argc == 6)) return 1;
   std::signal(SIGPIPE, SIG_IGN);
   if (argc != 6 && argc != 7) {
     std::fputs("ERROR: QVBrellinPDFBorders job-id user title copies options [file]\n", stderr);
     return 1;
   }
-  const JobFile job(argc, argv);
-  if (job.path().empty()) {
-    std::perror("ERROR: unable to read the print file");
-    return 1;
+  if (ReadPageBorderAsk(argv[5]) != BorderAsk::kNo) {
+    const std::string inset = InsetProgramPath();
+    argv[0] = const_cast<char*>(inset.c_str());
+    execv(inset.c_str(), argv);
+    // The correction is not worth a job: the next filter judges the PDF.
+    std::fprintf(stderr, "WARNING: page borders left as they are: cannot run %s: %s\n",
+                 inset.c_str(), std::strerror(errno));
   }
-  if (AsksForBorders(argv[5])) {
-    switch (WriteWithInsetBorders(job.path())) {
-      case Written::kInset:
-        return 0;
-      case Written::kFailed:
-        return 1;
-      case Written::kNothing:
-        break;
-    }
-  }
-  // No border to correct: the job goes on byte for byte.
-  FILE* in = std::fopen(job.path().c_str(), "rb");
-  if (in == nullptr) {
-    std::perror("ERROR: unable to open print file");
-    return 1;
-  }
-  const bool copied = CopyStream(in, stdout);
-  std::fclose(in);
-  if (!copied) {
-    std::fputs("ERROR: unable to write the print file\n", stderr);
-    return 1;
-  }
-  return 0;
+  return CopyThrough(argc == 7 ? argv[6] : nullptr);
 }

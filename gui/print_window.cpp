@@ -349,7 +349,7 @@ void PrintWindow::refreshPrintButton() {
   else if (request_.files.empty())
     why = "Nothing to print: name the files on the command line";
   else if (gtk_check_button_get_active(GTK_CHECK_BUTTON(rangePages_)) &&
-           !validPageRanges(gtk_editable_get_text(GTK_EDITABLE(pageRange_))))
+           !wqclient::validPageRanges(gtk_editable_get_text(GTK_EDITABLE(pageRange_))))
     why = "Pages: write the pages as lp -P takes them, for example 1,3-5,16-";
   gtk_widget_set_sensitive(printButton_, why.empty());
   setExplanation(printButton_, why);
@@ -442,14 +442,13 @@ void PrintWindow::pageShown() {
   refreshAll();
 }
 
-std::vector<std::string> PrintWindow::jobOptionTexts() const {
-  std::vector<std::string> texts = request_.jobOptions;
+std::vector<wqclient::JobOption> PrintWindow::copiesAndPages() const {
+  std::vector<wqclient::JobOption> pairs;
   const int copies = gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(copies_));
-  if (copies > 1) texts.push_back("copies=" + std::to_string(copies));
+  if (copies > 1) pairs.emplace_back("copies", std::to_string(copies));
   if (gtk_check_button_get_active(GTK_CHECK_BUTTON(rangePages_)))
-    texts.push_back("page-ranges='" + std::string(gtk_editable_get_text(GTK_EDITABLE(pageRange_))) +
-                    "'");
-  return texts;
+    pairs.emplace_back("page-ranges", gtk_editable_get_text(GTK_EDITABLE(pageRange_)));
+  return pairs;
 }
 
 // Prints as `wqprint -d QUEUE FILES` does: the settings are written first, then the job goes
@@ -464,7 +463,8 @@ void PrintWindow::print() {
   const std::string title = !request_.title.empty()
                                 ? request_.title
                                 : std::filesystem::path(request_.files.front()).filename().string();
-  const std::vector<wqclient::JobOption> options = session_->jobOptions(jobOptionTexts());
+  const std::vector<wqclient::JobOption> options =
+      session_->jobOptions(request_.jobOptions, copiesAndPages());
   // The choices are remembered first, as the command line does; a file that cannot be written
   // is a warning, and the job goes out as chosen.
   std::string warning;

@@ -65,7 +65,8 @@ class PrintWindow {
   void cancel();
   // Closes the window and ends the run with `status`.
   void close(int status);
-  std::vector<std::string> jobOptionTexts() const;
+  // The window's copies and page range as job options, each a name and its value.
+  std::vector<wqclient::JobOption> copiesAndPages() const;
 
   static void onPageShown(GObject*, GParamSpec*, gpointer self);
   static void onPrint(GtkButton*, gpointer self);

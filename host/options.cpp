@@ -9,6 +9,7 @@
 #include <map>
 
 #include "job_options.h"
+#include "page_ranges.h"
 
 namespace wqhost {
 
@@ -158,6 +159,23 @@ std::string missingValueName(const CLI::ParseError& failure) {
 
 }  // namespace
 
+bool isLookOrAction(const HostOptions& options) {
+  return options.json ||                               // --json
+         options.print ||                              // --print
+         !options.renderDir.empty() ||                 // --render
+         !options.explain.empty() ||                   // --explain
+         (options.dryRun && options.files.empty()) ||  // --dry-run without files
+         options.listPresets ||                        // --presets
+         !options.savePreset.empty() ||                // --save-preset
+         !options.deletePreset.empty() ||              // --delete-preset
+         options.makeDefault ||                        // --make-default
+         options.forget ||                             // --forget
+         options.version ||                            // --version
+         options.help ||                               // --help
+         options.interactive ||                        // -i
+         options.gui;                                  // --gui
+}
+
 bool parseKeyChoice(const std::string& text, KeyChoice* result) {
   const size_t equals = text.find('=');
   if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) return false;
@@ -238,6 +256,12 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* options
   }
   if (!options->fromQueue.empty() && options->preset.empty()) {
     *error = "--from-queue names the queue a --preset was saved on; give --preset NAME";
+    return false;
+  }
+  // Checked as the window checks its page range, before the scheduler would refuse the job.
+  if (!options->pages.empty() && !wqclient::validPageRanges(options->pages)) {
+    *error = "-P expects " + std::string(wqclient::kPageRangesAccepted) + "; got \"" +
+             options->pages + "\"";
     return false;
   }
   return true;

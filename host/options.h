@@ -63,6 +63,11 @@ struct HostOptions {
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions* options,
                       std::string* error);
 
+// Whether the run is a look (it shows something) or an action (it changes something and prints
+// nothing): such a run never reads standard input as a job unless "-" is named. Every flag that
+// makes a run one joins this predicate.
+bool isLookOrAction(const HostOptions& options);
+
 // The name that stands for standard input among the files to print, as lp takes it.
 inline constexpr const char* kStandardInputFile = "-";
 

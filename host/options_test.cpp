@@ -64,6 +64,19 @@ TEST(HostOptions, RefusesMalformedArguments) {
   }
 }
 
+// -P is checked as the window checks its page range: no text that would reach another option,
+// and a message that says what is taken.
+TEST(HostOptions, RefusesPageRangesTheWindowRefuses) {
+  for (const char* pages : {"1' copies='99", "1' MediaType='Transparency", "abc", "5-3", "3,1"}) {
+    HostOptions options;
+    std::string error;
+    EXPECT_FALSE(parseHostOptions({"-n", "2", "-P", pages}, &options, &error)) << pages;
+    EXPECT_EQ(error, std::string("-P expects page numbers from 1 and ranges (3-5, or 16- to the "
+                                 "end), ascending, separated by commas, e.g. 1,3-5,16-; got \"") +
+                         pages + "\"");
+  }
+}
+
 TEST(HostOptions, TakesLpsJobOptionsAndStandardInput) {
   HostOptions options;
   std::string error;

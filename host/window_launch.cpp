@@ -5,13 +5,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
+#include "display_check.h"
 #include "program_module.h"
+#include "server_check.h"
 #include "window_request.h"
 
 namespace wqhost {
 
 using wqclient::kWindowEntryPointName;
+using wqclient::serverTimeoutSeconds;
 using wqclient::WindowEntryPoint;
 using wqclient::WindowRequest;
 
@@ -63,6 +67,21 @@ int launchWindow(const HostOptions& options, const ProgramPaths& paths, std::ost
   }
   if (!hasDisplay()) {
     err << "wqprint: --gui needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set\n";
+    return kExitUsage;
+  }
+  // GTK would wait without end for an X display that never answers; it takes X when told to,
+  // or when there is no Wayland display.
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* backend = std::getenv("GDK_BACKEND");
+  const bool usesX = (wayland == nullptr || *wayland == '\0') ||
+                     (backend != nullptr && std::string(backend) == "x11");
+  const int timeout = serverTimeoutSeconds();
+  if (usesX && display != nullptr && *display != '\0' &&
+      checkDisplay(display, timeout) == DisplayCheck::kSilent) {
+    err << "wqprint: --gui cannot open the display \"" << display << "\": it did not answer within "
+        << timeout << " s (WQPRINT_SERVER_TIMEOUT sets how "
+        << "long to wait)\n";
     return kExitUsage;
   }
   const std::string path = modulePath(paths);

@@ -42,6 +42,7 @@
 #include "queue_memory.h"
 #include "settings_file.h"
 #include "settings_location.h"
+#include "stdin_spool.h"
 #include "text_rendering.h"
 #include "user_actions.h"
 #include "window_launch.h"
@@ -90,9 +91,6 @@ class Program {
         err_(err),
         prompt_(prompt),
         memory_(rememberedSettingsFile(options.settingsPath)) {}
-  ~Program() {
-    if (!spooled_.empty()) unlink(spooled_.c_str());
-  }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -489,36 +487,40 @@ class Program {
 
   // The options a job would get now: shouldPrint on every pane, the options read, then the
   // panes' job-time copies taken back out of the settings that are remembered.
-  std::vector<JobOption> jobOptions() { return printer_.jobOptions(userJobOptions()); }
-
-  // lp prints standard input when no file is named and something is piped in; a run that asks
-  // for something else to be shown or a terminal session reads no job from it.
-  bool readsPipedInput() const {
-    return paths_.inputIsPipe && printer_.onServer() && !options_.interactive && !options_.json &&
-           !options_.print && options_.renderDir.empty();
+  std::vector<JobOption> jobOptions() {
+    return printer_.jobOptions(options_.jobOptions, lpFlagOptions());
   }
 
-  // The job options that lp's own flags (-n, -P, -q) give, after and over the -o texts.
-  std::vector<std::string> userJobOptions() const {
-    std::vector<std::string> texts = options_.jobOptions;
-    if (options_.copies > 0) texts.push_back("copies=" + std::to_string(options_.copies));
-    if (!options_.pages.empty()) texts.push_back("page-ranges='" + options_.pages + "'");
-    if (options_.priority > 0) texts.push_back("job-priority=" + std::to_string(options_.priority));
-    return texts;
+  // lp prints standard input when no file is named and something is piped in; a look or an
+  // action reads no job from it.
+  bool readsPipedInput() const {
+    return paths_.inputIsPipe && printer_.onServer() && !isLookOrAction(options_);
+  }
+
+  // The job options that lp's own flags (-n, -P, -q) give, after and over the -o texts: each a
+  // name and its value, never text for cupsParseOptions to split.
+  std::vector<JobOption> lpFlagOptions() const {
+    std::vector<JobOption> pairs;
+    if (options_.copies > 0) pairs.emplace_back("copies", std::to_string(options_.copies));
+    if (!options_.pages.empty()) pairs.emplace_back("page-ranges", options_.pages);
+    if (options_.priority > 0)
+      pairs.emplace_back("job-priority", std::to_string(options_.priority));
+    return pairs;
   }
 
   // Standard input, spooled whole into a temporary file that the job is printed from.
   bool spoolStandardInput(std::string* path, std::string* error) {
-    const char* dir = std::getenv("TMPDIR");
-    std::string name =
-        std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/wqprint-stdin.XXXXXX";
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-      *error = "cannot spool standard input: " + std::string(std::strerror(errno));
+    // Named twice, standard input has nothing left the second time.
+    if (!spool_.path().empty()) {
+      *error = "standard input is empty (nothing was printed)";
       return false;
     }
-    spooled_ = name;
-    FILE* file = fdopen(fd, "wb");
+    const int spoolFd = spool_.create(spoolFolder(), error);
+    if (spoolFd < 0) return false;
+    const std::string& name = spool_.path();
+    // Written through a second descriptor: the spool's own keeps the file locked to the end.
+    const int fd = dup(spoolFd);
+    FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     char buffer[65536];
     size_t total = 0;
     while (in_.read(buffer, sizeof buffer) || in_.gcount() > 0) {
@@ -530,7 +532,7 @@ class Program {
                          !std::ferror(file) && (in_.eof() || in_.good());
     if (file != nullptr)
       std::fclose(file);
-    else
+    else if (fd >= 0)
       close(fd);
     if (!written) {
       *error = "cannot spool standard input to \"" + name + "\" (nothing was printed)";
@@ -546,6 +548,8 @@ class Program {
 
   // Prints files on the queue, as lp does; the panes' shouldPrint comes first.
   bool printFiles(const std::vector<std::string>& named, std::string* report, std::string* error) {
+    // Spool files of runs that were killed outright go once nobody holds them.
+    if (!options_.dryRun && printer_.onServer()) removeLeftoverSpools(spoolFolder());
     std::vector<std::string> files = named;
     for (std::string& file : files) {
       if (file == kStandardInputFile && !options_.dryRun && printer_.onServer() &&
@@ -697,7 +701,7 @@ class Program {
   static constexpr int kResolveRounds = 4;
   bool jobOptionsMovedChoices_ = false;  // --resolve moved choices for an -o option: save them
   std::vector<std::string> files_;       // the named files, or standard input when piped
-  std::string spooled_;  // standard input spooled for a job; removed when the run ends
+  StdinSpool spool_;  // standard input spooled for a job; removed when the run ends
   std::vector<std::string> submitted_;  // "request id is ..." of every job this run submitted
   wqclient::RunChanges changes_;        // what this run changed of its own, and so saves
   std::string error_;
@@ -712,6 +716,11 @@ int runWqprint(const std::vector<std::string>& args, const ProgramPaths& paths, 
   if (!parseHostOptions(args, &options, &error)) {
     err << "wqprint: " << error << "\n";
     return kExitUsage;
+  }
+  error = closedStreamProblem(options, paths.closed);
+  if (!error.empty()) {
+    err << "wqprint: " << error << "\n";
+    return kExitFailure;
   }
   if (options.gui) return launchWindow(options, paths, out, err);
   if (options.help || options.version) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "standard_streams.h"
+
 namespace wqhost {
 
 // Exit statuses.
@@ -20,6 +22,8 @@ struct ProgramPaths {
   std::string buildWindowModule;  // the window module of the build tree (--gui)
   // Standard input is a pipe: with no file named, its contents are the job, as for lp.
   bool inputIsPipe = false;
+  // The standard streams that were closed when the program started (now on /dev/null).
+  ClosedStreams closed;
 };
 
 // `in` feeds the terminal session (-i); `interactivePrompt` shows its prompt (a terminal).

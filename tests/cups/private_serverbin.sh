@@ -1,7 +1,8 @@
 # Sourced by the CUPS tests: makes a private, root-owned ServerBin whose filter folder holds the
 # system's filters and the filters under test (cupsd and cupsfilter refuse filters that are
 # world-writable or not owned by root, and cupsd runs them as user lp).
-# make_serverbin DIR [FILTER...]   each FILTER is copied in under its own name
+# make_serverbin DIR [FILTER...]   each FILTER is copied in under its own name, and the programs
+# a filter runs from its own folder with it (QVBrellinPDFBorders runs QVBrellinPDFInset)
 make_serverbin() {
   local dir=$1 entry
   shift
@@ -13,9 +14,14 @@ make_serverbin() {
   done
   mkdir -p "$dir/filter"
   for entry in "$system_bin"/filter/*; do ln -s "$entry" "$dir/filter/"; done
+  local helper
   for entry in "$@"; do
-    rm -f "$dir/filter/$(basename "$entry")"
-    install -m 0755 "$entry" "$dir/filter/$(basename "$entry")"
+    helper=
+    [ "$(basename "$entry")" = QVBrellinPDFBorders ] && helper=$(dirname "$entry")/QVBrellinPDFInset
+    for entry in "$entry" $helper; do
+      rm -f "$dir/filter/$(basename "$entry")"
+      install -m 0755 "$entry" "$dir/filter/$(basename "$entry")"
+    done
   done
   chmod 0755 "$dir" "$dir/filter"
 }

@@ -110,6 +110,32 @@ class WqprintCups : public ::testing::Test {
     return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + prefix.size());
   }
 
+  // How many jobs the scheduler has had, ended or not.
+  static int jobCount() {
+    http_t* http = httpConnect2("127.0.0.1", port(), nullptr, AF_INET, HTTP_ENCRYPTION_NEVER, 1,
+                                5000, nullptr);
+    if (http == nullptr) return -1;
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(http, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(count, jobs);
+    httpClose(http);
+    return count;
+  }
+  // wqprint on the queue's server, run by the shell: `shell` stands before the program (a pipe
+  // into it), `redirect` after it (">&-"). Bounded by a minute, so a run that hangs fails.
+  ProgramResult runShell(const std::string& shell, const std::vector<std::string>& args,
+                         const std::string& redirect = "") {
+    std::vector<std::string> all = {"-c",
+                                    shell + " timeout 60 \"$0\" \"$@\" " + redirect,
+                                    WQPRINT_PATH,
+                                    "-h",
+                                    cupsd_->server(),
+                                    "--plugins",
+                                    WQ_REAL_PLUGIN_DIR};
+    all.insert(all.end(), args.begin(), args.end());
+    return runProgram("/bin/sh", all, {{"XDG_CONFIG_HOME", dir_.path()}, {"HOME", dir_.path()}});
+  }
+
   static inline std::unique_ptr<TempDir> tools_;
   static inline std::unique_ptr<PrivateCupsd> cupsd_;
   static inline std::string device_;
@@ -181,6 +207,13 @@ TEST_F(WqprintCups, TakesLpsFlagsAndPrintsStandardInput) {
   EXPECT_EQ(integerAttribute(attributes, "job-priority"), 70);
   EXPECT_NE(ippFindAttribute(attributes, "page-ranges", IPP_TAG_RANGE), nullptr);
   ippDelete(attributes);
+
+  // Page ranges that would carry other options are refused before anything is submitted.
+  const int jobs = jobCount();
+  result = run({"-d", kQueue, "-n", "2", "-P", "1' copies='99", document_});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("-P expects page numbers from 1"), std::string::npos) << result.err;
+  EXPECT_EQ(jobCount(), jobs);
 
   // Piped in, with no file named; the job is titled as lp titles it.
   const std::string script = "cat \"$1\" | \"$2\" -h \"$3\" --plugins \"$4\" -d \"$5\"";
@@ -255,6 +288,17 @@ TEST_F(WqprintCups, LivesWithLpoptions) {
   EXPECT_EQ(attributeText(attributes, "MediaType"), "Thick");
   EXPECT_EQ(attributeText(attributes, "ZRTonerSave"), "On");
   ippDelete(attributes);
+
+  // An lpoptions file that cannot be written is refused with the system's reason.
+  TempDir blocked;
+  blocked.write(".cups", "a file where the folder would be");
+  result = runWqprint(
+      blocked, {"-h", server, "--plugins", WQ_REAL_PLUGIN_DIR, "-d", kQueue, "--make-default"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find(std::string("cannot store the lpoptions defaults of \"") + kQueue +
+                            "\": Not a directory"),
+            std::string::npos)
+      << result.err;
 }
 
 TEST_F(WqprintCups, TheTerminalSessionPrintsOnTheQueue) {
@@ -331,6 +375,145 @@ TEST_F(WqprintCups, UsesTheDefaultDestinationAndReportsServerFailures) {
   runProgram("/usr/sbin/cupsaccept", {"-h", cupsd_->server(), kQueue});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("cannot print on \"wqoffice\""), std::string::npos) << result.err;
+}
+
+// A closed standard stream is never taken over by the scheduler's connection: a run that needs
+// it fails before it submits anything, and a job read from a closed standard input is empty.
+TEST_F(WqprintCups, ClosedStandardStreamsAreNeverTakenOver) {
+  const int before = jobCount();
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    const char* redirect;
+    const char* message;  // null: the run has no stream to say it on
+  } cases[] = {
+      {"the request id's stream",
+       {"-d", kQueue, document_},
+       ">&-",
+       "wqprint: standard output is closed, and this run writes there"},
+      {"the view's stream",
+       {"-d", kQueue, "--print"},
+       ">&-",
+       "wqprint: standard output is closed, and this run writes there"},
+      {"the job's stream",
+       {"-d", kQueue, "-"},
+       "<&-",
+       "wqprint: standard input is empty (nothing was printed)"},
+      {"the session's stream",
+       {"-d", kQueue, "-i"},
+       "<&-",
+       "wqprint: standard input is closed, and the terminal session (-i) reads its commands"},
+      {"the messages' stream",
+       {"-d", kQueue, "--set", "MediaType=Bogus", document_},
+       "2>&-",
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramResult result = runShell("exec", c.args, c.redirect);
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_EQ(result.out, "");
+    if (c.message != nullptr) {
+      EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+  }
+  EXPECT_EQ(jobCount(), before);
+  // Closed standard input is no hindrance to a run that does not read it.
+  ProgramResult printed = runShell("exec", {"-d", kQueue, document_}, "<&-");
+  EXPECT_EQ(printed.status, 0) << printed.err;
+  EXPECT_GT(parseJobId(printed.out), 0) << printed.out;
+}
+
+// Only a run that prints reads piped input as its job: a look or an action leaves it alone, so
+// a loop that feeds a script's lines to it keeps them.
+TEST_F(WqprintCups, ALookOrAnActionNeverReadsPipedInputAsAJob) {
+  const int before = jobCount();
+  const std::vector<std::vector<std::string>> runs = {
+      {"--json"},
+      {"--print"},
+      {"--render", dir_.path() + "/pictures"},
+      {"--explain", "MediaType"},
+      {"--dry-run"},
+      {"--presets"},
+      {"--save-preset", "Mine"},
+      {"--delete-preset", "Mine"},
+      {"--make-default"},
+      {"--forget"},
+      {"--version"},
+      {"--help"},
+      {"-i"},
+      {"--gui"},
+  };
+  for (std::vector<std::string> args : runs) {
+    SCOPED_TRACE(args.front());
+    args.insert(args.begin(), {"-d", kQueue});
+    ProgramResult result = runShell("printf 'a\\nb\\n' |", args);
+    EXPECT_EQ(result.out.find("request id"), std::string::npos) << result.out;
+  }
+  EXPECT_EQ(jobCount(), before);
+  // The loop of the example: each run explains, and the loop gets both its lines.
+  ProgramResult looped =
+      runProgram("/bin/sh",
+                 {"-c",
+                  "printf 'MediaType\\nZRStapleLocation\\n' | while read k; do \"$0\" -h \"$1\" "
+                  "--plugins \"$2\" -d \"$3\" --explain \"$k\" || exit 1; done",
+                  WQPRINT_PATH, cupsd_->server(), WQ_REAL_PLUGIN_DIR, kQueue},
+                 {{"XDG_CONFIG_HOME", dir_.path()}, {"HOME", dir_.path()}});
+  EXPECT_EQ(looped.status, 0) << looped.err;
+  EXPECT_NE(looped.out.find("MediaType"), std::string::npos) << looped.out;
+  EXPECT_NE(looped.out.find("ZRStapleLocation"), std::string::npos) << looped.out;
+  EXPECT_EQ(jobCount(), before);
+}
+
+// A print of standard input spools it to a file that never outlives the run: removed on SIGINT,
+// SIGTERM and SIGHUP; left by SIGKILL, it is removed by the next printing run, while the file of
+// a run that is still reading stays.
+TEST_F(WqprintCups, TheSpoolOfStandardInputGoesWhateverEndsTheRun) {
+  const std::string script = R"sh(
+set -u
+wq=$1 server=$2 plugins=$3 queue=$4 tmp=$5 doc=$6
+export TMPDIR=$tmp
+spools() { ls "$tmp" | grep -c '^wqprint-stdin\.'; }
+# A run printing standard input that is never finished; once there are $2 spools and the file
+# $3 (if any) is gone, its pid is $pid and $w writes to it. Signals at their default actions, as
+# a terminal would have them.
+start() {
+  mkfifo "$tmp/fifo$1"
+  env --default-signal=INT,TERM,HUP "$wq" -h "$server" --plugins "$plugins" -d "$queue" - \
+    <"$tmp/fifo$1" >/dev/null 2>&1 &
+  pid=$!
+  exec {w}>"$tmp/fifo$1"
+  printf '%%!PS\n' >&$w
+  for i in $(seq 600); do
+    [ "$(spools)" -ge "$2" ] && [ ! -e "${3:-/nonexistent}" ] && return 0
+    sleep 0.1
+  done
+  echo "no spool"
+  exit 1
+}
+for sig in INT TERM HUP KILL; do
+  start $sig 1
+  kill -$sig $pid
+  wait $pid
+  exec {w}>&-
+  echo "$sig $(spools)"
+done
+# The next printing run removes what the killed one left; a sweep leaves a living run's file.
+left=$(ls "$tmp"/wqprint-stdin.*)
+start live 1 "$left"
+"$wq" -h "$server" --plugins "$plugins" -d "$queue" "$doc" >/dev/null || echo "print failed"
+echo "swept $(spools)"
+kill -TERM $pid
+wait $pid
+exec {w}>&-
+echo "end $(spools)"
+)sh";
+  TempDir tmp;
+  ProgramResult result = runProgram("/bin/bash",
+                                    {"-c", script, "-", WQPRINT_PATH, cupsd_->server(),
+                                     WQ_REAL_PLUGIN_DIR, kQueue, tmp.path(), document_},
+                                    {{"XDG_CONFIG_HOME", dir_.path()}, {"HOME", dir_.path()}});
+  EXPECT_EQ(result.out, "INT 0\nTERM 0\nHUP 0\nKILL 1\nswept 1\nend 0\n") << result.err;
 }
 
 // Order of a printing run: save, submit, report. A settings file that cannot be written is a

@@ -262,5 +262,43 @@ TEST_F(WqprintStoredFiles, BinarySettingsAndPresetsAreReadNotSetAside) {
   EXPECT_EQ(countFiles(folder, "presets.plist.damaged"), 0);
 }
 
+// Entries of other programs come back with their kind and value, from either form; a value that
+// could not come back as it is makes the file damaged, set aside whole before anything is saved.
+TEST_F(WqprintStoredFiles, OtherProgramsEntriesComeBackAsTheyWere) {
+  const std::vector<std::string> leaves = {"<date>2024-03-01T12:30:00Z</date>",
+                                           "<integer>-9223372036854775808</integer>",
+                                           "<data>AAEC/w==</data>"};
+  std::string others = "<key>Other</key><array>";
+  for (const std::string& leaf : leaves) others += leaf;
+  const std::string xml = plistOf("<dict>" + others + "</array></dict>");
+  const std::vector<std::string> save = {"--ppd",   ppd_,     "--plugins", WQ_FAKE_PLUGIN_DIR,
+                                         "--queue", "Office", "--set",     "MediaType=Glossy"};
+  for (const std::string& bytes : {xml, binaryOf(xml)}) {
+    dir_.write("config/wqseries/settings.plist", bytes);
+    ProgramResult result = runWqprint(dir_, save);
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::string saved;
+    for (char c : readFile(remembered()))
+      if (c != '\n' && c != '\t') saved += c;
+    EXPECT_NE(saved.find("<key>Office</key>"), std::string::npos) << saved;
+    for (const std::string& leaf : leaves)
+      EXPECT_NE(saved.find(leaf), std::string::npos) << leaf << " in " << saved;
+  }
+
+  const std::string beyond =
+      plistOf("<dict><key>Other</key><integer>99999999999999999999</integer></dict>");
+  dir_.write("config/wqseries/settings.plist", beyond);
+  ProgramResult result = runWqprint(dir_, save);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("does not fit in 64 bits"), std::string::npos) << result.err;
+  const std::string folder = dir_.path() + "/config/wqseries";
+  ASSERT_EQ(countFiles(folder, "settings.plist.damaged-"), 1);
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind("settings.plist.damaged-", 0) == 0) {
+      EXPECT_EQ(readFile(entry.path().string()), beyond);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace wqtest

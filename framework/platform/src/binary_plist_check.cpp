@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "property_list_limits.h"
+
 namespace wq {
 
 namespace {
@@ -12,11 +14,9 @@ namespace {
 constexpr std::string_view kSignature = "bplist00";
 constexpr size_t kTrailerSize = 32;
 constexpr const char* kMalformed = "the data is not a well-formed binary property list";
-constexpr const char* kTooDeep = "the property list is nested too deeply";
-constexpr const char* kTooLarge = "the property list holds too many values";
-// More values than a settings file could ever hold: beyond it, a few shared containers
-// referring to each other would make libplist build an enormous tree.
-constexpr uint64_t kMaxValues = 1000000;
+// Beyond it, a few shared containers referring to each other would make libplist build an
+// enormous tree.
+constexpr uint64_t kMaxValues = kPropertyListMaxValues;
 
 // Object markers: the high nibble is the kind, the low one a size or a count.
 constexpr unsigned kKindInteger = 0x1;
@@ -89,12 +89,11 @@ class Document {
     return refsAt <= tableAt_ && refs <= (tableAt_ - refsAt) / refSize_;
   }
 
-  // Whether string object `index` (a dictionary key) holds a NUL character.
-  bool stringHoldsNul(uint64_t index) const {
-    unsigned marker = 0;
-    size_t at = 0;
+  // Whether the string object at `at` (after its marker) holds a NUL character. libplist cuts
+  // such a string short.
+  bool stringHoldsNul(unsigned marker, size_t at) const {
     uint64_t length = 0;
-    if (!object(index, &marker, &at) || !countOf(marker, &at, &length)) return false;
+    if (!countOf(marker, &at, &length)) return false;
     const unsigned unit = marker >> 4 == kKindAsciiString   ? 1
                           : marker >> 4 == kKindUtf16String ? 2
                                                             : 0;
@@ -104,6 +103,17 @@ class Document {
       if (bytes_[p] == '\0' && (unit == 1 || bytes_[p + 1] == '\0')) return true;
     }
     return false;
+  }
+
+  // Whether the integer object at `at` (after its marker) fits in a signed 64-bit number.
+  // libplist reads 1 to 8 bytes as they are and only the low 8 of 16.
+  bool integerFits(unsigned marker, size_t at) const {
+    const unsigned size = 1U << (marker & 0xF);
+    if (size != 16) return true;
+    uint64_t high = 0;
+    uint64_t low = 0;
+    if (!number(at, 8, &high) || !number(at + 8, 8, &low)) return true;  // libplist refuses it
+    return high == (low >> 63 ? UINT64_MAX : 0);
   }
 
  private:
@@ -152,7 +162,7 @@ bool isBinaryPropertyList(std::string_view bytes) {
 std::string binaryPropertyListProblem(std::string_view bytes, int maxDepth) {
   Document document(bytes);
   if (!document.open()) return kMalformed;
-  if (document.count() > kMaxValues) return kTooLarge;
+  if (document.count() > kMaxValues) return tooManyPropertyListValues();
   // Each container is walked once, however often it is referenced; libplist instead builds a
   // shared one anew at every reference, so depth and size are measured as it will see them.
   std::vector<Walked> walked(static_cast<size_t>(document.count()));
@@ -172,6 +182,15 @@ std::string binaryPropertyListProblem(std::string_view bytes, int maxDepth) {
     }
     const unsigned kind = marker >> 4;
     if (kind != kKindArray && kind != kKindSet && kind != kKindDictionary) {
+      if ((kind == kKindAsciiString || kind == kKindUtf16String) &&
+          document.stringHoldsNul(marker, at)) {
+        *problem = kPropertyListNul;
+        return false;
+      }
+      if (kind == kKindInteger && !document.integerFits(marker, at)) {
+        *problem = kPropertyListIntegerTooLarge;
+        return false;
+      }
       object.state = Walked::kDone;
       return true;
     }
@@ -182,7 +201,7 @@ std::string binaryPropertyListProblem(std::string_view bytes, int maxDepth) {
       return false;
     }
     if (tooDeep(1)) {
-      *problem = kTooDeep;
+      *problem = kPropertyListTooDeep;
       return false;
     }
     object.state = Walked::kOnPath;
@@ -205,15 +224,13 @@ std::string binaryPropertyListProblem(std::string_view bytes, int maxDepth) {
       done = Walked{Walked::kDone, frame.deepest + 1, frame.values};
       path.pop_back();
       if (!path.empty()) addChild(done);
-      if (done.values > kMaxValues) return kTooLarge;
+      if (done.values > kMaxValues) return tooManyPropertyListValues();
       continue;
     }
     const uint64_t i = frame.next++;
     uint64_t child = 0;
     if (!document.reference(frame.refsAt, i, &child) || child >= document.count())
       return kMalformed;
-    if (i < frame.keys && document.stringHoldsNul(child))
-      return "the property list holds a NUL byte";
     Walked& known = walked[static_cast<size_t>(child)];
     if (known.state == Walked::kOnPath)
       return "the property list holds a container that contains itself";
@@ -221,7 +238,7 @@ std::string binaryPropertyListProblem(std::string_view bytes, int maxDepth) {
       if (!enter(child, &problem)) return problem;
       if (known.state == Walked::kDone) addChild(known);  // a leaf
     } else {
-      if (tooDeep(known.nesting)) return kTooDeep;
+      if (tooDeep(known.nesting)) return kPropertyListTooDeep;
       addChild(known);
     }
   }

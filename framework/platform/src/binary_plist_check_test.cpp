@@ -8,32 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "binary_plist_builder.h"
+
 namespace {
 
-std::string bigEndian(uint64_t value, unsigned size) {
-  std::string bytes(size, '\0');
-  for (unsigned i = 0; i < size; ++i) bytes[size - 1 - i] = static_cast<char>(value >> (8 * i));
-  return bytes;
-}
+using wqtest::bigEndian;
+using wqtest::ref;
 
-// A binary property list of `objects` (each its marker and contents, references four bytes
-// long), object `top` at its root.
 std::string document(const std::vector<std::string>& objects, uint64_t top = 0) {
-  std::string bytes = "bplist00";
-  std::vector<uint64_t> offsets;
-  for (const std::string& object : objects) {
-    offsets.push_back(bytes.size());
-    bytes += object;
-  }
-  const uint64_t table = bytes.size();
-  for (uint64_t offset : offsets) bytes += bigEndian(offset, 4);
-  bytes += std::string(6, '\0') + '\x04' + '\x04';
-  bytes += bigEndian(objects.size(), 8) + bigEndian(top, 8) + bigEndian(table, 8);
-  return bytes;
-}
-
-std::string ref(uint64_t index) {
-  return bigEndian(index, 4);
+  return wqtest::binaryDocument(objects, top);
 }
 
 // Arrays each holding the next, `levels` deep, ending in an empty array.
@@ -106,9 +89,30 @@ TEST(BinaryPlistCheck, HostileStructuresAreRefused) {
        "the property list holds a NUL byte"},
       {"UTF-16 key with a NUL", document({"\xD1" + ref(1) + ref(2), "\x61\0\0"s, "\x51x"}),
        "the property list holds a NUL byte"},
+      // libplist would cut the string short, or keep the low 64 bits of the integer.
+      {"string with a NUL",
+       document({"\xA1" + ref(1),
+                 "\x53"
+                 "a\0b"s}),
+       "the property list holds a NUL byte"},
+      {"lone string with a NUL",
+       document({"\x53"
+                 "a\0b"s}),
+       "the property list holds a NUL byte"},
+      {"128-bit integer beyond 64 bits",
+       document({"\xA1" + ref(1), "\x14" + bigEndian(1, 8) + bigEndian(5, 8)}),
+       "the property list holds an integer that does not fit in 64 bits"},
+      {"128-bit integer past the largest 64-bit one",
+       document({"\x14" + bigEndian(0, 8) + bigEndian(uint64_t{1} << 63, 8)}),
+       "the property list holds an integer that does not fit in 64 bits"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(wq::binaryPropertyListProblem(c.bytes, kDepth), c.problem) << c.what;
+  // Integers that fit pass, in every width.
+  for (const std::string& integer :
+       {"\x13" + bigEndian(UINT64_MAX, 8), "\x14" + bigEndian(UINT64_MAX, 8) + bigEndian(~0ULL, 8),
+        "\x14" + bigEndian(0, 8) + bigEndian(7, 8), "\x12" + bigEndian(UINT32_MAX, 4)})
+    EXPECT_EQ(wq::binaryPropertyListProblem(document({"\xA1" + ref(1), integer}), kDepth), "");
 }
 
 TEST(BinaryPlistCheck, SharedContainersCountedAtEveryReference) {
@@ -121,7 +125,7 @@ TEST(BinaryPlistCheck, SharedContainersCountedAtEveryReference) {
     return document(objects);
   };
   EXPECT_EQ(wq::binaryPropertyListProblem(doubling(40), kDepth),
-            "the property list holds too many values");
+            "the property list holds more than 1000000 values");
   // A few levels of sharing are fine.
   EXPECT_EQ(wq::binaryPropertyListProblem(doubling(5), kDepth), "");
 }

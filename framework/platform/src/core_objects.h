@@ -89,6 +89,24 @@ class WQData : public NSObject {
   std::vector<UInt8> bytes_;
 };
 
+// A point in time, in seconds since 2001-01-01 UTC; described as ISO 8601 text in UTC to the
+// second ("2024-03-01T12:30:00Z"), as property lists write it.
+class WQDate : public NSObject {
+ public:
+  explicit WQDate(CFAbsoluteTime at) : at_(at) {}
+
+  CFTypeID typeID() const override { return kWQTypeIDDate; }
+  bool isEqual(const NSObject* other) const override;
+  CFHashCode hash() const override;
+  const char* className() const override { return "NSDate"; }
+  std::string description() const override;
+
+  CFAbsoluteTime absoluteTime() const { return at_; }
+
+ private:
+  CFAbsoluteTime at_;
+};
+
 // A file-system location.
 class WQURL : public NSObject {
  public:

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -17,14 +20,16 @@
 #include "binary_plist_check.h"
 #include "core_objects.h"
 #include "file_read.h"
+#include "property_list_limits.h"
+#include "xml_plist_check.h"
 
 namespace {
 
-// Nesting deeper than this is refused rather than risking the stack on hostile input.
-constexpr int kMaxDepth = 256;
+constexpr int kMaxDepth = wq::kPropertyListMaxDepth;
 // A NUL byte can only enter a string or key raw (libplist refuses "&#0;"); no XML document may
-// hold one, and libplist aborts the process when it meets one in a string or key.
-constexpr const char* kNulMessage = "the property list holds a NUL byte";
+// hold one, and libplist aborts the process when it meets one in a string or key. So a string
+// holding one is neither read nor written, in either form.
+constexpr const char* kNulMessage = wq::kPropertyListNul;
 bool hasNul(std::string_view text) {
   return text.find('\0') != std::string_view::npos;
 }
@@ -47,6 +52,52 @@ struct Releaser {
   void operator()(const NSObject* object) const { CFRelease(object); }
 };
 using Owned = std::unique_ptr<const NSObject, Releaser>;
+
+// The date that `node` holds. libplist's accessor gives the seconds in 32 bits (the years 1933
+// to 2069), while its XML form holds any date to the second; so the whole seconds come from
+// that text, the fraction from the accessor where the two agree. False for a date whose year
+// has other than four digits.
+bool dateOf(plist_t node, CFAbsoluteTime* at) {
+  char* raw = nullptr;
+  uint32_t length = 0;
+  plist_to_xml(node, &raw, &length);
+  if (raw == nullptr) return false;
+  const std::string xml(raw, length);
+  plist_to_xml_free(raw);
+  const size_t open = xml.find("<date>");
+  tm fields{};
+  char zone = 0;
+  if (open == std::string::npos ||
+      std::sscanf(xml.c_str() + open + 6, "%4d-%2d-%2dT%2d:%2d:%2d%c", &fields.tm_year,
+                  &fields.tm_mon, &fields.tm_mday, &fields.tm_hour, &fields.tm_min, &fields.tm_sec,
+                  &zone) != 7 ||
+      zone != 'Z' || fields.tm_year < 1)
+    return false;
+  fields.tm_year -= 1900;
+  fields.tm_mon -= 1;
+  const double whole = static_cast<double>(timegm(&fields) - kDateEpochOffset);
+  int32_t seconds = 0;
+  int32_t microseconds = 0;
+  plist_get_date_val(node, &seconds, &microseconds);
+  *at = seconds == whole ? whole + microseconds / 1e6 : whole;
+  return true;
+}
+
+// The libplist node for a date. Beyond the accessor's 32 bits of seconds, the node is read from
+// its XML text; the XML form keeps whole seconds only, as written.
+PlistPtr dateNode(CFDateRef date) {
+  const double at = date->absoluteTime();
+  const double whole = std::floor(at);
+  if (whole >= INT32_MIN && whole <= INT32_MAX)
+    return PlistPtr(
+        plist_new_date(static_cast<int32_t>(whole), static_cast<int32_t>((at - whole) * 1e6)));
+  const std::string text = date->description();
+  if (text.size() != 20) return nullptr;  // not a four-digit year
+  const std::string xml = "<plist version=\"1.0\"><date>" + text + "</date></plist>";
+  plist_t raw = nullptr;
+  plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &raw);
+  return PlistPtr(raw);
+}
 
 // Builds the value for `node`; null with *error set for an unsupported or too deep node.
 Owned toObject(plist_t node, bool mutableLeaves, int depth, std::string* error) {
@@ -138,16 +189,12 @@ Owned toObject(plist_t node, bool mutableLeaves, int depth, std::string* error) 
       return Owned(new WQData(reinterpret_cast<const UInt8*>(bytes.get()), raw ? length : 0));
     }
     case PLIST_DATE: {
-      // Dates are read as their ISO 8601 text (UTC); nothing here stores dates.
-      int32_t seconds = 0;
-      int32_t microseconds = 0;
-      plist_get_date_val(node, &seconds, &microseconds);
-      const time_t when = static_cast<time_t>(seconds) + kDateEpochOffset;
-      tm utc{};
-      gmtime_r(&when, &utc);
-      char text[32];
-      std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-      return Owned(new WQString(text, mutableLeaves));
+      CFAbsoluteTime at = 0;
+      if (!dateOf(node, &at)) {
+        *error = "the property list holds a date outside the years 1 to 9999";
+        return nullptr;
+      }
+      return Owned(new WQDate(at));
     }
     default:
       *error = "the property list holds a value of an unsupported kind";
@@ -197,47 +244,11 @@ PlistPtr toNode(CFTypeRef object, int depth) {
       const auto& bytes = static_cast<CFDataRef>(object)->bytes();
       return PlistPtr(plist_new_data(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
+    case kWQTypeIDDate:
+      return dateNode(static_cast<CFDateRef>(object));
     default:
       return nullptr;
   }
-}
-
-// Deepest nesting of <dict> and <array> elements in `xml`. libplist parses and frees
-// recursively, so hostile nesting is measured here before libplist sees it.
-int nestingDepth(std::string_view xml) {
-  const auto skipPast = [&](size_t from, std::string_view end) {
-    const size_t found = xml.find(end, from);
-    return found == std::string_view::npos ? xml.size() : found + end.size();
-  };
-  int depth = 0;
-  int deepest = 0;
-  size_t i = 0;
-  while ((i = xml.find('<', i)) != std::string_view::npos) {
-    const std::string_view rest = xml.substr(i);
-    if (rest.starts_with("<!--")) {
-      i = skipPast(i, "-->");
-      continue;
-    }
-    if (rest.starts_with("<![CDATA[")) {
-      i = skipPast(i, "]]>");
-      continue;
-    }
-    const size_t close = xml.find('>', i);
-    if (close == std::string_view::npos) break;
-    const std::string_view tag = xml.substr(i + 1, close - i - 1);
-    const auto named = [&](std::string_view text, std::string_view name) {
-      return text.starts_with(name) &&
-             (text.size() == name.size() ||
-              std::string_view(" \t\r\n/").find(text[name.size()]) != std::string_view::npos);
-    };
-    if (named(tag, "dict") || named(tag, "array")) {
-      if (!tag.ends_with('/')) deepest = std::max(deepest, ++depth);
-    } else if (named(tag, "/dict") || named(tag, "/array")) {
-      --depth;
-    }
-    i = close + 1;
-  }
-  return deepest;
 }
 
 bool sizeIsReadable(std::string_view bytes, std::string* error) {
@@ -260,10 +271,8 @@ CFPropertyListRef parse(std::string_view xml, CFOptionFlags mutabilityOption, st
     *error = kNulMessage;
     return nullptr;
   }
-  if (nestingDepth(xml) > kMaxDepth) {
-    *error = "the property list is nested too deeply";
-    return nullptr;
-  }
+  *error = wq::xmlPropertyListProblem(xml, kMaxDepth);
+  if (!error->empty()) return nullptr;
   plist_t raw = nullptr;
   plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &raw);
   PlistPtr root(raw);

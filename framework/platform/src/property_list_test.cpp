@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "binary_plist_builder.h"
 #include "platform/collections.h"
 #include "platform/owned_ref.h"
 #include "testing/temp_dir.h"
@@ -32,6 +33,20 @@ CFDataRef dataOf(const std::string& text) {
 std::string textOf(CFDataRef data) {
   return std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data)),
                      static_cast<size_t>(CFDataGetLength(data)));
+}
+
+// The binary form of an XML property list, as libplist writes it.
+std::string binaryOf(const std::string& xml) {
+  plist_t node = nullptr;
+  plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &node);
+  if (node == nullptr) return {};
+  char* raw = nullptr;
+  uint32_t length = 0;
+  plist_to_bin(node, &raw, &length);
+  plist_free(node);
+  std::string bytes(raw, length);
+  plist_to_bin_free(raw);
+  return bytes;
 }
 
 std::string readFile(const std::string& path) {
@@ -99,13 +114,14 @@ TEST(PropertyListTest, MutableContainersCanBeChanged) {
   EXPECT_EQ(CFDictionaryGetCount(root), 2);
 }
 
-TEST(PropertyListTest, DatesAreReadAsISO8601Text) {
+TEST(PropertyListTest, DatesAreReadAsDates) {
   wq::OwnedRef<CFDataRef> xml(
       dataOf("<plist version=\"1.0\"><date>2024-03-01T12:30:00Z</date></plist>"));
   wq::OwnedRef<CFPropertyListRef> parsed(
       CFPropertyListCreateFromXMLData(nullptr, xml, kCFPropertyListImmutable, nullptr));
-  ASSERT_EQ(CFGetTypeID(parsed), CFStringGetTypeID());
-  EXPECT_EQ(WQStringToUTF8(static_cast<CFStringRef>(parsed.get())), "2024-03-01T12:30:00Z");
+  ASSERT_EQ(CFGetTypeID(parsed), CFDateGetTypeID());
+  EXPECT_EQ(CFDateGetAbsoluteTime(static_cast<CFDateRef>(parsed.get())), 730989000.0);
+  EXPECT_EQ(parsed.get()->description(), "2024-03-01T12:30:00Z");
 }
 
 TEST(PropertyListTest, MalformedDataGivesNullAndAnError) {
@@ -239,6 +255,85 @@ TEST_F(PropertyListFileTest, BinaryFilesAreReadWhereAllowed) {
   std::ofstream(binaryPath, std::ios::binary | std::ios::trunc) << "bplist00\xA1";
   EXPECT_EQ(WQPropertyListCreateFromFileXMLOrBinary(binaryPath, 0, &error), nullptr);
   EXPECT_NE(error.find("not a well-formed binary property list"), std::string::npos) << error;
+}
+
+// Values that other programs keep in a shared file are written back as they were read, from
+// either form: dates stay dates (beyond the 32-bit years too), data stays data, integers keep
+// all 64 bits.
+TEST_F(PropertyListFileTest, EveryValueIsWrittenBackWithItsKindAndValue) {
+  const std::string leaves[] = {
+      "<date>2024-03-01T12:30:00Z</date>",       "<date>1900-01-01T00:00:00Z</date>",
+      "<date>2200-07-04T23:59:59Z</date>",       "<integer>9223372036854775807</integer>",
+      "<integer>-9223372036854775808</integer>", "<integer>4294967296</integer>",
+      "<real>0.10000000000000001</real>",        "<data>AAEC/w==</data>",
+  };
+  std::string body = "<dict><key>Other</key><array>";
+  for (const std::string& leaf : leaves) body += leaf;
+  const std::string xml =
+      "<?xml version=\"1.0\"?><plist version=\"1.0\">" + body + "</array></dict></plist>";
+  for (const std::string& form : {std::string("XML"), std::string("binary")}) {
+    SCOPED_TRACE(form);
+    const std::string path = dir_ + "/settings.plist";
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << (form == "XML" ? xml : binaryOf(xml));
+    std::string error;
+    wq::OwnedRef<CFPropertyListRef> read(
+        WQPropertyListCreateFromFileXMLOrBinary(path, kCFPropertyListMutableContainers, &error));
+    ASSERT_NE(read.get(), nullptr) << error;
+    ASSERT_TRUE(WQPropertyListWriteToFile(read, path, &error)) << error;
+    // White space aside: the writer puts data on lines of its own.
+    std::string written;
+    for (char c : readFile(path))
+      if (c != '\n' && c != '\t') written += c;
+    for (const std::string& leaf : leaves)
+      EXPECT_NE(written.find(leaf), std::string::npos) << leaf << " in\n" << written;
+  }
+}
+
+// A value that could not be written back as it stands makes the file damaged, the same in
+// either form, before anything could be written from it.
+TEST_F(PropertyListFileTest, ValuesThatCannotBeKeptAreRefusedInEitherForm) {
+  using namespace std::string_literals;
+  using wqtest::bigEndian;
+  using wqtest::ref;
+  const struct {
+    const char* what;
+    std::string xml;
+    std::string binary;
+    std::string problem;
+  } cases[] = {
+      {"integer beyond 64 bits", "<array><integer>99999999999999999999</integer></array>",
+       wqtest::binaryDocument({"\xA1" + ref(1), "\x14" + bigEndian(5, 8) + bigEndian(~0ULL, 8)}),
+       "an integer that does not fit in 64 bits"},
+      {"string with a NUL", "<array><string>a\0b</string></array>"s,
+       wqtest::binaryDocument({"\xA1" + ref(1),
+                               "\x53"
+                               "a\0b"s}),
+       "a NUL byte"},
+  };
+  const std::string path = dir_ + "/settings.plist";
+  for (const auto& c : cases) {
+    for (const std::string& bytes :
+         {"<?xml version=\"1.0\"?><plist version=\"1.0\">" + c.xml + "</plist>", c.binary}) {
+      SCOPED_TRACE(std::string(c.what) + (bytes == c.binary ? " (binary)" : " (XML)"));
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+      std::string error;
+      EXPECT_EQ(WQPropertyListCreateFromFileXMLOrBinary(path, 0, &error), nullptr);
+      EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+    }
+  }
+  // Data that is not base64 has no binary form: it is refused in XML.
+  std::ofstream(path, std::ios::trunc) << "<plist version=\"1.0\"><data>!!!!</data></plist>";
+  std::string error;
+  EXPECT_EQ(WQPropertyListCreateFromFileXMLOrBinary(path, 0, &error), nullptr);
+  EXPECT_NE(error.find("data that is not base64"), std::string::npos) << error;
+  // XML is held to the limit of values that binary files are held to.
+  std::string many = "<plist version=\"1.0\"><array>";
+  for (int i = 0; i < 1000000; ++i) many += "<true/>";
+  std::ofstream(path, std::ios::trunc) << many << "</array></plist>";
+  EXPECT_EQ(WQPropertyListCreateFromFileXMLOrBinary(path, 0, &error), nullptr);
+  EXPECT_NE(error.find("the property list holds more than 1000000 values"), std::string::npos)
+      << error;
 }
 
 TEST_F(PropertyListFileTest, ReadErrorsNameTheFileAndTheProblem) {

@@ -11,6 +11,7 @@ class WQString;
 class WQNumber;
 class WQBoolean;
 class WQData;
+class WQDate;
 class WQURL;
 class WQArray;
 class WQDictionary;
@@ -21,6 +22,7 @@ using CFNumberRef = const WQNumber*;
 using CFBooleanRef = const WQBoolean*;
 using CFDataRef = const WQData*;
 using CFMutableDataRef = WQData*;
+using CFDateRef = const WQDate*;
 using CFURLRef = const WQURL*;
 using CFArrayRef = const WQArray*;
 using CFMutableArrayRef = WQArray*;
@@ -32,6 +34,7 @@ CFTypeID CFStringGetTypeID();
 CFTypeID CFNumberGetTypeID();
 CFTypeID CFBooleanGetTypeID();
 CFTypeID CFDataGetTypeID();
+CFTypeID CFDateGetTypeID();
 CFTypeID CFURLGetTypeID();
 CFTypeID CFArrayGetTypeID();
 CFTypeID CFDictionaryGetTypeID();
@@ -126,6 +129,12 @@ void CFDataAppendBytes(CFMutableDataRef data, const UInt8* bytes, CFIndex length
 const UInt8* CFDataGetBytePtr(CFDataRef data);
 CFIndex CFDataGetLength(CFDataRef data);
 
+// ---- Dates --------------------------------------------------------------------------------
+// Seconds since 2001-01-01 00:00:00 UTC, the epoch of property-list dates.
+using CFAbsoluteTime = double;
+CFDateRef CFDateCreate(CFAllocatorRef, CFAbsoluteTime at);
+CFAbsoluteTime CFDateGetAbsoluteTime(CFDateRef date);
+
 // ---- URLs (file-system paths only) ------------------------------------------------------------
 enum CFURLPathStyle : CFIndex { kCFURLPOSIXPathStyle = 0 };
 CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef, CFStringRef path, CFURLPathStyle style,
@@ -195,13 +204,15 @@ enum CFPropertyListFormat : CFIndex {
   kCFPropertyListXMLFormat_v1_0 = 100,
 };
 // Parses XML property-list data. Null on a parse error, with a description in *errorString
-// (caller releases) when given. Dates are read as their ISO 8601 text in UTC
-// ("2024-03-01T12:30:00Z"); nesting deeper than 256 containers is refused.
+// (caller releases) when given. Every value keeps its kind (dates are dates). Refused, as
+// damaged: nesting deeper than 256 containers, more than 1,000,000 values, a value that could
+// not be read or written back as it stands (an integer beyond 64 bits, data that is not base64,
+// a date that is not one, a string holding a NUL byte).
 CFPropertyListRef CFPropertyListCreateFromXMLData(CFAllocatorRef, CFDataRef xmlData,
                                                   CFOptionFlags mutabilityOption,
                                                   CFStringRef* errorString);
-// Serialises a property list (dictionary, array, string, number, boolean, data) as XML; null
-// when it holds anything else.
+// Serialises a property list (dictionary, array, string, number, boolean, data, date) as XML;
+// null when it holds anything else, or a string with a NUL byte. Dates keep whole seconds.
 CFDataRef CFPropertyListCreateXMLData(CFAllocatorRef, CFPropertyListRef propertyList);
 
 // Reads an XML property list from a file; null with *error set (a readable sentence) when the

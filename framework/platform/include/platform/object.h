@@ -22,8 +22,9 @@ enum : CFTypeID {
   kWQTypeIDArray,
   kWQTypeIDDictionary,
   kWQTypeIDNull,
-  kWQTypeIDToolkit,  // views, controls, menus, colours, images, bundles, notifications
+  kWQTypeIDToolkit,   // views, controls, menus, colours, images, bundles, notifications
   kWQTypeIDPrinting,  // print session, printer, print settings, page format, paper
+  kWQTypeIDDate,
 };
 
 class WQ_EXPORT NSObject {

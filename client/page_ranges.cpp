@@ -4,7 +4,7 @@
 #include <cctype>
 #include <climits>
 
-namespace wqgui {
+namespace wqclient {
 
 namespace {
 
@@ -25,19 +25,25 @@ bool readPage(const std::string& text, size_t* at, long* page) {
 
 bool validPageRanges(const std::string& text) {
   size_t at = 0;
+  long next = 1;  // the lowest page the next range may start at
   while (true) {
     long first = 0;
-    if (!readPage(text, &at, &first)) return false;
+    if (!readPage(text, &at, &first) || first < next) return false;
+    long last = first;
     if (at < text.size() && text[at] == '-') {
       ++at;
-      long last = 0;
       const bool open = at == text.size() || text[at] == ',';
-      if (!open && (!readPage(text, &at, &last) || last < first)) return false;
+      if (open) {
+        last = LONG_MAX - 1;  // to the end: nothing may follow
+      } else if (!readPage(text, &at, &last) || last < first) {
+        return false;
+      }
     }
+    next = last + 1;
     if (at == text.size()) return true;
     if (text[at] != ',') return false;
     ++at;
   }
 }
 
-}  // namespace wqgui
+}  // namespace wqclient
