@@ -24,6 +24,7 @@
 #include "printer_status.h"
 #include "printer_strings.h"
 #include "raster_job.h"
+#include "spool_recovery.h"
 #include "web_pages.h"
 
 namespace {
@@ -193,6 +194,7 @@ pappl_system_t* systemCallback(int num_options, cups_option_t* options, void* /*
   papplSystemSetFooterHTML(system, kFooter);
   wqapp::addPrinterStrings(system, app->ppdPaths);
   papplSystemLoadState(system, app->stateFile.c_str());
+  wqapp::removeOrphanedSpoolFiles(system, spool);
   wqapp::restorePrinters(system, &app->web);
   papplSystemSetSaveCallback(system, reinterpret_cast<pappl_save_cb_t>(papplSystemSaveState),
                              app->stateFile.data());
