@@ -2,6 +2,7 @@
 // the printer's defaults. Each change posts the form's choices to the answer resource, where
 // the panes (through the dialog library) say what the choices rule out and why; the page's
 // script only shows it. Save stores the printer's -default attributes.
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "page_language.h"
@@ -68,13 +69,18 @@ constexpr const char kScript[] = R"JS(
 </script>
 )JS";
 
-// The picks a posted form asks for, in its order: every field named for an option of the PPD.
+// The picks a posted form asks for, in its order: every field named for an option of the PPD
+// but the installable ones (the Accessories page's, never a default's).
 std::vector<Mark> postedPicks(const PrinterModel& model, const PostedForm& posted) {
   std::vector<Mark> picks;
-  for (const auto& [name, value] : posted.fields)
-    if (std::find(model.optionOrder.begin(), model.optionOrder.end(), name) !=
-        model.optionOrder.end())
-      picks.emplace_back(name, value);
+  for (const auto& [name, value] : posted.fields) {
+    const bool option = std::find(model.optionOrder.begin(), model.optionOrder.end(), name) !=
+                        model.optionOrder.end();
+    const bool installable =
+        std::any_of(model.vendor.begin(), model.vendor.end(),
+                    [&name](const VendorOption& v) { return v.installable && v.key == name; });
+    if (option && !installable) picks.emplace_back(name, value);
+  }
   return picks;
 }
 

@@ -96,6 +96,21 @@ def defaults_cases(driver):
     check(panes == ["Setup", "Finishing", "Image Layout"], "the panes in order: %s" % panes)
     staple = driver.find_element(By.ID, "ZRStapleLocation")
     check(staple.is_enabled(), "Staple is enabled on plain paper")
+    # An installed option posted with the defaults is not the Defaults page's to change.
+    answer = driver.execute_async_script("""
+      const done = arguments[arguments.length - 1];
+      const form = document.getElementById('wq-defaults').closest('form');
+      const body = new URLSearchParams();
+      body.append('session', form.querySelector('[name=session]').value);
+      body.append('OptFinisher', 'None');
+      body.append('ZRStapleLocation', 'TopLeft');
+      fetch(document.getElementById('wq-defaults').dataset.answer,
+            {method: 'POST', body: body.toString(),
+             headers: {'Content-Type': 'application/x-www-form-urlencoded'}})
+        .then(r => r.json()).then(done, e => done(String(e)));""")
+    check(isinstance(answer, dict) and
+          answer["controls"]["ZRStapleLocation"]["value"] == "TopLeft" and
+          not answer["refused"], "installed options are not picked on Defaults: %r" % answer)
     Select(driver.find_element(By.ID, "MediaType")).select_by_value("Transparency")
     WebDriverWait(driver, 30).until(
         lambda d: not d.find_element(By.ID, "ZRStapleLocation").is_enabled())
