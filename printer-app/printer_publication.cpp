@@ -111,6 +111,9 @@ PrinterModel supportedModel(const PrinterModel& model, const PaneForm& form) {
 }
 
 bool publishPrinter(pappl_printer_t* printer, WebContext& context, std::string* error) {
+  // One at a time: each reads the attributes the one before it set.
+  static std::mutex publishing;
+  std::lock_guard<std::mutex> lock(publishing);
   pappl_pr_driver_data_t data;
   if (papplPrinterGetDriverData(printer, &data) == nullptr || data.extension == nullptr) {
     *error = "the printer has no family driver";
