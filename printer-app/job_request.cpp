@@ -26,7 +26,8 @@ std::string pageRanges(ipp_attribute_t* attr) {
     const int lower = ippGetRange(attr, i, &upper);
     if (lower < 1 || upper < lower) continue;
     if (!text.empty()) text += ',';
-    text += std::to_string(lower) + (upper != lower ? "-" + std::to_string(upper) : "");
+    text += std::to_string(lower);
+    if (upper != lower) text.append("-").append(std::to_string(upper));
   }
   return text;
 }

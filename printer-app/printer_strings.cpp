@@ -121,7 +121,11 @@ ppd_file_t* openInLanguage(const std::string& path, const std::string& language)
 }  // namespace
 
 std::string stringsResource(const std::string& ppdPath, const std::string& language) {
-  return "/" + ppdPath.substr(ppdPath.rfind('/') + 1) + "." + language + ".strings";
+  std::string resource = "/";
+  return resource.append(ppdPath.substr(ppdPath.rfind('/') + 1))
+      .append(".")
+      .append(language)
+      .append(".strings");
 }
 
 void addPrinterStrings(pappl_system_t* system, const std::vector<std::string>& ppdPaths) {

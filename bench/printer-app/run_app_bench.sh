@@ -48,12 +48,19 @@ make_queue -p office -E -v "file://$work/cups/out/office.ps" -P "$root/ppd/WQSer
 now() { date +%s.%N; }
 elapsed() { python3 -c "import sys; print('%.3f' % (float(sys.argv[2]) - float(sys.argv[1])))" "$1" "$(now)"; }
 app_round() {
-  local start id
+  local start id state
   start=$(now)
   id=$(ipptool -tv -d title=bench -d format=application/pdf -d document="$work/job.pdf" \
     -d numberup=4 -d border=single "$(printer_uri office)" "$root/tests/printer-app/print.test" |
     sed -n 's/.*job-id (integer) = //p' | head -1)
-  [ "$(wait_app_job office "$id")" = completed ] || { echo "application job $id failed"; exit 1; }
+  # Polled as often as the scheduler's queue below.
+  for _ in $(seq 6000); do
+    state=$(ipptool -d jobid="$id" -tv "$(printer_uri office)" "$app_work/job-state.test" 2>/dev/null |
+      sed -n 's/.*job-state (enum) = //p')
+    [ "$state" = completed ] && break
+    [ "$state" = aborted ] && { echo "application job $id failed"; exit 1; }
+    sleep 0.01
+  done
   elapsed "$start"
 }
 cups_round() {
