@@ -1,7 +1,9 @@
 // The printer sequence shared by every front end.
 #include "printer_session.h"
 
+#include "host_events.h"
 #include "server_check.h"
+#include "sheet_choices.h"
 
 namespace wqclient {
 
@@ -22,6 +24,13 @@ bool PrinterSession::open(const OpenRequest& request, QueueMemory& memory,
   if (!memory.load(&warning, error)) return fail(OpenStep::kSettings);
   if (!warning.empty()) warnings->push_back(warning);
   dialog_.setPrintSettings(memory.settingsFor(dialog_.queue()));
+  // A remembered paper is the printer's paper again, as --paper makes it: the page format's and
+  // the PPD's mark, which the panes' constraints read. One this PPD lacks leaves its default.
+  if (CFDictionaryContainsKey(dialog_.printSettingsDictionary(),
+                              CFSTR(kPMDestinationPaperNameKey))) {
+    std::string ignored;
+    wqdialog::setDestinationPaper(dialog_, wqdialog::destinationPaper(dialog_), &ignored);
+  }
   if (request.beforePanes && !request.beforePanes(dialog_, error)) return fail(OpenStep::kFrontEnd);
   if (!loadPaneBundles(dialog_, request.pluginDir, request.buildPluginDir, warnings, error))
     return fail(OpenStep::kBundles);

@@ -47,8 +47,8 @@ class PrinterSession {
   PrinterSession& operator=(const PrinterSession&) = delete;
 
   // The steps before the user acts, in order: the printer, the memory's file (read now unless it
-  // was already), the remembered choices of the printer's queue, request.beforePanes, the pane
-  // bundles. A bundle that cannot be used or a damaged settings file set aside adds a line to
+  // was already), the remembered choices of the printer's queue (a remembered paper made the
+  // printer's paper, as --paper makes it), request.beforePanes, the pane bundles. A bundle that cannot be used or a damaged settings file set aside adds a line to
   // *warnings. False with *error at the first step that fails (failedStep).
   bool open(const OpenRequest& request, QueueMemory& memory, std::vector<std::string>* warnings,
             std::string* error);

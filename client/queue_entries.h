@@ -1,7 +1,8 @@
 // What the settings file remembers for each queue, and how one run's queues are merged into it.
 // The panes keep a queue's choices in its model dictionary ("WQSeries" -> queue); the dialog's
-// paper and duplex for the queue are kept beside it, under kQueuePrintSettingsKey -> queue, not
-// at the top level where they would reach every other queue's jobs. In the live print settings
+// paper, duplex and sheet choices (sheet_choices.h: pages per sheet, border, ...) for the queue
+// are kept beside it, under kQueuePrintSettingsKey -> queue, not at the top level where they
+// would reach every other queue's jobs. In the live print settings
 // they are top-level entries, where the panes and the job read them.
 #pragma once
 

@@ -5,6 +5,7 @@
 #include "ruled_out.h"
 #include "user_actions.h"
 #include "view_walk.h"
+#include "window_texts.h"
 
 namespace wqgui {
 
@@ -19,7 +20,7 @@ std::string causeText(wqdialog::DialogSession& session, const wqdialog::Cause& c
   for (const wqdialog::LoadedPane& pane : session.panes()) roots.push_back(pane.view);
   const wqdialog::BoundControl bound = wqdialog::findBoundControl(roots, cause.key);
   if (bound.control == nullptr)
-    return cause.text + " (" + wqdialog::causePlace(session.ppd(), cause) + ")";
+    return cause.text + " (" + tr(wqdialog::causePlace(session.ppd(), cause)) + ")";
   const wqdialog::LoadedPane& pane = session.panes()[bound.root];
   std::string name;
   std::string shown;
@@ -28,7 +29,7 @@ std::string causeText(wqdialog::DialogSession& session, const wqdialog::Cause& c
     if (CFStringRef title = popUp->titleOfSelectedItem()) shown = WQStringToUTF8(title);
   } else if (auto* box = dynamic_cast<NSButton*>(bound.control)) {
     name = WQStringToUTF8(box->title());
-    shown = box->state() == 1 ? "On" : "Off";
+    shown = box->state() == 1 ? tr("On") : tr("Off");
   }
   if (name.empty() || shown.empty()) return cause.text + " (" + pane.title + ")";
   return name + ": " + shown + " (" + pane.title + ")";
@@ -39,12 +40,17 @@ std::string causeText(wqdialog::DialogSession& session, const wqdialog::Cause& c
 std::string disabledCause(wqdialog::DialogSession& session, const NSControl* control,
                           const NSMenuItem* item) {
   const std::string key = wqdialog::ppdKeyOf(control);
-  if (key.empty()) return kNoNamedCause;
+  if (key.empty()) return tr(kNoNamedCause);
   const std::string choice = wqdialog::representedText(item);
   const std::vector<wqdialog::Cause> causes =
       wqdialog::causesOf(session, key, item != nullptr ? &choice : nullptr);
-  if (causes.empty()) return kNoNamedCause;
-  std::string text = "Ruled out by ";
+  return ruledOutText(session, causes);
+}
+
+std::string ruledOutText(wqdialog::DialogSession& session,
+                         const std::vector<wqdialog::Cause>& causes) {
+  if (causes.empty()) return tr(kNoNamedCause);
+  std::string text = std::string(tr("Ruled out by")) + " ";
   for (size_t i = 0; i < causes.size(); ++i)
     text += (i > 0 ? ", " : "") + causeText(session, causes[i]);
   return text;

@@ -32,6 +32,8 @@ struct HostOptions {
   std::vector<std::string> jobOptions;  // -o "KEY=VALUE ...", as lp takes them
   std::vector<std::string> files;       // files to print
   std::string renderDir;                // --render DIR
+  std::string previewPath;              // --preview FILE.png
+  int sheet = 0;                        // --sheet N (0: not given, the first)
   std::string savePreset;               // --save-preset NAME
   std::string preset;                   // --preset NAME
   std::string paper;                    // --paper NAME

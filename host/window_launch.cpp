@@ -28,9 +28,9 @@ const char* conflictingOption(const HostOptions& options) {
   if (options.dryRun) return "--dry-run";
   if (options.interactive) return "-i";
   if (!options.renderDir.empty()) return "--render";
+  if (!options.previewPath.empty()) return "--preview";
   if (!options.actions.empty()) return "--set/--changed";
   if (!options.savePreset.empty()) return "--save-preset";
-  if (!options.preset.empty()) return "--preset";
   if (!options.paper.empty()) return "--paper";
   if (options.duplex != 0) return "--duplex";
   if (options.forget) return "--forget";
@@ -111,6 +111,7 @@ int launchWindow(const HostOptions& options, const ProgramPaths& paths, std::ost
   request.title = options.title;
   request.copies = options.copies;
   request.pages = options.pages;
+  request.preset = options.preset;
   request.out = &out;
   request.err = &err;
   return entry(&request);

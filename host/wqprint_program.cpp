@@ -42,6 +42,7 @@
 #include "queue_memory.h"
 #include "settings_file.h"
 #include "settings_location.h"
+#include "sheet_preview.h"
 #include "stdin_spool.h"
 #include "text_rendering.h"
 #include "user_actions.h"
@@ -113,7 +114,7 @@ class Program {
     std::string output;
     // A job is submitted only once the settings are saved (or the save is found impossible
     // and said so): the job then carries what is remembered, and nothing happens after it.
-    if (!files_.empty() && !options_.dryRun) {
+    if (!files_.empty() && !options_.dryRun && options_.previewPath.empty()) {
       saveSettingsOrWarn();
       if (!produceOutput(&output)) return failed();
       out_ << output;
@@ -613,7 +614,35 @@ class Program {
     return true;
   }
 
+  // --preview: the sheet as the driver prints it, drawn into the file; nothing on standard
+  // output. The filters read the PPD from a file: a queue's is fetched again for them.
+  bool previewSheet() {
+    wqclient::PreviewRequest request;
+    request.document = files_.empty() ? std::string() : files_.front();
+    if (request.document == kStandardInputFile) {
+      error_ = "--preview draws a named file (or the sample document), not standard input";
+      return false;
+    }
+    request.options = jobOptions();
+    request.sheet = options_.sheet > 0 ? options_.sheet : 1;
+    std::string fetched;
+    if (printer_.onServer() &&
+        !wqclient::fetchQueuePPD(printer_.destination().name, &fetched, &error_))
+      return false;
+    request.ppdPath = printer_.onServer() ? fetched : options_.ppdPath;
+    wqclient::PreviewResult result;
+    std::string error;
+    const bool drawn = wqclient::renderPreview(request, &result, &error);
+    if (!fetched.empty()) unlink(fetched.c_str());
+    if (!drawn) {
+      error_ = "--preview: " + error;
+      return false;
+    }
+    return wqclient::writeFileInPlaceOf(options_.previewPath, result.png, &error_);
+  }
+
   bool produceOutput(std::string* output) {
+    if (!options_.previewPath.empty()) return previewSheet();
     if (!files_.empty()) return printFiles(files_, output, &error_);
     if (!options_.explain.empty()) return explain(output);
     if (!options_.renderDir.empty()) return renderPictures(output);
