@@ -10,6 +10,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "finishings_table.h"
+
 namespace wqclient {
 
 namespace {
@@ -22,16 +24,6 @@ bool startsWith(const std::string& text, const char* prefix) {
 
 bool same(const std::string& text, const char* other) {
   return strcasecmp(text.c_str(), other) == 0;
-}
-
-// "*Option Choice *Option2 Choice2" as (option, choice) pairs.
-Choices parseChoiceList(const char* text) {
-  Choices parsed;
-  std::istringstream words(text != nullptr ? text : "");
-  std::string option, choice;
-  while (words >> option >> choice)
-    if (option.size() > 1 && option[0] == '*') parsed.emplace_back(option.substr(1), choice);
-  return parsed;
 }
 
 // One finishings value, as lp takes it: a number or the enum's keyword; -1 when neither.
@@ -53,6 +45,7 @@ bool finishingsChoices(ppd_file_t* ppd, const std::string& value, Choices* choic
   // Without such lines the scheduler derives its own table from a few standard PPD keywords,
   // which the job is left to.
   if (ppdFindAttr(ppd, "cupsIPPFinishings", nullptr) == nullptr) return true;
+  const std::vector<Finishing> table = readFinishings(ppd, nullptr);
   std::istringstream items(value);
   std::string item;
   while (std::getline(items, item, ',')) {
@@ -66,15 +59,13 @@ bool finishingsChoices(ppd_file_t* ppd, const std::string& value, Choices* choic
     }
     if (number == IPP_FINISHINGS_NONE) continue;
     // The first line for a value is the one the scheduler takes.
-    const std::string spec = std::to_string(number);
-    const ppd_attr_t* attr = ppdFindAttr(ppd, "cupsIPPFinishings", spec.c_str());
-    if (attr == nullptr) {
-      *error = "this printer has no finishing " + spec + " (" +
-               ippEnumString("finishings", number) + ")";
+    const Finishing* finishing = findFinishing(table, number);
+    if (finishing == nullptr) {
+      *error = "this printer has no finishing " + std::to_string(number) + " (" +
+               finishingsKeyword(number) + ")";
       return false;
     }
-    const Choices parsed = parseChoiceList(attr->value);
-    choices->insert(choices->end(), parsed.begin(), parsed.end());
+    choices->insert(choices->end(), finishing->marks.begin(), finishing->marks.end());
   }
   return true;
 }
