@@ -36,24 +36,6 @@ int validTimeout(const char* text) {
   return static_cast<int>(seconds);
 }
 
-int millisecondsLeft(Clock::time_point deadline) {
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
-}
-
-// Waits until `fd` is ready for `events` or the deadline passes; false on time-out.
-bool waitFor(int fd, short events, Clock::time_point deadline) {
-  pollfd entry{fd, events, 0};
-  while (true) {
-    const int ready = poll(&entry, 1, millisecondsLeft(deadline));
-    if (ready > 0) return true;
-    if (ready == 0 || errno != EINTR) return false;
-  }
-}
-
-// Connects a new socket to `address` by the deadline. The socket, or -1 with *why set (an errno;
-// ETIMEDOUT when time ran out).
 int connectBy(int family, const sockaddr* address, socklen_t length, Clock::time_point deadline,
               int* why) {
   const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -65,7 +47,7 @@ int connectBy(int family, const sockaddr* address, socklen_t length, Clock::time
     int problem = errno;
     if (problem == EINPROGRESS) {
       socklen_t size = sizeof problem;
-      if (!waitFor(fd, POLLOUT, deadline))
+      if (!waitUntilReady(fd, POLLOUT, deadline))
         problem = ETIMEDOUT;
       else if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &problem, &size) != 0)
         problem = errno;
@@ -85,13 +67,13 @@ bool answers(int fd, const std::string& host, Clock::time_point deadline) {
       "OPTIONS * HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n";
   size_t sent = 0;
   while (sent < request.size()) {
-    if (!waitFor(fd, POLLOUT, deadline)) return false;
+    if (!waitUntilReady(fd, POLLOUT, deadline)) return false;
     const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) return true;  // the server hung up: it is there; what it says comes later
     sent += static_cast<size_t>(n);
   }
-  return waitFor(fd, POLLIN, deadline);
+  return waitUntilReady(fd, POLLIN, deadline);
 }
 
 }  // namespace
@@ -158,6 +140,25 @@ bool checkServer(std::string* error) {
     return false;
   }
   return true;
+}
+
+namespace {
+
+int millisecondsLeft(Clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+}  // namespace
+
+bool waitUntilReady(int fd, short events, Clock::time_point deadline) {
+  pollfd entry{fd, events, 0};
+  while (true) {
+    const int ready = poll(&entry, 1, millisecondsLeft(deadline));
+    if (ready > 0) return true;
+    if (ready == 0 || errno != EINTR) return false;
+  }
 }
 
 }  // namespace wqclient

@@ -3,6 +3,7 @@
 // never answers is reported as such after a bounded wait, instead of a later, unrelated failure.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace wqclient {
@@ -20,5 +21,9 @@ std::string serverTimeoutWarning();
 // *error when it cannot connect (the system's reason, e.g. "Connection refused") or the server
 // does not answer in time.
 bool checkServer(std::string* error);
+
+// Waits until `fd` is ready for poll's `events` or `deadline` passes; false on time-out or an
+// error of poll's own (an interrupted wait goes on).
+bool waitUntilReady(int fd, short events, std::chrono::steady_clock::time_point deadline);
 
 }  // namespace wqclient

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "server_check.h"
+
 namespace wqhost {
 
 namespace {
@@ -22,21 +24,6 @@ using Clock = std::chrono::steady_clock;
 constexpr unsigned char kSetup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 constexpr int kTcpPortBase = 6000;
 
-int millisecondsLeft(Clock::time_point deadline) {
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
-}
-
-bool waitFor(int fd, short events, Clock::time_point deadline) {
-  pollfd entry{fd, events, 0};
-  while (true) {
-    const int ready = poll(&entry, 1, millisecondsLeft(deadline));
-    if (ready > 0) return true;
-    if (ready == 0 || errno != EINTR) return false;
-  }
-}
-
 // Connects, sends the setup and waits for an answer.
 DisplayCheck handshake(int family, const sockaddr* address, socklen_t length,
                        Clock::time_point deadline) {
@@ -45,14 +32,14 @@ DisplayCheck handshake(int family, const sockaddr* address, socklen_t length,
   DisplayCheck result = DisplayCheck::kSilent;
   if (connect(fd, address, length) != 0 && errno != EINPROGRESS) {
     result = DisplayCheck::kUnreachable;
-  } else if (waitFor(fd, POLLOUT, deadline)) {
+  } else if (wqclient::waitUntilReady(fd, POLLOUT, deadline)) {
     int problem = 0;
     socklen_t size = sizeof problem;
     if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &problem, &size) != 0 || problem != 0) {
       result = DisplayCheck::kUnreachable;
     } else if (send(fd, kSetup, sizeof kSetup, MSG_NOSIGNAL) != sizeof kSetup) {
       result = DisplayCheck::kAnswered;  // it hung up: that is an answer, and GTK will say it
-    } else if (waitFor(fd, POLLIN, deadline)) {
+    } else if (wqclient::waitUntilReady(fd, POLLIN, deadline)) {
       result = DisplayCheck::kAnswered;
     }
   }
