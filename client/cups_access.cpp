@@ -130,7 +130,7 @@ std::vector<std::string> jobCreationAttributes(const Destination& dest) {
 }
 
 bool storeUserDefaults(const Destination& dest, const std::vector<JobOption>& options,
-                       std::string* error) {
+                       std::string* error, const std::vector<std::string>& removed) {
   cups_dest_t* dests = nullptr;
   http_t* http = schedulerConnection();
   RequestDeadline deadline(http);
@@ -148,6 +148,8 @@ bool storeUserDefaults(const Destination& dest, const std::vector<JobOption>& op
   for (const JobOption& option : options)
     entry->num_options = cupsAddOption(option.first.c_str(), option.second.c_str(),
                                        entry->num_options, &entry->options);
+  for (const std::string& name : removed)
+    entry->num_options = cupsRemoveOption(name.c_str(), entry->num_options, &entry->options);
   errno = 0;
   const int stored = cupsSetDests2(http, count, dests);
   const int why = errno;

@@ -50,9 +50,10 @@ std::vector<JobOption> jobDefaults(const Destination& dest);
 std::vector<std::string> jobCreationAttributes(const Destination& dest);
 
 // Stores `options` as the user's lpoptions defaults of the destination (cupsSetDests), over the
-// ones it has; every other destination's stay as they are. False with *error.
+// ones it has, and drops the entries named in `removed`; every other destination's stay as they
+// are. False with *error.
 bool storeUserDefaults(const Destination& dest, const std::vector<JobOption>& options,
-                       std::string* error);
+                       std::string* error, const std::vector<std::string>& removed = {});
 
 // Fetches the queue's PPD into a temporary file (*path, which the caller removes). False with
 // *error saying why: a queue without PPD (raw or driverless), an unreachable server.

@@ -20,7 +20,7 @@
 namespace wqclient {
 
 bool openPrinter(const PrinterRequest& request, wqdialog::DialogSession& session, Destination* dest,
-                 bool* onServer, std::string* error) {
+                 bool* onServer, std::string* error, std::vector<JobOption>* ppdDefaults) {
   std::string path = request.ppdPath;
   std::string queue = request.queue.empty() ? kDefaultOfflineQueue : request.queue;
   std::string fetched;
@@ -40,6 +40,10 @@ bool openPrinter(const PrinterRequest& request, wqdialog::DialogSession& session
   wqdialog::OwnedPPD ppd = wqdialog::openMarkedPPD(path, error);
   if (!fetched.empty()) unlink(fetched.c_str());  // parsed whole; the copy is not needed
   if (!ppd) return false;
+  for (int g = 0; ppdDefaults != nullptr && g < ppd->num_groups; ++g)
+    for (int o = 0; o < ppd->groups[g].num_options; ++o)
+      ppdDefaults->emplace_back(ppd->groups[g].options[o].keyword,
+                                ppd->groups[g].options[o].defchoice);
   wqdialog::layDefaults(ppd.get(), dest->options);
   session.adoptPPD(std::move(ppd));
   if (!session.setQueue(queue, error)) return false;

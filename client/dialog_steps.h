@@ -13,8 +13,9 @@
 
 namespace wqclient {
 
-// The queue identifier of an offline PPD when no queue name is given.
-inline constexpr const char* kDefaultOfflineQueue = "Office";
+// The queue identifier of an offline PPD when no queue name is given. A scheduler queue's name
+// never holds '#', so offline choices are never remembered as a queue's.
+inline constexpr const char* kDefaultOfflineQueue = "#offline";
 
 // Which printer to open: an offline PPD file (with its queue identifier, default
 // kDefaultOfflineQueue), else a scheduler destination (QUEUE or QUEUE/INSTANCE), else the
@@ -30,8 +31,10 @@ struct PrinterRequest {
 // *onServer says whether there is one (so that jobs can be submitted). False with *error when
 // the queue or the PPD cannot be had. REQUIRES: for a destination, the server answers
 // (checkServer), so that a server that never answers is said as such.
+// *ppdDefaults, when given, gets the PPD's own defaults before the destination's lpoptions are
+// laid over them: what the queue prints for a user without lpoptions.
 bool openPrinter(const PrinterRequest& request, wqdialog::DialogSession& session, Destination* dest,
-                 bool* onServer, std::string* error);
+                 bool* onServer, std::string* error, std::vector<JobOption>* ppdDefaults = nullptr);
 
 // The settings file the print settings are remembered in: --settings FILE (the user's own, so a
 // damaged one is an error), else the default location (whose folder is made on saving). The

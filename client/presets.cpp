@@ -117,6 +117,33 @@ bool takeFromQueue(CFMutableDictionaryRef preset, const std::string& queue, Pres
   return true;
 }
 
+// The queue a preset was saved on: its record, else the one queue it holds an entry for; "".
+std::string savedOnQueue(CFDictionaryRef preset) {
+  CFTypeRef record = CFDictionaryGetValue(preset, WQMakeConstantString(kPresetRecordKey));
+  if (record != nullptr && CFGetTypeID(record) == CFDictionaryGetTypeID()) {
+    CFTypeRef queue =
+        CFDictionaryGetValue(static_cast<CFDictionaryRef>(record), CFSTR("SavedOnQueue"));
+    if (queue != nullptr && CFGetTypeID(queue) == CFStringGetTypeID())
+      return WQStringToUTF8(static_cast<CFStringRef>(queue));
+  }
+  CFTypeRef store = CFDictionaryGetValue(preset, WQMakeConstantString(kQVSettingsRootKey));
+  if (store == nullptr || CFGetTypeID(store) != CFDictionaryGetTypeID() ||
+      CFDictionaryGetCount(static_cast<CFDictionaryRef>(store)) != 1)
+    return {};
+  CFTypeRef only = nullptr;
+  CFDictionaryGetKeysAndValues(static_cast<CFDictionaryRef>(store), &only, nullptr);
+  return CFGetTypeID(only) == CFStringGetTypeID() ? WQStringToUTF8(static_cast<CFStringRef>(only))
+                                                  : std::string();
+}
+
+// Whether the preset's store holds an entry for `queue`.
+bool holdsQueue(CFDictionaryRef preset, const std::string& queue) {
+  CFTypeRef store = CFDictionaryGetValue(preset, WQMakeConstantString(kQVSettingsRootKey));
+  OwnedRef<CFStringRef> name(WQStringCreateWithUTF8(queue));
+  return store != nullptr && name && CFGetTypeID(store) == CFDictionaryGetTypeID() &&
+         CFDictionaryContainsKey(static_cast<CFDictionaryRef>(store), name.get());
+}
+
 }  // namespace
 
 std::vector<std::string> PresetStore::names() const {
@@ -155,7 +182,14 @@ bool PresetStore::apply(const std::string& name, const std::string& queue, PMPri
     return false;
   }
   auto* replacement = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(copy.get()));
-  if (from != nullptr && !takeFromQueue(replacement, queue, from)) {
+  // Restored on a queue it holds nothing for, a preset brings the choices of the queue it was
+  // saved on.
+  if (from != nullptr && from->fromQueue.empty() && !holdsQueue(replacement, queue)) {
+    const std::string savedOn = savedOnQueue(replacement);
+    if (!savedOn.empty() && savedOn != queue) from->fromQueue = savedOn;
+  }
+  CFDictionaryRemoveValue(replacement, WQMakeConstantString(kPresetRecordKey));
+  if (from != nullptr && !from->fromQueue.empty() && !takeFromQueue(replacement, queue, from)) {
     *error = "preset \"" + name + "\" holds no choices for queue \"" + from->fromQueue + "\"";
     return false;
   }
@@ -164,14 +198,20 @@ bool PresetStore::apply(const std::string& name, const std::string& queue, PMPri
   return true;
 }
 
-bool PresetStore::save(const std::string& name, PMPrintSettings settings, std::string* warning,
-                       std::string* error) {
+bool PresetStore::save(const std::string& name, PMPrintSettings settings, const std::string& queue,
+                       std::string* warning, std::string* error) {
   OwnedRef<CFPropertyListRef> copy = copyPropertyList(WQPrintSettingsGetDictionary(settings));
   OwnedRef<CFStringRef> key(WQStringCreateWithUTF8(name));
-  if (copy == nullptr || key == nullptr || presets_ == nullptr) {
+  OwnedRef<CFStringRef> savedOn(WQStringCreateWithUTF8(queue));
+  if (copy == nullptr || key == nullptr || savedOn == nullptr || presets_ == nullptr) {
     *error = "the settings cannot be saved as preset \"" + name + "\"";
     return false;
   }
+  OwnedRef<CFMutableDictionaryRef> record(CFDictionaryCreateMutable(
+      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+  CFDictionarySetValue(record.get(), CFSTR("SavedOnQueue"), savedOn.get());
+  CFDictionarySetValue(const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(copy.get())),
+                       WQMakeConstantString(kPresetRecordKey), record.get());
   return write(key, copy, warning, error);
 }
 

@@ -14,12 +14,17 @@ namespace wqclient {
 
 // A preset saved on another queue, taken for the current one: its choices for `fromQueue`
 // become the current queue's, except those `offered` says the current PPD has no choice for,
-// which are listed in `skipped` as "KEY=CHOICE".
+// which are listed in `skipped` as "KEY=CHOICE". An empty `fromQueue` means the queue the
+// preset was saved on when it holds no entry for the current one; apply() then names it here.
 struct PresetFromQueue {
   std::string fromQueue;
   std::function<bool(const std::string& key, const std::string& choice)> offered;
   std::vector<std::string> skipped;
 };
+
+// Top-level key of a preset's own record (a dictionary, so that it is never a job option):
+// "SavedOnQueue" names the queue it was saved on.
+inline constexpr const char* kPresetRecordKey = "WQSeriesPreset";
 
 // Preset names are what a user types; an empty one could be saved but never asked for.
 bool validPresetName(const std::string& name, std::string* error);
@@ -38,16 +43,18 @@ class PresetStore {
   // are, and so do `queue`'s when the preset has none: a preset is about this printer's job. False
   // with *error (which lists the saved names) when there is no such preset.
   // With `from`, the choices come from the preset's entry for from->fromQueue instead (see
-  // PresetFromQueue); it is an error when the preset has none for that queue.
+  // PresetFromQueue); it is an error when the preset has none for that queue. With an empty
+  // from->fromQueue and no entry for `queue`, they come from the queue the preset was saved on
+  // (its record, or for a preset saved without one, the one queue it holds an entry for).
   bool apply(const std::string& name, const std::string& queue, PMPrintSettings settings,
              std::string* error, PresetFromQueue* from = nullptr) const;
   // The saved names, sorted.
   std::vector<std::string> names() const;
   // Removes preset `name` from the file. False with *error when there is none.
   bool remove(const std::string& name, std::string* warning, std::string* error);
-  // Stores a copy of the live settings as `name` in the file.
-  bool save(const std::string& name, PMPrintSettings settings, std::string* warning,
-            std::string* error);
+  // Stores a copy of the live settings as `name` in the file, saved on `queue`.
+  bool save(const std::string& name, PMPrintSettings settings, const std::string& queue,
+            std::string* warning, std::string* error);
 
  private:
   // Sets (or, for a null `preset`, removes) one name in the file, read-modify-write under its

@@ -47,7 +47,7 @@ TEST_F(Presets, SavedPresetsDoNotFollowLaterChanges) {
   std::string warning, error;
   PresetStore store;
   ASSERT_TRUE(store.load(path, true, &warning, &error)) << error;
-  ASSERT_TRUE(store.save("P", settings_, &warning, &error)) << error;
+  ASSERT_TRUE(store.save("P", settings_, "Office", &warning, &error)) << error;
   // A pane changes its dictionary in place afterwards.
   CFDictionarySetValue(wq::testing::storedModelMade(settings_, CFSTR("Office")), CFSTR("MediaType"),
                        CFSTR("Plain"));
@@ -68,8 +68,8 @@ TEST_F(Presets, StoresOpenTogetherKeepEachOthersPresets) {
   ASSERT_TRUE(first.load(path, true, &warning, &error)) << error;
   ASSERT_TRUE(second.load(path, true, &warning, &error)) << error;
   setStore(settings_, {{"Office", "Glossy"}});
-  ASSERT_TRUE(first.save("A", settings_, &warning, &error)) << error;
-  ASSERT_TRUE(second.save("B", settings_, &warning, &error)) << error;
+  ASSERT_TRUE(first.save("A", settings_, "Office", &warning, &error)) << error;
+  ASSERT_TRUE(second.save("B", settings_, "Office", &warning, &error)) << error;
   EXPECT_EQ(second.names(), (std::vector<std::string>{"A", "B"}));
   ASSERT_TRUE(first.remove("A", &warning, &error)) << error;
   PresetStore reread;
@@ -82,7 +82,7 @@ TEST_F(Presets, ApplyingKeepsTheOtherQueuesRememberedChoices) {
   PresetStore store;
   ASSERT_TRUE(store.load((dir_ / "presets.plist").string(), true, &warning, &error)) << error;
   setStore(settings_, {{"Office", "Glossy"}, {"Lab", "Plain"}});
-  ASSERT_TRUE(store.save("P", settings_, &warning, &error)) << error;
+  ASSERT_TRUE(store.save("P", settings_, "Office", &warning, &error)) << error;
   setStore(settings_, {{"Office", "Thick"}, {"Lab", "Labels"}, {"Annex", "Film"}});
   ASSERT_TRUE(store.apply("P", "Office", settings_, &error)) << error;
   EXPECT_EQ(storedMedia(settings_, "Office"), "Glossy");
@@ -91,6 +91,56 @@ TEST_F(Presets, ApplyingKeepsTheOtherQueuesRememberedChoices) {
   // A queue the preset knows nothing about keeps its own choices.
   ASSERT_TRUE(store.apply("P", "Annex", settings_, &error)) << error;
   EXPECT_EQ(storedMedia(settings_, "Annex"), "Film");
+}
+
+// A preset restored on a queue it holds nothing for brings the choices of the queue it was saved
+// on: the one its record names, or for an older preset without one, its one queue.
+TEST_F(Presets, RestoredOnAnotherQueueItBringsTheQueueItWasSavedOn) {
+  std::string warning, error;
+  PresetStore store;
+  ASSERT_TRUE(store.load((dir_ / "presets.plist").string(), true, &warning, &error)) << error;
+  setStore(settings_, {{"Office", "Glossy"}, {"Lab", "Plain"}});
+  ASSERT_TRUE(store.save("P", settings_, "Office", &warning, &error)) << error;
+  const auto offered = [](const std::string&, const std::string& choice) {
+    return choice != "Film";
+  };
+  PresetFromQueue from{"", offered, {}};
+  ASSERT_TRUE(store.apply("P", "Annex", settings_, &error, &from)) << error;
+  EXPECT_EQ(from.fromQueue, "Office");
+  EXPECT_EQ(storedMedia(settings_, "Annex"), "Glossy");
+  // The record is the preset's own, never a print setting.
+  EXPECT_EQ(CFDictionaryGetValue(WQPrintSettingsGetDictionary(settings_),
+                                 WQMakeConstantString(kPresetRecordKey)),
+            nullptr);
+  // On its own queue it is applied as it is.
+  PresetFromQueue own{"", offered, {}};
+  ASSERT_TRUE(store.apply("P", "Lab", settings_, &error, &own)) << error;
+  EXPECT_EQ(own.fromQueue, "");
+  EXPECT_EQ(storedMedia(settings_, "Lab"), "Plain");
+
+  // An older preset holding one queue's entry counts as saved on it; a choice the printer does
+  // not offer is skipped and named.
+  CFDictionaryRemoveValue(WQPrintSettingsGetDictionary(settings_),
+                          WQMakeConstantString(kQVSettingsRootKey));
+  setStore(settings_, {{"Office", "Film"}});
+  ASSERT_TRUE(store.save("Old", settings_, "Office", &warning, &error)) << error;
+  std::string file;
+  {
+    std::ifstream in(dir_ / "presets.plist");
+    file.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string record = "<key>WQSeriesPreset</key>";
+  const size_t at = file.rfind(record);
+  ASSERT_NE(at, std::string::npos);
+  file.erase(at, file.find("</dict>", at) + 7 - at);
+  std::ofstream(dir_ / "presets.plist") << file;
+  PresetStore older;
+  ASSERT_TRUE(older.load((dir_ / "presets.plist").string(), true, &warning, &error)) << error;
+  setStore(settings_, {{"Hall", "Plain"}});
+  PresetFromQueue taken{"", offered, {}};
+  ASSERT_TRUE(older.apply("Old", "Hall", settings_, &error, &taken)) << error;
+  EXPECT_EQ(taken.fromQueue, "Office");
+  EXPECT_EQ(taken.skipped, (std::vector<std::string>{"MediaType=Film"}));
 }
 
 TEST_F(Presets, DamagedFilesAreRefusedWhenStrictElseSetAside) {

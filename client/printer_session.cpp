@@ -1,7 +1,10 @@
 // The printer sequence shared by every front end.
 #include "printer_session.h"
 
+#include "host_events.h"
+#include "queue_entries.h"
 #include "server_check.h"
+#include "sheet_choices.h"
 
 namespace wqclient {
 
@@ -16,22 +19,33 @@ bool PrinterSession::open(const OpenRequest& request, QueueMemory& memory,
     if (!timeout.empty()) warnings->push_back(timeout);
     if (!checkServer(error)) return fail(OpenStep::kServer);
   }
-  if (!openPrinter(request.printer, dialog_, &dest_, &onServer_, error))
+  if (!openPrinter(request.printer, dialog_, &dest_, &onServer_, error, &ppdDefaults_))
     return fail(OpenStep::kPrinter);
   std::string warning;
   if (!memory.load(&warning, error)) return fail(OpenStep::kSettings);
   if (!warning.empty()) warnings->push_back(warning);
   dialog_.setPrintSettings(memory.settingsFor(dialog_.queue()));
+  // A remembered paper is the printer's paper again, as --paper makes it: the page format's and
+  // the PPD's mark, which the panes' constraints read. One this PPD lacks leaves its default.
+  if (CFDictionaryContainsKey(dialog_.printSettingsDictionary(),
+                              CFSTR(kPMDestinationPaperNameKey))) {
+    std::string ignored;
+    wqdialog::setDestinationPaper(dialog_, wqdialog::destinationPaper(dialog_), &ignored);
+  }
   if (request.beforePanes && !request.beforePanes(dialog_, error)) return fail(OpenStep::kFrontEnd);
+  if (CFDictionaryRef remembered =
+          wqdialog::storedChoices(dialog_.printSettingsDictionary(), dialog_.queue()))
+    startingChoices_ = copyPropertyList(remembered);
   if (!loadPaneBundles(dialog_, request.pluginDir, request.buildPluginDir, warnings, error))
     return fail(OpenStep::kBundles);
+  remembered_ = copyPropertyList(dialog_.printSettingsDictionary());
   return true;
 }
 
 bool PrinterSession::savePreset(PresetStore& presets, const std::string& name, std::string* warning,
                                 std::string* error) {
   dialog_.saveAll();
-  return presets.save(name, dialog_.settings(), warning, error);
+  return presets.save(name, dialog_.settings(), dialog_.queue(), warning, error);
 }
 
 std::vector<JobOption> PrinterSession::jobOptions(const std::vector<std::string>& userOptions,
@@ -43,10 +57,25 @@ void PrinterSession::keepChoices(QueueMemory& memory) const {
   memory.keep(dialog_.printSettingsDictionary(), dialog_.queue());
 }
 
-SaveResult PrinterSession::remember(QueueMemory& memory, bool changed, std::string* warning,
-                                    std::string* error) const {
+SaveResult PrinterSession::remember(QueueMemory& memory, bool changed, const RunActs& acts,
+                                    std::string* warning, std::string* error) {
   if (changed) keepChoices(memory);
-  return memory.save(warning, error);
+  if (!remembers(memory.file(), acts)) return SaveResult::kSaved;
+  const SaveResult result = memory.save(warning, error);
+  if (result == SaveResult::kSaved)
+    remembered_ = copyPropertyList(dialog_.printSettingsDictionary());
+  return result;
+}
+
+std::vector<wqdialog::Move> PrinterSession::movedAtOpen() {
+  return wqdialog::movedStartingChoices(dialog_,
+                                        static_cast<CFDictionaryRef>(startingChoices_.get()));
+}
+
+size_t PrinterSession::unrememberedChoices() const {
+  if (!remembered_) return 0;
+  return differingQueueChoices(static_cast<CFDictionaryRef>(remembered_.get()),
+                               dialog_.printSettingsDictionary(), dialog_.queue());
 }
 
 bool PrinterSession::submit(const std::vector<std::string>& files, const std::string& title,

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "choice_moves.h"
 #include "cups_access.h"
 #include "dialog_session.h"
 #include "dialog_steps.h"
@@ -47,12 +48,15 @@ class PrinterSession {
   PrinterSession& operator=(const PrinterSession&) = delete;
 
   // The steps before the user acts, in order: the printer, the memory's file (read now unless it
-  // was already), the remembered choices of the printer's queue, request.beforePanes, the pane
-  // bundles. A bundle that cannot be used or a damaged settings file set aside adds a line to
+  // was already), the remembered choices of the printer's queue (a remembered paper made the
+  // printer's paper, as --paper makes it), request.beforePanes, the pane bundles. A bundle that cannot be used or a damaged settings file set aside adds a line to
   // *warnings. False with *error at the first step that fails (failedStep).
   bool open(const OpenRequest& request, QueueMemory& memory, std::vector<std::string>* warnings,
             std::string* error);
   OpenStep failedStep() const { return failed_; }
+  // The remembered or default choices (lpoptions, the PPD's) the panes' constraint pass moved
+  // when they were made, each with what rules it out: the front end reports them.
+  std::vector<wqdialog::Move> movedAtOpen();
 
   wqdialog::DialogSession& dialog() { return dialog_; }
   const wqdialog::DialogSession& dialog() const { return dialog_; }
@@ -60,6 +64,8 @@ class PrinterSession {
   // The scheduler's destination of the printer (empty for a PPD file), and whether there is one,
   // so that jobs can be submitted.
   const Destination& destination() const { return dest_; }
+  // The PPD's own defaults, before the user's lpoptions: what the queue prints without them.
+  const std::vector<JobOption>& ppdDefaults() const { return ppdDefaults_; }
   bool onServer() const { return onServer_; }
 
   // The panes save their values into the print settings, and they are stored as preset `name`,
@@ -74,11 +80,16 @@ class PrinterSession {
 
   // Lays this session's choices into `memory`: the user changed them.
   void keepChoices(QueueMemory& memory) const;
-  // Saves by the remembering rule: this session's choices kept first when `changed`, then every
-  // kept queue merged into the file (QueueMemory::save). Before a job is submitted, so that the
-  // job carries what is remembered.
-  SaveResult remember(QueueMemory& memory, bool changed, std::string* warning,
-                      std::string* error) const;
+  // Saves by the remembering rule (remembers): this session's choices kept first when
+  // `changed`, then, when the run's acts let the file take them, every kept queue merged into
+  // the file (QueueMemory::save). Before a job is submitted, so that the job carries what is
+  // remembered. kSaved when the rule writes nothing.
+  SaveResult remember(QueueMemory& memory, bool changed, const RunActs& acts, std::string* warning,
+                      std::string* error);
+
+  // How many of the queue's choices differ from what was last remembered (or read when the
+  // printer was opened): what leaving now without saving would lose.
+  size_t unrememberedChoices() const;
 
   // Submits `files` as one job with `options`; *report is lp's line.
   bool submit(const std::vector<std::string>& files, const std::string& title,
@@ -88,7 +99,12 @@ class PrinterSession {
   wqdialog::DialogSession dialog_;
   Destination dest_;
   bool onServer_ = false;
+  std::vector<JobOption> ppdDefaults_;
   OpenStep failed_ = OpenStep::kNone;
+  // The queue's remembered choices as they were before the panes were made (null: none).
+  wq::OwnedRef<CFPropertyListRef> startingChoices_;
+  // The live settings as they were last remembered, or as the panes first showed them.
+  wq::OwnedRef<CFPropertyListRef> remembered_;
 };
 
 }  // namespace wqclient

@@ -40,6 +40,7 @@ TEST(PrinterSessionOpen, TheFrontEndsStepSeesTheRememberedChoicesAndAFailureStop
   QueueMemory memory(StoredFile{dir.write("settings.plist", kSettings), "settings file", true});
   OpenRequest request;
   request.printer.ppdPath = ppd.path();
+  request.printer.queue = "Office";
   request.pluginDir = dir.path() + "/no-bundles-here";
   std::string seen;
   request.beforePanes = [&](wqdialog::DialogSession& session, std::string* error) {

@@ -6,13 +6,22 @@
 #include "foundation/settings_layout.h"
 #include "platform/owned_ref.h"
 #include "platform/printing.h"
+#include "sheet_choices.h"
 
 namespace wqclient {
 
 namespace {
 
-// The dialog's top-level entries that belong to the printer: they are remembered per queue.
-constexpr const char* kPerQueueKeys[] = {kPMDuplexingKey, kPMDestinationPaperNameKey};
+// The dialog's top-level entries that belong to the printer, remembered per queue: the duplex
+// mode, the paper and the dialog's sheet choices (pages per sheet, orientation, ...).
+const std::vector<const char*>& perQueueKeys() {
+  static const std::vector<const char*> keys = [] {
+    std::vector<const char*> made = {kPMDuplexingKey, kPMDestinationPaperNameKey};
+    for (const wqdialog::SheetOption& option : wqdialog::sheetOptions()) made.push_back(option.key);
+    return made;
+  }();
+  return keys;
+}
 
 CFMutableDictionaryRef mutableDictionary(CFTypeRef value) {
   return value != nullptr && CFGetTypeID(value) == CFDictionaryGetTypeID()
@@ -33,7 +42,7 @@ CFMutableDictionaryRef childDictionary(CFMutableDictionaryRef parent, CFStringRe
 // The per-queue paper and duplex found at the top level of `settings`, or null when none is.
 wq::OwnedRef<CFMutableDictionaryRef> topLevelPerQueueEntries(CFDictionaryRef settings) {
   wq::OwnedRef<CFMutableDictionaryRef> entries;
-  for (const char* key : kPerQueueKeys) {
+  for (const char* key : perQueueKeys()) {
     CFStringRef name = WQMakeConstantString(key);
     CFTypeRef value = CFDictionaryGetValue(settings, name);
     if (value == nullptr) continue;
@@ -46,7 +55,7 @@ wq::OwnedRef<CFMutableDictionaryRef> topLevelPerQueueEntries(CFDictionaryRef set
 }
 
 void removeTopLevelPerQueueEntries(CFMutableDictionaryRef settings) {
-  for (const char* key : kPerQueueKeys)
+  for (const char* key : perQueueKeys())
     CFDictionaryRemoveValue(settings, WQMakeConstantString(key));
 }
 
@@ -88,7 +97,7 @@ void takeQueuePrintSettings(CFMutableDictionaryRef settings, const std::string& 
           : nullptr;
   if (own == nullptr) return;  // an older file's top-level entries, if any, stay
   removeTopLevelPerQueueEntries(settings);
-  for (const char* key : kPerQueueKeys) {
+  for (const char* key : perQueueKeys()) {
     CFStringRef entry = WQMakeConstantString(key);
     if (CFTypeRef value = CFDictionaryGetValue(own, entry))
       CFDictionarySetValue(settings, entry, value);
@@ -119,6 +128,40 @@ void mergeQueueEntries(CFMutableDictionaryRef file, CFDictionaryRef live,
   }
   if (CFDictionaryGetCount(perQueue) == 0)
     CFDictionaryRemoveValue(file, WQMakeConstantString(kQueuePrintSettingsKey));
+}
+
+size_t differingQueueChoices(CFDictionaryRef before, CFDictionaryRef after,
+                             const std::string& queue) {
+  wq::OwnedRef<CFStringRef> name(WQStringCreateWithUTF8(queue));
+  if (!name) return 0;
+  auto choicesOf = [&name](CFDictionaryRef settings) -> CFDictionaryRef {
+    CFDictionaryRef store =
+        mutableDictionary(CFDictionaryGetValue(settings, WQMakeConstantString(kQVSettingsRootKey)));
+    return store != nullptr ? mutableDictionary(CFDictionaryGetValue(store, name.get())) : nullptr;
+  };
+  auto differs = [](CFTypeRef a, CFTypeRef b) {
+    return (a == nullptr) != (b == nullptr) || (a != nullptr && !CFEqual(a, b));
+  };
+  size_t count = 0;
+  CFDictionaryRef was = choicesOf(before), is = choicesOf(after);
+  std::set<CFTypeRef> seen;
+  for (CFDictionaryRef choices : {was, is}) {
+    if (choices == nullptr) continue;
+    for (CFTypeRef key : keysOf(choices)) {
+      bool known = false;
+      for (CFTypeRef other : seen) known = known || CFEqual(other, key);
+      if (known) continue;
+      seen.insert(key);
+      if (differs(was != nullptr ? CFDictionaryGetValue(was, key) : nullptr,
+                  is != nullptr ? CFDictionaryGetValue(is, key) : nullptr))
+        ++count;
+    }
+  }
+  for (const char* key : perQueueKeys()) {
+    CFStringRef entry = WQMakeConstantString(key);
+    if (differs(CFDictionaryGetValue(before, entry), CFDictionaryGetValue(after, entry))) ++count;
+  }
+  return count;
 }
 
 }  // namespace wqclient

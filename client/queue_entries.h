@@ -1,7 +1,8 @@
 // What the settings file remembers for each queue, and how one run's queues are merged into it.
 // The panes keep a queue's choices in its model dictionary ("WQSeries" -> queue); the dialog's
-// paper and duplex for the queue are kept beside it, under kQueuePrintSettingsKey -> queue, not
-// at the top level where they would reach every other queue's jobs. In the live print settings
+// paper, duplex and sheet choices (sheet_choices.h: pages per sheet, border, ...) for the queue
+// are kept beside it, under kQueuePrintSettingsKey -> queue, not at the top level where they
+// would reach every other queue's jobs. In the live print settings
 // they are top-level entries, where the panes and the job read them.
 #pragma once
 
@@ -38,5 +39,10 @@ void forgetQueuePrintSettings(CFMutableDictionaryRef settings);
 // of its own, so that nothing remembered is lost.
 void mergeQueueEntries(CFMutableDictionaryRef file, CFDictionaryRef live,
                        const std::string& currentQueue, const std::set<std::string>& queues);
+
+// How many of `queue`'s choices differ between two live print settings: its model entries and
+// its per-queue dialog entries (paper, duplex, sheet choices), each counted once.
+size_t differingQueueChoices(CFDictionaryRef before, CFDictionaryRef after,
+                             const std::string& queue);
 
 }  // namespace wqclient

@@ -1,5 +1,5 @@
-// Per-queue paper and duplex in the settings file: taken into the live settings for one queue,
-// merged back for the queues a run changed, and an older file's top-level ones kept.
+// Per-queue paper, duplex and sheet choices in the settings file: taken into the live settings for
+// one queue, merged back for the queues a run changed, and an older file's top-level ones kept.
 #include "queue_entries.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +97,28 @@ TEST(QueueEntries, MergesTheRunsQueuesWholeAndKeepsTheRest) {
                       CFSTR("A5")));
   EXPECT_EQ(at(file.get(), {key(kPMDestinationPaperNameKey)}), nullptr);
   EXPECT_EQ(at(file.get(), {key(kPMDuplexingKey)}), nullptr);
+}
+
+// The dialog's sheet choices (pages per sheet, border, ...) belong to the queue as its paper
+// does: merged under it, and back at the top level only for it.
+TEST(QueueEntries, SheetChoicesAreRememberedForTheirQueueOnly) {
+  Dictionary live = dictionary();
+  CFDictionarySetValue(live.get(), CFSTR("number-up"), CFSTR("4"));
+  CFDictionarySetValue(live.get(), CFSTR("page-border"), CFSTR("single"));
+  Dictionary file = dictionary();
+  mergeQueueEntries(file.get(), live.get(), "Office", {"Office"});
+  EXPECT_FALSE(CFDictionaryContainsKey(file.get(), CFSTR("number-up")));
+  EXPECT_TRUE(
+      CFEqual(at(file.get(), {key(kQueuePrintSettingsKey), CFSTR("Office"), CFSTR("number-up")}),
+              CFSTR("4")));
+
+  Dictionary annex = dictionary();
+  CFDictionarySetValue(annex.get(), key(kQueuePrintSettingsKey),
+                       at(file.get(), {key(kQueuePrintSettingsKey)}));
+  takeQueuePrintSettings(annex.get(), "Annex");
+  EXPECT_FALSE(CFDictionaryContainsKey(annex.get(), CFSTR("number-up")));
+  takeQueuePrintSettings(file.get(), "Office");
+  EXPECT_TRUE(CFEqual(at(file.get(), {CFSTR("page-border")}), CFSTR("single")));
 }
 
 }  // namespace

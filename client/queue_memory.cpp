@@ -25,6 +25,10 @@ wq::OwnedRef<CFMutableDictionaryRef> copyOf(CFDictionaryRef dictionary) {
 
 }  // namespace
 
+bool remembers(const StoredFile& file, const RunActs& acts) {
+  return file.strict || acts.printed || acts.forget || acts.remember;
+}
+
 QueueMemory::QueueMemory(StoredFile file) : file_(std::move(file)), contents_(emptyDictionary()) {}
 
 bool QueueMemory::load(std::string* warning, std::string* error) {

@@ -16,6 +16,20 @@
 
 namespace wqclient {
 
+// What a run of a front end did, as far as the remembering rule asks.
+struct RunActs {
+  bool printed = false;   // files go to the printer now (a job, not a look at its options)
+  bool forget = false;    // --forget
+  bool remember = false;  // asked to remember without printing: --remember, `save` in -i
+};
+
+// The remembering rule, the same in every front end: looking never changes what is printed.
+// The remembered (default) settings file takes a run's changed choices only when the run
+// prints, forgets, or is asked to remember them; a file the user named (--settings FILE) takes
+// every run that changed something, as a script that names a file asks. What is written is
+// still only the queues whose choices the user changed (keep).
+bool remembers(const StoredFile& file, const RunActs& acts);
+
 class QueueMemory {
  public:
   // The memory of `file`, empty until load(); a file with an empty path is never read or

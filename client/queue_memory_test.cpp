@@ -97,5 +97,27 @@ TEST_F(QueueMemoryTest, NothingKeptWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(file_.path));
 }
 
+// The remembering rule: the remembered file takes only printing, --forget, --remember and save;
+// a file the user named takes every run.
+TEST(RememberingRule, OnlyPrintingForgettingAndAskingWriteTheRememberedFile) {
+  const StoredFile remembered{"/x/settings.plist", "settings file", false, true};
+  const StoredFile named{"/x/mine.plist", "settings file", true, false};
+  struct Case {
+    const char* name;
+    RunActs acts;
+    bool rememberedWritten;
+  };
+  const std::vector<Case> cases = {
+      {"looking", {}, false},
+      {"printing", {.printed = true}, true},
+      {"forgetting", {.forget = true}, true},
+      {"asked to remember", {.remember = true}, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(remembers(remembered, c.acts), c.rememberedWritten) << c.name;
+    EXPECT_TRUE(remembers(named, c.acts)) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace wqclient

@@ -22,6 +22,7 @@ struct WindowRequest {
   std::string title;                    // -t TITLE, else the first file's name
   int copies = 0;                       // -n: the copies shown first (0: one)
   std::string pages;                    // -P: the page range shown first (empty: all)
+  std::string preset;                   // --preset NAME: the preset the window opens with
   std::ostream* out = nullptr;          // the request id goes here
   std::ostream* err = nullptr;          // "wqprint: ..." messages
 };

@@ -32,3 +32,9 @@ cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_BINDIR BASE_DIRECTORY ${CMAKE_INSTALL_PRE
 cmake_path(ABSOLUTE_PATH WQ_INSTALL_PRIVATE_DIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX}
            OUTPUT_VARIABLE wq_private_dir)
 file(RELATIVE_PATH WQ_PRIVATE_DIR_FROM_BIN ${wq_bin_dir} ${wq_private_dir})
+
+# The filter folder as the installed program sees it from its own folder (the sheet preview runs
+# the filters installed with it).
+cmake_path(ABSOLUTE_PATH WQ_CUPS_FILTER_DIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX}
+           OUTPUT_VARIABLE wq_filter_dir)
+file(RELATIVE_PATH WQ_FILTER_DIR_FROM_BIN ${wq_bin_dir} ${wq_filter_dir})

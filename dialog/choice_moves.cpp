@@ -1,6 +1,8 @@
 // Moves of choices the user did not pick, and the stored choices kept equal to the shown ones.
 #include "choice_moves.h"
 
+#include <strings.h>
+
 #include <map>
 
 #include "foundation/settings_layout.h"
@@ -89,16 +91,21 @@ std::vector<Move> alignOnce(DialogSession& session) {
   return moves;
 }
 
-// The shown choices that differ from `before`, except those of the `picked` keys.
+// The shown choices that differ from `before`, except those of the `picked` keys (as the user
+// typed them: keywords are matched ignoring case).
 std::vector<Move> movesSince(DialogSession& session, const std::vector<ShownChoice>& before,
                              const std::set<std::string>& picked) {
   std::map<std::string, std::string> was;
   for (const ShownChoice& shown : before) was[shown.key] = shown.choice;
+  const auto isPicked = [&picked](const std::string& key) {
+    for (const std::string& typed : picked)
+      if (strcasecmp(typed.c_str(), key.c_str()) == 0) return true;
+    return false;
+  };
   std::vector<Move> moves;
   for (const ShownChoice& shown : shownChoices(session)) {
     auto found = was.find(shown.key);
-    if (found == was.end() || found->second == shown.choice || picked.count(shown.key) != 0)
-      continue;
+    if (found == was.end() || found->second == shown.choice || isPicked(shown.key)) continue;
     moves.push_back(moveOf(session, shown.key, found->second, shown.choice));
   }
   return moves;
@@ -131,6 +138,44 @@ std::string describeMove(ppd_file_t* ppd, const Move& move) {
   if (move.causes.empty())
     return text + (move.offered ? " (moved by the panes)" : " (not offered)");
   return text + " (ruled out by " + describeCauses(ppd, move.causes, false) + ")";
+}
+
+CFDictionaryRef storedChoices(CFDictionaryRef settings, const std::string& queue) {
+  CFTypeRef store = settings != nullptr
+                        ? CFDictionaryGetValue(settings, WQMakeConstantString(kQVSettingsRootKey))
+                        : nullptr;
+  if (store == nullptr || CFGetTypeID(store) != CFDictionaryGetTypeID()) return nullptr;
+  wq::OwnedRef<CFStringRef> name(WQStringCreateWithUTF8(queue));
+  CFTypeRef model =
+      name ? CFDictionaryGetValue(static_cast<CFDictionaryRef>(store), name.get()) : nullptr;
+  return model != nullptr && CFGetTypeID(model) == CFDictionaryGetTypeID()
+             ? static_cast<CFDictionaryRef>(model)
+             : nullptr;
+}
+
+std::vector<Move> movedStartingChoices(DialogSession& session, CFDictionaryRef remembered,
+                                       bool orDefaults) {
+  std::vector<Move> moves;
+  CFMutableDictionaryRef model = modelDictionary(session);
+  for (const ShownChoice& shown : shownChoices(session)) {
+    wq::OwnedRef<CFStringRef> key(WQStringCreateWithUTF8(shown.key));
+    if (!key) continue;
+    std::string asked;
+    if (CFTypeRef kept =
+            remembered != nullptr ? CFDictionaryGetValue(remembered, key.get()) : nullptr) {
+      asked = storedText(kept);
+    } else if (ppd_option_t* option =
+                   orDefaults ? ppdFindOption(session.ppd(), shown.key.c_str()) : nullptr) {
+      asked = option->defchoice;
+    }
+    if (asked.empty() || asked == shown.choice || !offers(session.ppd(), shown.key, asked))
+      continue;
+    // A stored value the control does not show is the alignment's to report.
+    CFTypeRef stored = model != nullptr ? CFDictionaryGetValue(model, key.get()) : nullptr;
+    if (stored != nullptr && storedText(stored) != shown.choice) continue;
+    moves.push_back(moveOf(session, shown.key, asked, shown.choice));
+  }
+  return moves;
 }
 
 MoveWatch::MoveWatch(DialogSession& session) : session_(session), last_(shownChoices(session)) {}

@@ -56,6 +56,19 @@ class MoveWatch {
   std::vector<ShownChoice> last_;
 };
 
+// The choices the panes were asked to start from that they show otherwise once made: for each
+// shown control, its choice in `remembered` (the queue's remembered choices as they were before
+// the panes were made; null for none), else its option's default (the PPD's, under the user's
+// lpoptions) when `orDefaults`, when the PPD offers it and the panes' constraint pass moved it.
+// What rules it out now is its cause. A stored choice the control cannot show is left to
+// alignStoredWithShown. With `orDefaults` false, only the choices `remembered` holds are looked at
+// (a preset).
+std::vector<Move> movedStartingChoices(DialogSession& session, CFDictionaryRef remembered,
+                                       bool orDefaults = true);
+
+// The choices `settings` (a print settings dictionary) remembers for `queue` (lent), or null.
+CFDictionaryRef storedChoices(CFDictionaryRef settings, const std::string& queue);
+
 // What the job carries for a shown control is what it shows. Each shown control whose stored
 // choice (in the queue's model dictionary) is missing, not a string, or another choice than the
 // one shown has the shown choice stored; then "NSPrintInfoDidChange" lets the panes refresh from

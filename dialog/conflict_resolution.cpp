@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host_events.h"
+#include "outside_choice.h"
 #include "pane_actions.h"
 #include "platform/notifications.h"
 #include "user_actions.h"
@@ -74,14 +75,6 @@ std::vector<std::string> allowedChoices(DialogSession& session, const Cause& cau
   return choices;
 }
 
-// The duplex mode that names a Duplex choice (1 simplex, 2 long edge, 3 short edge); 0: none.
-int duplexModeOf(const std::string& choice) {
-  if (choice == "None") return 1;
-  if (choice == "DuplexNoTumble") return 2;
-  if (choice == "DuplexTumble") return 3;
-  return 0;
-}
-
 }  // namespace
 
 std::string resolvingChoice(DialogSession& session, const std::string& key, const Cause& cause) {
@@ -136,7 +129,7 @@ bool setOptionResolving(DialogSession& session, const std::string& key, const st
   for (int round = 0; round < kResolveRounds; ++round) {
     if (setOption(session, key, choice, error)) return true;
     // Only a pick that current choices rule out can be resolved.
-    std::vector<Cause> causes = causesAgainst(session, key, choice);
+    const std::vector<Cause> causes = answerPick(session, key, &choice).causes;
     if (causes.empty()) return false;
     for (const Cause& cause : causes) {
       if (isInstallableOption(session.ppd(), cause.key)) {
@@ -154,7 +147,7 @@ bool setOptionResolving(DialogSession& session, const std::string& key, const st
         return false;
       }
       if (!cause.pane) {
-        const Cause pick{key, choice, choiceText(session.ppd(), key, choice), std::nullopt};
+        const Cause pick{key, choice, choiceText(session, key, choice), std::nullopt};
         unshown->push_back(Move{cause.key, cause.choice, to, {pick}, true});
       }
     }

@@ -30,6 +30,8 @@ bool setDestinationPaper(DialogSession& session, const std::string& paper, std::
   OwnedRef<PMPaper> made;
   if (PMPaperCreate(name, size->width, size->length, made.out()) == kPMNoError && made)
     WQPageFormatSetPaper(session.host()->pageFormat(), made);
+  // The paper is the PPD's PageSize too, so that the panes' constraints see it.
+  ppdMarkOption(ppd, "PageSize", size->name);
   session.post(kPMPrintDestinationPaperDidChangeNotification);
   return true;
 }

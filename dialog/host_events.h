@@ -13,7 +13,7 @@ namespace wqdialog {
 void setDuplexMode(DialogSession& session, int mode);
 
 // Makes `paper` (a PageSize choice of the PPD) the destination paper: its name in the print
-// settings, the page format's paper, then "PMPrintDestinationPaperDidChangeNotification". False
+// settings, the page format's paper, the PPD's PageSize mark, then "PMPrintDestinationPaperDidChangeNotification". False
 // with *error (listing the PPD's sizes) when the PPD has no such size.
 bool setDestinationPaper(DialogSession& session, const std::string& paper, std::string* error);
 

@@ -5,13 +5,39 @@
 #include <string>
 
 #include "dialog_session.h"
+#include "ruled_out.h"
 
 namespace wqdialog {
 
-// Finds the shown control bound to `key` in any pane, brings its pane up (willShow), and picks
-// `choice` in it (see pickChoice). False with the reason in *error; nothing is changed then. A
-// pick that current choices rule out names them: "MediaType=Transparency conflicts with Staple:
-// Top Left (Finishing)".
+// The one answer to "may `choice` be picked for `key` now?" (`choice` null: the control as a
+// whole), which picks, their refusals and explanations all take, so that they cannot disagree.
+// It finds the shown control bound to `key` and brings its pane up (willShow), as the user
+// turns to it. Keywords and choices are matched exactly, else ignoring case.
+struct PickAnswer {
+  enum class Kind {
+    kNotShown,    // no pane shows a control for the key (*error says why, with the nearest key)
+    kNotOffered,  // the control does not offer the choice (*error lists what it offers)
+    kShown,       // the control shows this choice already: a pick of it changes nothing
+    kFree,        // nothing rules it out
+    kRuledOut,    // current choices rule it out: `causes`
+    kOnlyChoice,  // the control is a pop-up with a single item, disabled by nature
+    kDisabled,    // disabled, though no current choice rules it out
+  };
+  Kind kind = Kind::kNotShown;
+  std::string key;     // as the PPD spells it
+  std::string choice;  // as the control spells it (empty for the control as a whole)
+  std::vector<Cause> causes;
+  NSControl* control = nullptr;  // its pane up
+  size_t pane = 0;
+  std::string error;  // kNotShown, kNotOffered
+};
+PickAnswer answerPick(DialogSession& session, const std::string& key, const std::string* choice);
+
+// Picks `choice` in the control bound to `key` as a click does (pickChoice), by answerPick:
+// a choice the control already shows succeeds and changes nothing; one that nothing rules out
+// is picked; otherwise false with the reason in *error and nothing changed. A pick that
+// current choices rule out names them: "MediaType=Transparency conflicts with Staple: Top Left
+// (Finishing)".
 bool setOption(DialogSession& session, const std::string& key, const std::string& choice,
                std::string* error);
 

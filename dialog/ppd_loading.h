@@ -20,8 +20,8 @@ struct ClosePPD {
 using OwnedPPD = wq::OwnedRef<ppd_file_t*, ClosePPD>;
 
 // Opens `path`, marks its defaults and localises its texts to the user's language (the one the
-// pane bundles choose; see ppd_localization.h). Empty, with a readable reason in *error, when the file is
-// missing, unreadable or not a valid PPD.
+// pane bundles choose; see ppd_localization.h). Empty, with a readable reason in *error, when the
+// file is missing, unreadable or not a valid PPD.
 OwnedPPD openMarkedPPD(const std::string& path, std::string* error);
 
 // Lays defaults the user keeps elsewhere (the lpoptions of a queue) over the PPD's own, as the

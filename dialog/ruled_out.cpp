@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "control_labels.h"
 #include "platform/owned_ref.h"
 #include "user_actions.h"
 
@@ -73,7 +74,7 @@ std::vector<Cause> causesOf(DialogSession& session, const std::string& key,
   panel->performSelector(kWQConstraintCausesSelector, question.get());
   for (auto& [causeKey, causeChoice] : answerOf(question.get())) {
     Cause cause;
-    cause.text = choiceText(session.ppd(), causeKey, causeChoice);
+    cause.text = choiceText(session, causeKey, causeChoice);
     if (const std::optional<size_t> shownOn = paneShowing(session, causeKey))
       cause.pane = session.panes()[*shownOn].title;
     cause.key = std::move(causeKey);
@@ -106,6 +107,13 @@ std::string choiceText(ppd_file_t* ppd, const std::string& key, const std::strin
   const std::string optionText =
       option != nullptr && option->text[0] != '\0' ? std::string(option->text) : key;
   return optionText + ": " + choiceTitle(ppd, key, choice);
+}
+
+std::string choiceText(const DialogSession& session, const std::string& key,
+                       const std::string& choice) {
+  const std::string name = controlName(session, key);
+  if (name.empty()) return choiceText(session.ppd(), key, choice);
+  return name + ": " + choiceTitle(session.ppd(), key, choice);
 }
 
 bool isInstallableOption(ppd_file_t* ppd, const std::string& key) {

@@ -16,7 +16,7 @@ namespace wqdialog {
 struct Cause {
   std::string key;                  // the constraining option's PPD main keyword
   std::string choice;               // its current choice keyword
-  std::string text;                 // the PPD's texts: "Staple: Top Left"
+  std::string text;                 // as the user reads it (choiceText): "Staple: Top Left"
   std::optional<std::string> pane;  // title of the pane that shows the option; none: no pane
   bool operator==(const Cause&) const = default;
 };
@@ -32,6 +32,11 @@ std::vector<Cause> causesAgainst(DialogSession& session, const std::string& key,
 
 // The PPD's texts of a choice, "Option: Choice", keywords standing in for texts it lacks.
 std::string choiceText(ppd_file_t* ppd, const std::string& key, const std::string& choice);
+// A choice as the user reads it: the control's name as its pane labels it ("Media Type"), or
+// for an option no pane shows the PPD's text, then the choice's title: "Media Type:
+// Transparency". What every cause, move and explanation names a choice by.
+std::string choiceText(const DialogSession& session, const std::string& key,
+                       const std::string& choice);
 // The PPD's text of a choice alone ("Plain Paper"), or the keyword.
 std::string choiceTitle(ppd_file_t* ppd, const std::string& key, const std::string& choice);
 

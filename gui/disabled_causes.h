@@ -5,8 +5,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "dialog_session.h"
+#include "ruled_out.h"
 
 namespace wqgui {
 
@@ -15,5 +17,9 @@ namespace wqgui {
 // when the dialog names no cause.
 std::string disabledCause(wqdialog::DialogSession& session, const NSControl* control,
                           const NSMenuItem* item);
+
+// The same sentence for causes found elsewhere (the constraints on the duplex mode or paper).
+std::string ruledOutText(wqdialog::DialogSession& session,
+                         const std::vector<wqdialog::Cause>& causes);
 
 }  // namespace wqgui

@@ -79,7 +79,8 @@ void PaneView::build(const wqdialog::LoadedPane& pane) {
           self->owner->onPick_(wqdialog::ppdKeyOf(popUp), choice);
         });
         shown->widget = shown->popUp->widget();
-        if (NSTextField* label = labelOf(pane.view, entry.view)) labelled.emplace_back(self, label);
+        if (NSTextField* label = wqdialog::labelOf(pane.view, entry.view))
+          labelled.emplace_back(self, label);
         break;
       }
       default:

@@ -8,13 +8,17 @@
 #include "checked_output.h"
 #include "cups_access.h"
 #include "disabled_causes.h"
+#include "host_events.h"
+#include "job_option_choices.h"
 #include "page_ranges.h"
 #include "pane_actions.h"
 #include "presets.h"
 #include "server_check.h"
 #include "settings_file.h"
 #include "settings_location.h"
+#include "sheet_choices.h"
 #include "summary_view.h"
+#include "window_texts.h"
 
 namespace wqgui {
 
@@ -23,10 +27,15 @@ namespace {
 constexpr const char* kWindowTitle = "Print";
 constexpr const char* kSummaryTitle = "Summary";
 constexpr const char* kLastUsedPreset = "Last Used Settings";
+constexpr int kStatusLines = 2;  // the lines an error message has before it ends in "…"
 constexpr int kMaxCopies = 9999;
+constexpr guint kStateSeconds = 3;  // how often the queues' states are read again
+constexpr int kStateChars = 60;     // the width of the state line
 // Page names in the stack: the pane's index, so that titles may repeat.
 constexpr const char* kPanePagePrefix = "pane-";
 constexpr const char* kSummaryPage = "summary";
+constexpr const char* kLayoutPage = "layout";
+constexpr const char* kPaperPage = "paper";
 
 // Compact styling, so that the theme's widgets come close to the model's 26-point pop-ups on
 // a 32-point grid; the uniform scale covers the rest. Only sizes change, never colours.
@@ -70,10 +79,13 @@ GtkWidget* mnemonicButton(const char* text) {
 PrintWindow::PrintWindow(const wqclient::WindowRequest& request) : request_(request) {}
 
 PrintWindow::~PrintWindow() {
+  if (stateTimer_ != 0) g_source_remove(stateTimer_);
+  stateWork_.reset();
   clearPanes();
   if (window_ != nullptr) gtk_window_destroy(GTK_WINDOW(window_));
   printerPopUp_.reset();
   presetPopUp_.reset();
+  preview_.reset();
   session_.reset();
   if (loop_ != nullptr) g_main_loop_unref(loop_);
 }
@@ -114,7 +126,7 @@ bool PrintWindow::loadSettingsAndPresets(std::string* error) {
   if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
   const wqclient::StoredFile& settingsFile = memory_->file();
   if (settingsFile.path.empty()) {
-    presetsProblem_ = "Presets need a settings file: set HOME or give --settings FILE";
+    presetsProblem_ = tr("Presets need a settings file: set HOME or give --settings FILE");
     return true;
   }
   std::string problem;
@@ -142,6 +154,9 @@ bool PrintWindow::openSession(size_t index, std::string* error) {
   for (const std::string& warning : warnings)
     *request_.err << "wqprint: warning: " << warning << "\n";
   if (!opened) return false;
+  // Remembered or default choices the panes' constraints moved are said, as on the command line.
+  for (const wqdialog::Move& move : session->movedAtOpen())
+    *request_.err << "wqprint: " << wqdialog::describeMove(session->dialog().ppd(), move) << "\n";
   if (session_ && touched_) session_->keepChoices(*memory_);
   touched_ = false;
   clearPanes();
@@ -156,9 +171,22 @@ int PrintWindow::run() {
     *request_.err << "wqprint: " << error << "\n";
     return 1;
   }
+  // --preset NAME: the window opens with it, or not at all, as the command line refuses it.
+  const auto preset = std::find(presetNames_.begin(), presetNames_.end(), request_.preset);
+  if (!request_.preset.empty() && (!presetsProblem_.empty() || preset == presetNames_.end())) {
+    std::string names;
+    for (const std::string& name : presetNames_) names += (names.empty() ? "" : ", ") + name;
+    *request_.err << "wqprint: no preset named \"" << request_.preset << "\" ("
+                  << (!presetsProblem_.empty() ? presetsProblem_
+                                               : "saved: " + (names.empty() ? "none" : names))
+                  << ")\n";
+    return 1;
+  }
   loadCompactStyle();
   build();
   showPanes();
+  if (!request_.preset.empty()) pickPreset(static_cast<int>(preset - presetNames_.begin()) + 1);
+  watchStates();
   loop_ = g_main_loop_new(nullptr, FALSE);
   gtk_window_present(GTK_WINDOW(window_));
   g_main_loop_run(loop_);
@@ -167,7 +195,7 @@ int PrintWindow::run() {
 
 void PrintWindow::build() {
   window_ = gtk_window_new();
-  gtk_window_set_title(GTK_WINDOW(window_), kWindowTitle);
+  gtk_window_set_title(GTK_WINDOW(window_), tr(kWindowTitle));
   gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
   g_signal_connect(window_, "close-request", G_CALLBACK(onCloseRequest), this);
 
@@ -188,12 +216,56 @@ void PrintWindow::build() {
   gtk_box_append(GTK_BOX(column), switcher_);
   gtk_box_append(GTK_BOX(column), stack_);
 
+  // Errors show in a place of their own that keeps the layout: always there, two lines high,
+  // as wide as the window already is (a long message wraps, then ends in "…", and its whole
+  // text is the tooltip), so that a message never widens or lengthens the window. The label
+  // itself shows only with a message.
   status_ = gtk_label_new("");
   gtk_label_set_wrap(GTK_LABEL(status_), TRUE);
+  gtk_label_set_wrap_mode(GTK_LABEL(status_), PANGO_WRAP_WORD_CHAR);
+  gtk_label_set_lines(GTK_LABEL(status_), kStatusLines);
+  gtk_label_set_ellipsize(GTK_LABEL(status_), PANGO_ELLIPSIZE_END);
+  gtk_label_set_width_chars(GTK_LABEL(status_), 1);
+  gtk_label_set_max_width_chars(GTK_LABEL(status_), 1);
   gtk_label_set_xalign(GTK_LABEL(status_), 0);
+  gtk_label_set_yalign(GTK_LABEL(status_), 0);
+  gtk_widget_set_hexpand(status_, TRUE);
   gtk_widget_add_css_class(status_, "error");
   gtk_widget_set_visible(status_, FALSE);
-  gtk_box_append(GTK_BOX(column), status_);
+  GtkWidget* statusPlace = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+  {
+    PangoLayout* layout = gtk_widget_create_pango_layout(status_, "X\nX");
+    int height = 0;
+    pango_layout_get_pixel_size(layout, nullptr, &height);
+    g_object_unref(layout);
+    gtk_widget_set_size_request(statusPlace, -1, height);
+  }
+  gtk_box_append(GTK_BOX(statusPlace), status_);
+  gtk_box_append(GTK_BOX(column), statusPlace);
+
+  question_ = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+  questionText_ = gtk_label_new("");
+  gtk_label_set_wrap(GTK_LABEL(questionText_), TRUE);
+  gtk_label_set_xalign(GTK_LABEL(questionText_), 0);
+  gtk_widget_set_hexpand(questionText_, TRUE);
+  GtkWidget* dontPrint = mnemonicButton(tr("_Don't Print"));
+  GtkWidget* printAnyway = mnemonicButton(tr("Print _Anyway"));
+  g_signal_connect(dontPrint, "clicked", G_CALLBACK(+[](GtkButton*, gpointer self) {
+                     gtk_widget_set_visible(static_cast<PrintWindow*>(self)->question_, FALSE);
+                   }),
+                   this);
+  g_signal_connect(printAnyway, "clicked", G_CALLBACK(+[](GtkButton*, gpointer self) {
+                     auto* window = static_cast<PrintWindow*>(self);
+                     gtk_widget_set_visible(window->question_, FALSE);
+                     window->confirmed_ = true;
+                     window->print();
+                   }),
+                   this);
+  gtk_box_append(GTK_BOX(question_), questionText_);
+  gtk_box_append(GTK_BOX(question_), dontPrint);
+  gtk_box_append(GTK_BOX(question_), printAnyway);
+  gtk_widget_set_visible(question_, FALSE);
+  gtk_box_append(GTK_BOX(column), question_);
   gtk_box_append(GTK_BOX(column), buildButtons());
   gtk_window_set_child(GTK_WINDOW(window_), column);
 }
@@ -203,16 +275,14 @@ GtkWidget* PrintWindow::buildChoices() {
   gtk_grid_set_column_spacing(GTK_GRID(grid), 8);
   gtk_grid_set_row_spacing(GTK_GRID(grid), 6);
 
-  GtkWidget* printerLabel = rowLabel("Printer:");
+  GtkWidget* printerLabel = rowLabel(tr("Printer:"));
   printerPopUp_ = std::make_unique<PopUpButton>([this](int i) { pickPrinter(i); });
-  std::vector<PopUpItem> printers;
-  for (const Printer& printer : printers_) printers.push_back({printer.title, true, ""});
-  printerPopUp_->setItems(printers, static_cast<int>(printer_));
+  printerPopUp_->setItems(printerItems(), static_cast<int>(printer_));
   labelWith(printerPopUp_->widget(), printerLabel);
   gtk_grid_attach(GTK_GRID(grid), printerLabel, 0, 0, 1, 1);
   gtk_grid_attach(GTK_GRID(grid), printerPopUp_->widget(), 1, 0, 1, 1);
 
-  GtkWidget* presetLabel = rowLabel("Presets:");
+  GtkWidget* presetLabel = rowLabel(tr("Presets:"));
   GtkWidget* presetRow = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
   presetPopUp_ = std::make_unique<PopUpButton>([this](int i) { pickPreset(i); });
   presetPopUp_->setItems(presetItems(), 0);
@@ -221,23 +291,30 @@ GtkWidget* PrintWindow::buildChoices() {
   labelWith(presetPopUp_->widget(), presetLabel);
   // Saving a preset, as --save-preset does: the name, then the button.
   presetName_ = gtk_entry_new();
-  gtk_entry_set_placeholder_text(GTK_ENTRY(presetName_), "New preset name");
+  gtk_entry_set_placeholder_text(GTK_ENTRY(presetName_), tr("New preset name"));
   gtk_accessible_update_property(GTK_ACCESSIBLE(presetName_), GTK_ACCESSIBLE_PROPERTY_LABEL,
-                                 "Preset name", -1);
+                                 tr("Preset name"), -1);
   gtk_widget_set_sensitive(presetName_, presetsProblem_.empty());
   setExplanation(presetName_, presetsProblem_);
-  savePresetButton_ = mnemonicButton("_Save Preset");
+  savePresetButton_ = mnemonicButton(tr("_Save Preset"));
   g_signal_connect(presetName_, "changed", G_CALLBACK(onPresetNameChanged), this);
   g_signal_connect(presetName_, "activate", G_CALLBACK(onSavePreset), this);
   g_signal_connect(savePresetButton_, "clicked", G_CALLBACK(onSavePreset), this);
   gtk_box_append(GTK_BOX(presetRow), presetPopUp_->widget());
   gtk_box_append(GTK_BOX(presetRow), presetName_);
   gtk_box_append(GTK_BOX(presetRow), savePresetButton_);
+  deletePresetButton_ = mnemonicButton(tr("De_lete Preset"));
+  g_signal_connect(deletePresetButton_, "clicked", G_CALLBACK(+[](GtkButton*, gpointer self) {
+                     static_cast<PrintWindow*>(self)->deletePreset();
+                   }),
+                   this);
+  gtk_box_append(GTK_BOX(presetRow), deletePresetButton_);
   refreshSavePresetButton();
+  refreshDeletePresetButton();
   gtk_grid_attach(GTK_GRID(grid), presetLabel, 0, 1, 1, 1);
   gtk_grid_attach(GTK_GRID(grid), presetRow, 1, 1, 1, 1);
 
-  GtkWidget* copiesLabel = rowLabel("Copies:");
+  GtkWidget* copiesLabel = rowLabel(tr("Copies:"));
   copies_ = gtk_spin_button_new_with_range(1, kMaxCopies, 1);
   if (request_.copies > 0) gtk_spin_button_set_value(GTK_SPIN_BUTTON(copies_), request_.copies);
   gtk_widget_set_halign(copies_, GTK_ALIGN_START);
@@ -245,10 +322,10 @@ GtkWidget* PrintWindow::buildChoices() {
   gtk_grid_attach(GTK_GRID(grid), copiesLabel, 0, 2, 1, 1);
   gtk_grid_attach(GTK_GRID(grid), copies_, 1, 2, 1, 1);
 
-  GtkWidget* pagesLabel = rowLabel("Pages:");
+  GtkWidget* pagesLabel = rowLabel(tr("Pages:"));
   GtkWidget* pages = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
-  allPages_ = gtk_check_button_new_with_label("All");
-  rangePages_ = gtk_check_button_new_with_label("Range:");
+  allPages_ = gtk_check_button_new_with_label(tr("All"));
+  rangePages_ = gtk_check_button_new_with_label(tr("Range:"));
   gtk_check_button_set_group(GTK_CHECK_BUTTON(rangePages_), GTK_CHECK_BUTTON(allPages_));
   gtk_check_button_set_active(GTK_CHECK_BUTTON(allPages_), TRUE);
   pageRange_ = gtk_entry_new();
@@ -264,14 +341,28 @@ GtkWidget* PrintWindow::buildChoices() {
   gtk_box_append(GTK_BOX(pages), pageRange_);
   gtk_grid_attach(GTK_GRID(grid), pagesLabel, 0, 3, 1, 1);
   gtk_grid_attach(GTK_GRID(grid), pages, 1, 3, 1, 1);
+
+  // The printer's state, once the scheduler has said it.
+  GtkWidget* stateLabel = rowLabel(tr("Status:"));
+  // One line of a fixed width, so that a new state never moves what is around it; the whole
+  // text is its tooltip too.
+  printerState_ = gtk_label_new("");
+  gtk_label_set_xalign(GTK_LABEL(printerState_), 0);
+  gtk_label_set_ellipsize(GTK_LABEL(printerState_), PANGO_ELLIPSIZE_END);
+  gtk_label_set_width_chars(GTK_LABEL(printerState_), kStateChars);
+  gtk_label_set_max_width_chars(GTK_LABEL(printerState_), kStateChars);
+  gtk_grid_attach(GTK_GRID(grid), stateLabel, 0, 4, 1, 1);
+  gtk_grid_attach(GTK_GRID(grid), printerState_, 1, 4, 1, 1);
+  gtk_widget_set_visible(stateLabel, session_->onServer());
+  gtk_widget_set_visible(printerState_, session_->onServer());
   return grid;
 }
 
 GtkWidget* PrintWindow::buildButtons() {
   GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
   gtk_widget_set_halign(row, GTK_ALIGN_END);
-  GtkWidget* cancel = mnemonicButton("_Cancel");
-  printButton_ = mnemonicButton("_Print");
+  GtkWidget* cancel = mnemonicButton(tr("_Cancel"));
+  printButton_ = mnemonicButton(tr("_Print"));
   gtk_widget_add_css_class(printButton_, "suggested-action");
   g_signal_connect(cancel, "clicked", G_CALLBACK(onCancel), this);
   g_signal_connect(printButton_, "clicked", G_CALLBACK(onPrint), this);
@@ -298,6 +389,15 @@ GtkWidget* PrintWindow::buildButtons() {
 void PrintWindow::showPanes() {
   // The pages are added quietly: the first pane is brought up once, below.
   g_signal_handlers_block_by_func(stack_, reinterpret_cast<gpointer>(onPageShown), this);
+  // The window's own parts come first, as in the dialog; their controls are made when shown.
+  const SheetView::Handlers handlers{
+      [this](const std::string& key, const std::string& value) { chooseSheet(key, value); },
+      [this](int mode) { chooseDuplex(mode); },
+      [this](const std::string& paper) { choosePaper(paper); }};
+  layoutView_ = std::make_unique<SheetView>(SheetView::Part::kLayout, handlers);
+  paperView_ = std::make_unique<SheetView>(SheetView::Part::kPaper, handlers);
+  gtk_stack_add_titled(GTK_STACK(stack_), layoutView_->widget(), kLayoutPage, tr("Layout"));
+  gtk_stack_add_titled(GTK_STACK(stack_), paperView_->widget(), kPaperPage, tr("Paper"));
   const std::vector<wqdialog::LoadedPane>& panes = session_->dialog().panes();
   for (size_t i = 0; i < panes.size(); ++i) {
     auto view = std::make_unique<PaneView>(
@@ -309,7 +409,7 @@ void PrintWindow::showPanes() {
   summary_ = gtk_scrolled_window_new();
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(summary_), GTK_POLICY_NEVER,
                                  GTK_POLICY_AUTOMATIC);
-  gtk_stack_add_titled(GTK_STACK(stack_), summary_, kSummaryPage, kSummaryTitle);
+  gtk_stack_add_titled(GTK_STACK(stack_), summary_, kSummaryPage, tr(kSummaryTitle));
   gtk_stack_set_visible_child_name(GTK_STACK(stack_), (std::string(kPanePagePrefix) + "0").c_str());
   g_signal_handlers_unblock_by_func(stack_, reinterpret_cast<gpointer>(onPageShown), this);
   pageShown();
@@ -317,16 +417,30 @@ void PrintWindow::showPanes() {
   for (const auto& view : paneViews_) scale = std::max(scale, view->neededScale());
   for (const auto& view : paneViews_) view->place(scale);
   refreshPrintButton();
+  // The window keeps its size across queues: the panes' place never gets smaller than the
+  // largest it has been.
+  int width = 0, height = 0;
+  gtk_widget_measure(stack_, GTK_ORIENTATION_HORIZONTAL, -1, nullptr, &width, nullptr, nullptr);
+  gtk_widget_measure(stack_, GTK_ORIENTATION_VERTICAL, -1, nullptr, &height, nullptr, nullptr);
+  stackWidth_ = std::max(stackWidth_, width);
+  stackHeight_ = std::max(stackHeight_, height);
+  gtk_widget_set_size_request(stack_, stackWidth_, stackHeight_);
 }
 
 void PrintWindow::clearPanes() {
   if (stack_ == nullptr) return;
   g_signal_handlers_block_by_func(stack_, reinterpret_cast<gpointer>(onPageShown), this);
   for (const auto& view : paneViews_) gtk_stack_remove(GTK_STACK(stack_), view->widget());
+  if (preview_ != nullptr && gtk_widget_get_parent(preview_->widget()) != nullptr)
+    gtk_box_remove(GTK_BOX(gtk_widget_get_parent(preview_->widget())), preview_->widget());
+  for (const SheetView* view : {layoutView_.get(), paperView_.get()})
+    if (view != nullptr) gtk_stack_remove(GTK_STACK(stack_), view->widget());
   if (summary_ != nullptr) gtk_stack_remove(GTK_STACK(stack_), summary_);
   summary_ = nullptr;
   g_signal_handlers_unblock_by_func(stack_, reinterpret_cast<gpointer>(onPageShown), this);
   paneViews_.clear();
+  layoutView_.reset();
+  paperView_.reset();
 }
 
 // Every widget read back from the model.
@@ -336,6 +450,12 @@ void PrintWindow::refreshAll() {
     return disabledCause(session, control, item);
   };
   for (const auto& view : paneViews_) view->refresh(explain);
+  GtkWidget* shown = gtk_stack_get_visible_child(GTK_STACK(stack_));
+  for (SheetView* view : {layoutView_.get(), paperView_.get()})
+    if (view != nullptr && view->widget() == shown) {
+      view->refresh(session);
+      showPreview(*view);
+    }
   // The Summary is made only while it is shown; turning to it makes it anew.
   if (summary_ != nullptr && gtk_stack_get_visible_child(GTK_STACK(stack_)) == summary_)
     gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(summary_), makeSummary(session));
@@ -344,21 +464,28 @@ void PrintWindow::refreshAll() {
 void PrintWindow::refreshPrintButton() {
   std::string why;
   if (!session_->onServer())
-    why = "Print needs a scheduler queue: this printer is only the PPD file \"" + request_.ppdPath +
-          "\" (open the window with -d QUEUE to print)";
+    why = tr("Print needs a scheduler queue: this printer is only the PPD file") +
+          std::string(" \"") + request_.ppdPath + "\" (" +
+          tr("open the window with -d QUEUE to print") + ")";
+  else if (const wqclient::PrinterState* state = currentState();
+           state != nullptr && !state->accepting)
+    why = session_->queue() + " " + tr("does not accept jobs") +
+          (state->message.empty() ? std::string() : ": " + state->message);
   else if (request_.files.empty())
-    why = "Nothing to print: name the files on the command line";
+    why = tr("Nothing to print: name the files on the command line");
   else if (gtk_check_button_get_active(GTK_CHECK_BUTTON(rangePages_)) &&
            !wqclient::validPageRanges(gtk_editable_get_text(GTK_EDITABLE(pageRange_))))
-    why = "Pages: write the pages as lp -P takes them, for example 1,3-5,16-";
+    why = tr("Pages: write the pages as lp -P takes them, for example 1,3-5,16-");
   gtk_widget_set_sensitive(printButton_, why.empty());
   setExplanation(printButton_, why);
 }
 
-void PrintWindow::showStatus(const std::string& message) {
+void PrintWindow::showStatus(const std::string& message, const std::string& logged) {
   gtk_label_set_text(GTK_LABEL(status_), message.c_str());
+  gtk_widget_set_tooltip_text(status_, message.empty() ? nullptr : message.c_str());
   gtk_widget_set_visible(status_, !message.empty());
-  if (!message.empty()) *request_.err << "wqprint: " << message << "\n";
+  const std::string& line = logged.empty() ? message : logged;
+  if (!line.empty()) *request_.err << "wqprint: " << line << "\n";
 }
 
 void PrintWindow::pickPrinter(int index) {
@@ -366,28 +493,48 @@ void PrintWindow::pickPrinter(int index) {
   std::string error;
   // A printer that cannot be opened leaves the one in use selected, with the reason shown.
   if (openSession(static_cast<size_t>(index), &error)) showPanes();
-  std::vector<PopUpItem> printers;
-  for (const Printer& printer : printers_) printers.push_back({printer.title, true, ""});
-  printerPopUp_->setItems(printers, static_cast<int>(printer_));
+  printerPopUp_->setItems(printerItems(), static_cast<int>(printer_));
+  showStates(states_, "");
   showStatus(error);
 }
 
 // A preset replaces the print settings and the panes restore from them, as --preset does.
 void PrintWindow::pickPreset(int index) {
-  if (index <= 0 || static_cast<size_t>(index) > presetNames_.size()) return;
+  if (index < 0 || static_cast<size_t>(index) > presetNames_.size()) return;
   std::string error;
   wqdialog::DialogSession& session = session_->dialog();
-  if (presets_.apply(presetNames_[index - 1], session.queue(), session.settings(), &error)) {
+  if (index == 0) {
+    // "Last Used Settings": the queue's remembered choices come back.
+    session.setPrintSettings(memory_->settingsFor(session.queue()));
+    session.restoreAll();
+    touched_ = false;
+    refreshAll();
+    presetPopUp_->setItems(presetItems(), 0);
+    showStatus("");
+    return;
+  }
+  wqclient::PresetFromQueue from;
+  from.offered = [&session](const std::string& key, const std::string& choice) {
+    return wqclient::ppdOffers(session.ppd(), key, choice);
+  };
+  if (presets_.apply(presetNames_[index - 1], session.queue(), session.settings(), &error, &from)) {
     session.restoreAll();
     touched_ = true;
     refreshAll();
+    // A preset saved on another queue brings that queue's choices; say which were skipped.
+    if (!from.skipped.empty()) {
+      error = "Saved on " + from.fromQueue + "; not offered here:";
+      for (const std::string& skipped : from.skipped) error += " " + skipped;
+    }
   }
-  presetPopUp_->setItems(presetItems(), error.empty() ? index : 0);
+  presetShown_ = error.empty() ? index : 0;
+  presetPopUp_->setItems(presetItems(), presetShown_);
+  refreshDeletePresetButton();
   showStatus(error);
 }
 
 std::vector<PopUpItem> PrintWindow::presetItems() const {
-  std::vector<PopUpItem> items{{kLastUsedPreset, true, ""}};
+  std::vector<PopUpItem> items{{tr(kLastUsedPreset), true, ""}};
   for (const std::string& name : presetNames_) items.push_back({name, true, ""});
   return items;
 }
@@ -395,9 +542,37 @@ std::vector<PopUpItem> PrintWindow::presetItems() const {
 void PrintWindow::refreshSavePresetButton() {
   std::string why = presetsProblem_;
   if (why.empty() && *gtk_editable_get_text(GTK_EDITABLE(presetName_)) == '\0')
-    why = "Type a name for the preset first";
+    why = tr("Type a name for the preset first");
   gtk_widget_set_sensitive(savePresetButton_, why.empty());
   setExplanation(savePresetButton_, why);
+}
+
+void PrintWindow::refreshDeletePresetButton() {
+  std::string why = presetsProblem_;
+  if (why.empty() && presetShown_ <= 0) why = tr("Choose the preset to delete first");
+  gtk_widget_set_sensitive(deletePresetButton_, why.empty());
+  setExplanation(deletePresetButton_, why);
+}
+
+// The choices in use stay as they are; only the name goes from the presets file.
+void PrintWindow::deletePreset() {
+  if (!presetsProblem_.empty() || presetShown_ <= 0 ||
+      static_cast<size_t>(presetShown_) > presetNames_.size())
+    return;
+  const std::string name = presetNames_[presetShown_ - 1];
+  std::string warning, error;
+  const bool removed = presets_.remove(name, &warning, &error);
+  if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
+  if (!removed) {
+    showStatus(tr("Preset") + std::string(" \"") + name + "\" " + tr("not deleted:") + " " + error,
+               "Preset \"" + name + "\" not deleted: " + error);
+    return;
+  }
+  presetNames_ = presets_.names();
+  presetShown_ = 0;
+  presetPopUp_->setItems(presetItems(), 0);
+  refreshDeletePresetButton();
+  showStatus("");
 }
 
 // Saves the current choices under the typed name, as --save-preset does: the panes save their
@@ -411,12 +586,15 @@ void PrintWindow::savePreset() {
   const bool saved = session_->savePreset(presets_, name, &warning, &error);
   if (!warning.empty()) *request_.err << "wqprint: warning: " << warning << "\n";
   if (!saved) {
-    showStatus("Preset \"" + name + "\" not saved: " + error);
+    showStatus(tr("Preset") + std::string(" \"") + name + "\" " + tr("not saved:") + " " + error,
+               "Preset \"" + name + "\" not saved: " + error);
     return;
   }
   presetNames_ = presets_.names();  // sorted
   const auto at = std::find(presetNames_.begin(), presetNames_.end(), name);
-  presetPopUp_->setItems(presetItems(), static_cast<int>(at - presetNames_.begin()) + 1);
+  presetShown_ = static_cast<int>(at - presetNames_.begin()) + 1;
+  presetPopUp_->setItems(presetItems(), presetShown_);
+  refreshDeletePresetButton();
   gtk_editable_set_text(GTK_EDITABLE(presetName_), "");
   showStatus("");
 }
@@ -428,7 +606,56 @@ void PrintWindow::pick(const std::string& key, const std::string& choice) {
   const bool picked = wqdialog::setOption(session_->dialog(), key, choice, &error);
   touched_ = touched_ || picked;
   refreshAll();
-  showStatus(picked ? std::string() : key + "=" + choice + " refused: " + error);
+  showStatus(picked ? std::string() : key + "=" + choice + " " + tr("refused:") + " " + error,
+             picked ? std::string() : key + "=" + choice + " refused: " + error);
+}
+
+void PrintWindow::chooseSheet(const std::string& key, const std::string& value) {
+  std::string error;
+  const bool chosen = wqdialog::setSheetChoice(session_->dialog().settings(), key, value, &error);
+  touched_ = touched_ || chosen;
+  afterSheetChange();
+  showStatus(error);
+}
+
+// The duplex mode goes as --duplex goes: the print settings, then the notification the panes
+// refresh on (their duplex constraints run then).
+void PrintWindow::chooseDuplex(int mode) {
+  wqdialog::setDuplexMode(session_->dialog(), mode);
+  touched_ = true;
+  afterSheetChange();
+  showStatus("");
+}
+
+// The paper goes as --paper goes, so that the panes' paper notification runs.
+void PrintWindow::choosePaper(const std::string& paper) {
+  std::string error;
+  const bool chosen = wqdialog::setDestinationPaper(session_->dialog(), paper, &error);
+  touched_ = touched_ || chosen;
+  afterSheetChange();
+  showStatus(error);
+}
+
+void PrintWindow::afterSheetChange() {
+  refreshAll();
+}
+
+void PrintWindow::showPreview(SheetView& part) {
+  if (!preview_) preview_ = std::make_unique<PreviewView>(request_.server);
+  GtkWidget* widget = preview_->widget();
+  if (gtk_widget_get_parent(widget) != part.previewSlot()) {
+    if (GtkWidget* parent = gtk_widget_get_parent(widget)) gtk_box_remove(GTK_BOX(parent), widget);
+    gtk_box_append(GTK_BOX(part.previewSlot()), widget);
+  }
+  wqclient::PreviewRequest request;
+  request.document = request_.files.empty() ? std::string() : request_.files.front();
+  request.options = session_->jobOptions(request_.jobOptions, copiesAndPages());
+  request.ppdPath = session_->onServer() ? std::string() : request_.ppdPath;
+  const ppd_size_t* size =
+      ppdPageSize(session_->dialog().ppd(), wqdialog::destinationPaper(session_->dialog()).c_str());
+  request.resolution =
+      PreviewView::resolutionFor(size != nullptr ? std::max(size->width, size->length) : 0);
+  preview_->show(request, session_->onServer() ? session_->destination().name : std::string());
 }
 
 // Turning to a pane brings it up (shouldHide on the one before, willShow on it).
@@ -454,6 +681,14 @@ std::vector<wqclient::JobOption> PrintWindow::copiesAndPages() const {
 // Prints as `wqprint -d QUEUE FILES` does: the settings are written first, then the job goes
 // to the scheduler; lp's line goes to standard output.
 void PrintWindow::print() {
+  if (const wqclient::PrinterState* state = currentState();
+      state != nullptr && state->state == "stopped" && !confirmed_) {
+    askBeforePrinting(session_->queue() + " " +
+                      tr("is stopped: the job waits until the printer is started again.") +
+                      (state->message.empty() ? std::string() : " (" + state->message + ")"));
+    return;
+  }
+  confirmed_ = false;
   std::string error;
   for (const std::string& file : request_.files)
     if (!wqclient::readableFile(file, &error)) {
@@ -468,7 +703,8 @@ void PrintWindow::print() {
   // The choices are remembered first, as the command line does; a file that cannot be written
   // is a warning, and the job goes out as chosen.
   std::string warning;
-  const wqclient::SaveResult saved = session_->remember(*memory_, touched_, &warning, &error);
+  const wqclient::SaveResult saved =
+      session_->remember(*memory_, touched_, {.printed = true}, &warning, &error);
   touched_ = false;
   if (saved != wqclient::SaveResult::kSaved)
     *request_.err << "wqprint: warning: " << error
@@ -491,6 +727,88 @@ void PrintWindow::print() {
     return;
   }
   close(0);
+}
+
+void PrintWindow::askBeforePrinting(const std::string& question) {
+  gtk_label_set_text(GTK_LABEL(questionText_), question.c_str());
+  gtk_widget_set_visible(question_, TRUE);
+}
+
+// The first read at once, then one every few seconds, each on the worker thread.
+void PrintWindow::watchStates() {
+  if (!request_.ppdPath.empty()) return;  // a PPD file has no scheduler behind it
+  // Off the main loop from the first read on: the state line keeps its size, so a state that
+  // arrives moves nothing.
+  stateWork_ = std::make_unique<BackgroundWork>();
+  readStates();
+  stateTimer_ = g_timeout_add_seconds(
+      kStateSeconds,
+      [](gpointer self) -> gboolean {
+        static_cast<PrintWindow*>(self)->readStates();
+        return G_SOURCE_CONTINUE;
+      },
+      this);
+}
+
+void PrintWindow::readStates() {
+  if (stateWork_->busy()) return;  // the last read has not come back yet
+  stateWork_->post([this, server = request_.server]() -> std::function<void()> {
+    auto states = std::make_shared<std::map<std::string, wqclient::PrinterState>>();
+    auto error = std::make_shared<std::string>();
+    wqclient::readPrinterStates(server, states.get(), error.get());
+    return [this, states, error] { showStates(std::move(*states), *error); };
+  });
+}
+
+const wqclient::PrinterState* PrintWindow::currentState() const {
+  if (!session_->onServer() || !statesKnown_) return nullptr;
+  const auto found = states_.find(session_->destination().name);
+  return found != states_.end() ? &found->second : nullptr;
+}
+
+static std::string stateWords(const wqclient::PrinterState& state) {
+  return state.state == "stopped"      ? tr("Stopped")
+         : state.state == "processing" ? tr("Printing")
+                                       : tr("Idle");
+}
+
+std::vector<PopUpItem> PrintWindow::printerItems() const {
+  std::vector<PopUpItem> items;
+  for (const Printer& printer : printers_) {
+    std::string title = printer.title;
+    if (const auto found = states_.find(
+            printer.request.destination.substr(0, printer.request.destination.find('/')));
+        statesKnown_ && !printer.request.destination.empty() && found != states_.end())
+      title += " — " + stateWords(found->second);
+    items.push_back({title, true, ""});
+  }
+  return items;
+}
+
+void PrintWindow::showStates(std::map<std::string, wqclient::PrinterState> states,
+                             const std::string& error) {
+  if (error.empty()) {
+    states_ = std::move(states);
+    statesKnown_ = true;
+  }
+  printerPopUp_->setItems(printerItems(), static_cast<int>(printer_));
+  std::string text;
+  if (!error.empty()) {
+    text = error;
+  } else if (const wqclient::PrinterState* state = currentState()) {
+    text = stateWords(*state) + "; " +
+           (state->accepting ? tr("accepts jobs") : tr("does not accept jobs")) + "; " +
+           std::to_string(state->jobsWaiting) + " " + tr("job(s) waiting");
+    if (!state->location.empty())
+      text += "; " + std::string(tr("Location:")) + " " + state->location;
+    if (!state->message.empty()) text += "; " + state->message;
+    for (const std::string& reason : state->reasons)
+      if (reason != "paused" || state->state != "stopped")  // "Stopped" says it already
+        text += "; " + tr(wqclient::reasonWords(reason));
+  }
+  gtk_label_set_text(GTK_LABEL(printerState_), text.c_str());
+  gtk_widget_set_tooltip_text(printerState_, text.empty() ? nullptr : text.c_str());
+  refreshPrintButton();
 }
 
 void PrintWindow::cancel() {
@@ -528,6 +846,13 @@ void PrintWindow::onPagesChanged(GtkWidget*, gpointer self) {
   gtk_widget_set_sensitive(window->pageRange_,
                            gtk_check_button_get_active(GTK_CHECK_BUTTON(window->rangePages_)));
   window->refreshPrintButton();
+  // The pages to print change the sheets: a preview in view follows a range lp would take.
+  const bool ranged = gtk_check_button_get_active(GTK_CHECK_BUTTON(window->rangePages_));
+  if (ranged && !wqclient::validPageRanges(gtk_editable_get_text(GTK_EDITABLE(window->pageRange_))))
+    return;
+  GtkWidget* shown = gtk_stack_get_visible_child(GTK_STACK(window->stack_));
+  for (SheetView* view : {window->layoutView_.get(), window->paperView_.get()})
+    if (view != nullptr && view->widget() == shown) window->showPreview(*view);
 }
 
 int runPrintWindow(const wqclient::WindowRequest& request) {

@@ -1,5 +1,6 @@
-// The print dialog as a window, top to bottom: the printer, presets, copies and pages, the pane
-// chooser (the panes in the dialog's order, then Summary), the pane, and Cancel / Print.
+// The print dialog as a window, top to bottom: the printer, presets, copies and pages, the
+// printer's state, the page chooser (the window's Layout and Paper parts, the panes in the
+// dialog's order, then Summary), the page, and Cancel / Print.
 //
 // It is one more front end of the in-process dialog: the panes are made, acted on, saved and
 // printed through the client library's printer sequence (PrinterSession), as the command line
@@ -9,17 +10,22 @@
 
 #include <gtk/gtk.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "background_work.h"
 #include "dialog_steps.h"
 #include "pane_view.h"
 #include "platform/owned_ref.h"
 #include "popup_button.h"
 #include "presets.h"
+#include "preview_view.h"
 #include "printer_session.h"
+#include "printer_state.h"
 #include "queue_memory.h"
+#include "sheet_view.h"
 #include "window_request.h"
 
 namespace wqgui {
@@ -51,14 +57,35 @@ class PrintWindow {
   void clearPanes();
   void refreshAll();
   void refreshPrintButton();
-  void showStatus(const std::string& message);
+  // Shows `message` below the panes (empty: none) and writes it to standard error, in English
+  // (`logged`, when the message shown is translated).
+  void showStatus(const std::string& message, const std::string& logged = std::string());
+
+  // The scheduler's queue states, read off the main loop now and every few seconds.
+  void watchStates();
+  void readStates();
+  void showStates(std::map<std::string, wqclient::PrinterState> states, const std::string& error);
+  const wqclient::PrinterState* currentState() const;
+  std::vector<PopUpItem> printerItems() const;
+  // Print on a stopped queue asks first: the question and its two answers below the panes.
+  void askBeforePrinting(const std::string& question);
 
   void pickPrinter(int index);
   void pickPreset(int index);
   std::vector<PopUpItem> presetItems() const;
   void refreshSavePresetButton();
   void savePreset();
+  // Deletes the preset shown, as --delete-preset does: at once, whatever the window ends with.
+  void deletePreset();
+  void refreshDeletePresetButton();
   void pick(const std::string& key, const std::string& choice);
+  // The Layout and Paper parts' picks: a job option, the duplex mode, the paper.
+  void chooseSheet(const std::string& key, const std::string& value);
+  void chooseDuplex(int mode);
+  void choosePaper(const std::string& paper);
+  void afterSheetChange();
+  // The preview in the shown part's slot, drawing the job as it is now.
+  void showPreview(SheetView& part);
   void pageShown();
   void print();
   // Cancel: says so, closes with status 1, prints and saves nothing.
@@ -94,6 +121,8 @@ class PrintWindow {
   std::unique_ptr<PopUpButton> presetPopUp_;
   GtkWidget* presetName_ = nullptr;
   GtkWidget* savePresetButton_ = nullptr;
+  GtkWidget* deletePresetButton_ = nullptr;
+  int presetShown_ = 0;  // the preset item shown: 0 the last used settings, else a name's
   GtkWidget* copies_ = nullptr;
   GtkWidget* allPages_ = nullptr;
   GtkWidget* rangePages_ = nullptr;
@@ -102,8 +131,23 @@ class PrintWindow {
   GtkWidget* stack_ = nullptr;
   GtkWidget* summary_ = nullptr;  // the Summary page's scrolled holder
   GtkWidget* status_ = nullptr;
+  int stackWidth_ = 0;  // the largest size the panes' place has had: it never shrinks
+  int stackHeight_ = 0;
+  GtkWidget* printerState_ = nullptr;  // the state line above the panes
+  GtkWidget* question_ = nullptr;      // the question before printing to a stopped queue
+  GtkWidget* questionText_ = nullptr;
+  bool confirmed_ = false;  // the user said to print to the stopped queue
   GtkWidget* printButton_ = nullptr;
   std::vector<std::unique_ptr<PaneView>> paneViews_;
+  std::unique_ptr<SheetView> layoutView_;
+  std::unique_ptr<SheetView> paperView_;
+  std::unique_ptr<PreviewView> preview_;  // made when a part that shows it is first shown
+
+  std::map<std::string, wqclient::PrinterState> states_;
+  bool statesKnown_ = false;
+  guint stateTimer_ = 0;
+  // Its thread ends first in the destructor, before what its results use goes.
+  std::unique_ptr<BackgroundWork> stateWork_;
 
   GMainLoop* loop_ = nullptr;
   int exitStatus_ = 1;  // cancelled unless printed

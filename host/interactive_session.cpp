@@ -4,12 +4,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 #include "explain_text.h"
 #include "host_events.h"
 #include "line_editing.h"
+#include "option_names.h"
 #include "pane_actions.h"
 #include "pane_names.h"
 #include "text_rendering.h"
@@ -27,30 +29,46 @@ using wqdialog::setOption;
 namespace {
 
 constexpr const char* kPrompt = "wqprint> ";
-constexpr const char* kHelp =
-    "Commands:\n"
-    "  show [PANE]             the panes (or one, by number, title or name) with their controls\n"
-    "  set KEY CHOICE          pick CHOICE in the control bound to KEY (check box: True/False)\n"
-    "  changed KEY CHOICE      report KEY changed outside the panes\n"
-    "  why KEY [CHOICE]        what rules out the control bound to KEY (or one choice)\n"
-    "  summary                 each pane's summary\n"
-    "  duplex 1|2|3            simplex, long edge, short edge\n"
-    "  paper NAME              change the destination paper\n"
-    "  options                 the job options printing would send\n"
-    "  print FILE...           print the files on the queue\n"
-    "  save-preset NAME        save the current settings as a preset\n"
-    "  help                    this text\n"
-    "  quit                    end the session (the settings are remembered)\n";
 
-// The commands, for recognising and completing them.
-constexpr const char* kCommands[] = {"show",        "set",   "changed", "summary",
-                                     "duplex",      "paper", "options", "print",
-                                     "save-preset", "help",  "quit",    "exit"};
+// Every command with what it takes, as help shows it and as a command given the wrong
+// arguments is answered.
+struct CommandUsage {
+  const char* name;
+  const char* arguments;
+  const char* what;
+};
+constexpr CommandUsage kCommands[] = {
+    {"show", "[PANE]", "the panes (or one, by number, title or name) with their controls"},
+    {"set", "KEY CHOICE", "pick CHOICE in the control bound to KEY (check box: True/False)"},
+    {"changed", "KEY CHOICE", "report KEY changed outside the panes"},
+    {"why", "KEY [CHOICE]", "what rules out the control bound to KEY (or one choice)"},
+    {"summary", "", "each pane's summary"},
+    {"duplex", "1|2|3", "one-sided (1), two-sided long edge (2), two-sided short edge (3)"},
+    {"paper", "NAME", "change the destination paper"},
+    {"options", "", "the job options printing would send"},
+    {"print", "FILE...", "print the files on the queue (the choices are remembered first)"},
+    {"save", "", "remember the choices for the next time"},
+    {"save-preset", "NAME", "save the current settings as a preset"},
+    {"help", "", "this text"},
+    {"quit", "", "end the session (choices not saved are not remembered)"},
+    {"exit", "", "the same as quit"},
+};
 
-bool isCommand(const std::string& word) {
-  for (const char* command : kCommands)
-    if (word == command) return true;
-  return false;
+const CommandUsage* commandNamed(const std::string& word) {
+  for (const CommandUsage& command : kCommands)
+    if (word == command.name) return &command;
+  return nullptr;
+}
+
+std::string helpText() {
+  std::string text = "Commands:\n";
+  for (const CommandUsage& command : kCommands) {
+    std::string head = std::string("  ") + command.name;
+    if (*command.arguments != '\0') head += std::string(" ") + command.arguments;
+    head.resize(std::max<size_t>(head.size() + 1, 26), ' ');
+    text += head + command.what + "\n";
+  }
+  return text;
 }
 
 class Session {
@@ -65,9 +83,9 @@ class Session {
     const size_t args = words.size() - 1;
     std::string error;
     if (command == "quit" || command == "exit") {
-      return false;
+      return !mayLeave();
     } else if (command == "help") {
-      out_ << kHelp;
+      out_ << helpText();
     } else if (command == "show") {
       // A pane's title may hold spaces ("show image layout").
       std::string which;
@@ -79,7 +97,7 @@ class Session {
         noteChange();
         out_ << "ok: " << words[1] << "=" << words[2] << "\n";
       } else
-        out_ << "refused: " << error << "\n";
+        out_ << "refused: " << error << settingHint(words[1], true) << "\n";
     } else if (command == "changed" && args == 2) {
       std::string message;
       const ChangeOutcome outcome = changeOption(session_, words[1], words[2], &message);
@@ -119,26 +137,48 @@ class Session {
         out_ << report;
       else
         out_ << "error: " << error << "\n";
+    } else if (command == "save" && args == 0) {
+      if (hooks_.save && hooks_.save(&error)) {
+        warned_ = false;
+        out_ << "ok: the choices are remembered\n";
+      } else {
+        out_ << "error: " << (hooks_.save ? error : "nothing can be remembered here") << "\n";
+      }
     } else if (command == "save-preset" && args == 1) {
       if (hooks_.savePreset(words[1], &error))
         out_ << "ok: saved preset " << words[1] << "\n";
       else
         out_ << "error: " << error << "\n";
-    } else if (!isCommand(command)) {
+    } else if (const CommandUsage* usage = commandNamed(command)) {
+      out_ << "error: " << command
+           << (*usage->arguments == '\0' ? std::string(" takes nothing")
+                                         : std::string(" takes ") + usage->arguments)
+           << ": " << usage->what << "\n";
+    } else {
       out_ << "error: cannot read \"" << command << "\": there is no such command; type help "
            << "for the commands\n";
-    } else {
-      out_ << "error: cannot read \"" << command << "\" with " << args
-           << " argument(s); type help for the commands\n";
     }
-    showMoves(command == "set" || command == "changed" ? std::set<std::string>{words[1]}
-                                                       : std::set<std::string>{});
+    showMoves((command == "set" || command == "changed") && args >= 1
+                  ? std::set<std::string>{words[1]}
+                  : std::set<std::string>{});
     showNewLog();
     return true;
   }
 
+  // Whether the session may end now: at once when leaving loses nothing, else on the second
+  // time of asking, after the first said how many choices would be lost.
+  bool mayLeave() {
+    const size_t lost = hooks_.savedAtEnd || !hooks_.unremembered ? 0 : hooks_.unremembered();
+    if (lost == 0 || warned_) return true;
+    warned_ = true;
+    out_ << "note: " << lost << " choice(s) not remembered yet: type save to keep them, or quit "
+         << "again to leave without them\n";
+    return false;
+  }
+
  private:
   void noteChange() {
+    warned_ = false;
     if (hooks_.changed) hooks_.changed();
   }
   void show(const std::string& which) {
@@ -183,6 +223,7 @@ class Session {
   const std::vector<std::string>& log_;
   std::ostream& out_;
   size_t logShown_;
+  bool warned_ = false;  // leaving was asked once and said what it would lose
 };
 
 // What a partly typed word of a command line may become: a command, a pane, the keyword of a
@@ -191,7 +232,7 @@ std::vector<std::string> completions(DialogSession& session,
                                      const std::vector<std::string>& before) {
   std::vector<std::string> words;
   if (before.empty()) {
-    words.assign(std::begin(kCommands), std::end(kCommands));
+    for (const CommandUsage& command : kCommands) words.push_back(command.name);
     return words;
   }
   const std::string& command = before[0];
@@ -218,12 +259,11 @@ std::vector<std::string> completions(DialogSession& session,
   return words;
 }
 
-// Ctrl-C leaves at once; the settings are remembered only at quit or the end of input.
-void leaveOnInterrupt(int) {
-  static const char kMessage[] = "\ninterrupted: the choices of this session were not saved\n";
-  const ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
-  (void)ignored;
-  _exit(128 + SIGINT);
+// Ctrl-C clears the line being typed, as shells do (the line editor sees the flag), and never
+// ends the session.
+volatile sig_atomic_t interruptedFlag = 0;
+void noteInterrupt(int) {
+  interruptedFlag = 1;
 }
 
 }  // namespace
@@ -263,7 +303,8 @@ void runInteractiveSession(DialogSession& session, const SessionHooks& hooks,
   commands.execute({"show"});
   struct sigaction interrupt {
   }, before{};
-  interrupt.sa_handler = leaveOnInterrupt;
+  interrupt.sa_handler = noteInterrupt;
+  interrupt.sa_flags = SA_RESTART;  // input from a pipe goes on being read
   sigemptyset(&interrupt.sa_mask);
   sigaction(SIGINT, &interrupt, &before);
   // A terminal gets line editing, history and completion; other input is read line by line.
@@ -271,16 +312,21 @@ void runInteractiveSession(DialogSession& session, const SessionHooks& hooks,
   if (prompt) {
     out << std::flush;
     editor = std::make_unique<LineEditor>(
-        [&session](const std::vector<std::string>& words) { return completions(session, words); });
+        [&session](const std::vector<std::string>& words) { return completions(session, words); },
+        &interruptedFlag);
   }
   std::string line;
   while (true) {
     out << std::flush;  // what the last command said, before waiting for the next
-    if (editor) {
-      if (!editor->readLine(kPrompt, &line)) break;
-    } else if (!std::getline(in, line)) {
-      break;
+    const bool read = editor ? editor->readLine(kPrompt, &line) : bool(std::getline(in, line));
+    if (!read) {
+      // The end of input (Ctrl-D) is a quit; a second one leaves whatever is not saved.
+      if (editor) out << "\n";
+      if (commands.mayLeave()) break;
+      in.clear();
+      continue;
     }
+    interruptedFlag = 0;
     std::vector<std::string> words;
     if (!splitCommandLine(line, &words)) {
       out << "error: a quote is left open\n";

@@ -1,6 +1,7 @@
 // The terminal session of wqprint -i: shows the panes and takes one command a line, so that a
 // person can explore a queue's options and conflicts. An input error is answered and the session
-// goes on; "quit" or the end of input ends it.
+// goes on; "quit" or the end of input ends it, after a warning first when choices would be lost
+// (say "save" to keep them). Ctrl-C clears the line being typed.
 #pragma once
 
 #include <functional>
@@ -34,6 +35,14 @@ struct SessionHooks {
   // Told after every command that changed the queue's choices (a pick, a reported change, the
   // duplex mode, the paper): the session's changes are what it saves at the end.
   std::function<void()> changed;
+  // "save": remembers the session's choices now, by the remembering rule (null: there is no
+  // memory to save in).
+  std::function<bool(std::string* error)> save;
+  // How many choices leaving now would lose (null: none).
+  std::function<size_t()> unremembered;
+  // The choices are remembered when the session ends (a settings file the user named), so
+  // leaving loses nothing.
+  bool savedAtEnd = false;
 };
 
 // Runs commands from `in` until "quit" or the end of input. `log` is the live list of NSLog

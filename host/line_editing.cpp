@@ -26,13 +26,15 @@ const TerminalFunctions* terminal() {
 
 }  // namespace
 
-LineEditor::LineEditor(WordCompleter completer) {
+LineEditor::LineEditor(WordCompleter completer, volatile sig_atomic_t* interrupted) {
   if (const TerminalFunctions* module = terminal()) {
-    module->open([completer = std::move(completer)](const std::string& lineBefore) {
-      std::vector<std::string> before;
-      splitCommandLine(lineBefore, &before);
-      return completer(before);
-    });
+    module->open(
+        [completer = std::move(completer)](const std::string& lineBefore) {
+          std::vector<std::string> before;
+          splitCommandLine(lineBefore, &before);
+          return completer(before);
+        },
+        interrupted);
   }
 }
 

@@ -2,6 +2,7 @@
 // completion of the words the session asks for (commands, keywords, choices, pane names, files).
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,13 +18,15 @@ using WordCompleter =
 // state in globals).
 class LineEditor {
  public:
-  explicit LineEditor(WordCompleter completer);
+  // `interrupted` is set by the program's SIGINT handler (Ctrl-C): the line being typed is then
+  // dropped and readLine answers an empty line.
+  LineEditor(WordCompleter completer, volatile sig_atomic_t* interrupted);
   ~LineEditor();
   LineEditor(const LineEditor&) = delete;
   LineEditor& operator=(const LineEditor&) = delete;
 
   // Shows `prompt` and reads one line, added to the history when it is not empty. False at the
-  // end of input (Ctrl-D on an empty line).
+  // end of input (Ctrl-D on an empty line); an empty line when Ctrl-C cleared it.
   bool readLine(const char* prompt, std::string* line);
 };
 

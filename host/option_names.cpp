@@ -1,6 +1,8 @@
 // Standard job options and near-miss names.
 #include "option_names.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -37,6 +39,7 @@ bool isStandardJobOption(const std::string& name) {
                                                   "number-up-layout",
                                                   "orientation-requested",
                                                   "output-order",
+                                                  "output-bin",
                                                   "outputorder",
                                                   "page-border",
                                                   "page-bottom",
@@ -58,40 +61,13 @@ bool isStandardJobOption(const std::string& name) {
   return kStandard.count(name) != 0;
 }
 
-namespace {
-
-size_t editDistance(const std::string& a, const std::string& b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t above = row[j];
-      const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
-                        std::tolower(static_cast<unsigned char>(b[j - 1]));
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
-}  // namespace
-
-std::string nearestName(const std::string& name, const std::vector<std::string>& candidates) {
-  // A third of the name may be wrong, and at least one letter.
-  const size_t allowed = std::max<size_t>(1, name.size() / 3);
-  std::string best;
-  size_t bestDistance = allowed + 1;
-  for (const std::string& candidate : candidates) {
-    const size_t distance = editDistance(name, candidate);
-    if (distance < bestDistance) {
-      best = candidate;
-      bestDistance = distance;
-    }
-  }
-  return best;
+std::string settingHint(const std::string& key, bool session) {
+  const std::string prefix = session ? "" : "--";
+  if (strcasecmp(key.c_str(), "Duplex") == 0)
+    return " (the duplex setting: use " + prefix + "duplex 1|2|3)";
+  if (strcasecmp(key.c_str(), "PageSize") == 0 || strcasecmp(key.c_str(), "PageRegion") == 0)
+    return " (the paper: use " + prefix + "paper NAME)";
+  return {};
 }
 
 }  // namespace wqhost

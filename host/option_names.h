@@ -1,9 +1,11 @@
 // Telling a job option the scheduler or the PPD will use from a typing mistake: CUPS's
-// documented standard job options, and the nearest of a set of names to a misspelt one.
+// documented standard job options (the nearest name is the dialog's, nearest_name.h).
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "nearest_name.h"
 
 namespace wqhost {
 
@@ -11,8 +13,11 @@ namespace wqhost {
 // -o number-up, ...), which every CUPS scheduler and its filters take.
 bool isStandardJobOption(const std::string& name);
 
-// The name of `candidates` nearest to `name` ignoring case (edit distance), or "" when none is
-// near enough to be what the user meant.
-std::string nearestName(const std::string& name, const std::vector<std::string>& candidates);
+using wqdialog::nearestName;
+
+// For a key that no pane shows because the dialog sets it itself (Duplex, PageSize), where to
+// set it instead: " (the duplex setting: use --duplex 1|2|3)", or in the terminal session
+// " (the duplex setting: use duplex 1|2|3)". Empty for any other key.
+std::string settingHint(const std::string& key, bool session);
 
 }  // namespace wqhost

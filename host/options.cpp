@@ -32,6 +32,7 @@ const std::map<std::string, std::string HostOptions::*>& stringOptions() {
       {"--settings", &HostOptions::settingsPath},
       {"--plugins", &HostOptions::pluginDir},
       {"--render", &HostOptions::renderDir},
+      {"--preview", &HostOptions::previewPath},
       {"--save-preset", &HostOptions::savePreset},
       {"--preset", &HostOptions::preset},
       {"--delete-preset", &HostOptions::deletePreset},
@@ -54,6 +55,7 @@ const std::map<std::string, bool HostOptions::*>& flagOptions() {
       {"--help", &HostOptions::help},
       {"--version", &HostOptions::version},
       {"--forget", &HostOptions::forget},
+      {"--remember", &HostOptions::remember},
       {"--make-default", &HostOptions::makeDefault},
       {"--presets", &HostOptions::listPresets},
       {"--resolve", &HostOptions::resolve},
@@ -63,8 +65,8 @@ const std::map<std::string, bool HostOptions::*>& flagOptions() {
 }
 
 // Options checked one by one below, and the actions, which keep their command-line order.
-constexpr const char* kCheckedOptions[] = {"--duplex", "-n",        "-q",          "-o",
-                                           "--set",    "--changed", "--installed", "--explain"};
+constexpr const char* kCheckedOptions[] = {
+    "--duplex", "-n", "-q", "-o", "--set", "--changed", "--installed", "--explain", "--sheet"};
 
 bool parseInteger(const std::string& text, int low, int high, int* result) {
   int value = 0;
@@ -88,6 +90,7 @@ bool checkDuplex(const std::string& value, HostOptions* options, std::string* er
 constexpr int kMaxCopies = 9999;
 constexpr int kMinPriority = 1;
 constexpr int kMaxPriority = 100;
+constexpr int kMaxSheet = 99999;
 
 bool checkAction(HostAction::Kind kind, const std::string& name, const std::string& value,
                  HostOptions* options, std::string* error) {
@@ -108,6 +111,14 @@ bool checkValue(const std::string& name, const std::string& value, HostOptions* 
   if (name == "-n") {
     if (!parseInteger(value, 1, kMaxCopies, &options->copies)) {
       *error = "-n expects a number of copies from 1 to " + std::to_string(kMaxCopies) +
+               ", got \"" + value + "\"";
+      return false;
+    }
+    return true;
+  }
+  if (name == "--sheet") {
+    if (!parseInteger(value, 1, kMaxSheet, &options->sheet)) {
+      *error = "--sheet expects a sheet number from 1 to " + std::to_string(kMaxSheet) +
                ", got \"" + value + "\"";
       return false;
     }
@@ -163,6 +174,7 @@ bool isLookOrAction(const HostOptions& options) {
   return options.json ||                               // --json
          options.print ||                              // --print
          !options.renderDir.empty() ||                 // --render
+         !options.previewPath.empty() ||               // --preview
          !options.explain.empty() ||                   // --explain
          (options.dryRun && options.files.empty()) ||  // --dry-run without files
          options.listPresets ||                        // --presets
@@ -254,6 +266,10 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* options
     *error = "--queue names the queue of an offline PPD; with -d the queue is the destination";
     return false;
   }
+  if (options->sheet != 0 && options->previewPath.empty()) {
+    *error = "--sheet chooses the sheet of a --preview; give --preview FILE.png";
+    return false;
+  }
   if (!options->fromQueue.empty() && options->preset.empty()) {
     *error = "--from-queue names the queue a --preset was saved on; give --preset NAME";
     return false;
@@ -274,7 +290,8 @@ std::string hostUsage() {
          "acts on them as a user would, shows them and prints.\n"
          "\n"
          "Printer:\n"
-         "  --ppd FILE            use this PPD offline (the queue is --queue, default \"Office\")\n"
+         "  --ppd FILE            use this PPD offline (the queue is --queue, default "
+         "\"#offline\")\n"
          "  --queue NAME          queue identifier for an offline PPD\n"
          "  -d QUEUE[/INSTANCE]   a queue of the CUPS server (default: its default destination)\n"
          "  -h HOST[:PORT]        the CUPS server to ask (default: cupsServer())\n"
@@ -282,12 +299,15 @@ std::string hostUsage() {
          "\n"
          "Settings:\n"
          "  --settings FILE       print settings property list, read at start, written at the end\n"
-         "                        (default: $XDG_CONFIG_HOME/wqseries/settings.plist)\n"
+         "                        of a run that changed something (default: the remembered\n"
+         "                        $XDG_CONFIG_HOME/wqseries/settings.plist, written only when\n"
+         "                        printing, with --remember or --forget)\n"
          "  --preset NAME         restore a saved preset\n"
          "  --from-queue QUEUE    with --preset: the preset was saved on QUEUE\n"
          "  --save-preset NAME    save the resulting settings as a preset\n"
          "  --delete-preset NAME  remove a saved preset\n"
          "  --presets             list the saved presets\n"
+         "  --remember            remember this run's choices without printing\n"
          "  --forget              drop the queue's remembered choices (the defaults apply again)\n"
          "  --make-default        store the queue's choices as its lpoptions defaults\n"
          "\n"
@@ -306,6 +326,9 @@ std::string hostUsage() {
          "  --json                the whole state as one JSON document\n"
          "  --print               the job options KEY=VALUE that printing would send\n"
          "  --render DIR          draw each pane as a PNG into DIR\n"
+         "  --preview FILE.png    draw the first sheet of the job as the driver prints it (the\n"
+         "                        first FILE, else a sample document) into FILE.png\n"
+         "  --sheet N             with --preview: draw sheet N instead\n"
          "  --explain KEY[=CHOICE]  what rules out a control (or one of its choices); repeatable\n"
          "  -i, --interactive     a terminal session (type \"help\" for its commands)\n"
          "  --gui                 the print dialog as a window (needs a display)\n"

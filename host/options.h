@@ -32,6 +32,8 @@ struct HostOptions {
   std::vector<std::string> jobOptions;  // -o "KEY=VALUE ...", as lp takes them
   std::vector<std::string> files;       // files to print
   std::string renderDir;                // --render DIR
+  std::string previewPath;              // --preview FILE.png
+  int sheet = 0;                        // --sheet N (0: not given, the first)
   std::string savePreset;               // --save-preset NAME
   std::string preset;                   // --preset NAME
   std::string paper;                    // --paper NAME
@@ -49,6 +51,7 @@ struct HostOptions {
   std::string pages;                 // -P PAGES (page-ranges)
   int priority = 0;                  // -q PRIORITY, 1 to 100
   bool forget = false;               // --forget: drop the queue's remembered choices
+  bool remember = false;             // --remember: remember this run's choices without printing
   bool makeDefault = false;          // --make-default: store the choices as lpoptions defaults
   bool listPresets = false;          // --presets
   std::string deletePreset;          // --delete-preset NAME

@@ -48,6 +48,8 @@ TEST(HostOptions, RefusesMalformedArguments) {
       {"-q", "101"},
       {"-q", "5x"},
       {"--from-queue", "A"},
+      {"--sheet", "2"},
+      {"--preview", "a.png", "--sheet", "0"},
       {"-o", " =x"},
       {"-o", ""},
       {"-o", "big=" + std::string(40000, 'x')},

@@ -18,14 +18,29 @@ constexpr const char kBuildModuleDir[] = WQ_BUILD_MODULE_DIR;
 
 }  // namespace
 
-std::string programModulePath(const std::string& fileName, const std::string& buildDir) {
+namespace {
+
+// The private folder seen from the program's own folder, or "" when it is not there.
+std::filesystem::path installedModuleDir() {
   const std::string exeDir = wqclient::executableDirectory();
-  if (!exeDir.empty()) {
-    const std::filesystem::path installed =
-        std::filesystem::path(exeDir) / kInstalledModuleDir / fileName;
-    std::error_code ec;
-    if (std::filesystem::exists(installed, ec)) return installed.lexically_normal().string();
-  }
+  if (exeDir.empty()) return {};
+  const std::filesystem::path dir = std::filesystem::path(exeDir) / kInstalledModuleDir;
+  std::error_code ec;
+  return std::filesystem::is_directory(dir, ec) ? dir.lexically_normal() : std::filesystem::path();
+}
+
+}  // namespace
+
+bool runsInstalled() {
+  const std::filesystem::path installed = installedModuleDir();
+  std::error_code ec;
+  // The build tree lays its modules out as an installed tree does.
+  return !installed.empty() && !std::filesystem::equivalent(installed, kBuildModuleDir, ec);
+}
+
+std::string programModulePath(const std::string& fileName, const std::string& buildDir) {
+  const std::filesystem::path installed = installedModuleDir();
+  if (!installed.empty()) return (installed / fileName).string();
   return buildDir.empty() ? std::string() : (std::filesystem::path(buildDir) / fileName).string();
 }
 

@@ -8,9 +8,14 @@
 
 namespace wqhost {
 
-// The path of module `fileName` ("wqprint-pictures.so"): the installed one in the program's
-// private folder when it is there, else the build tree's (`buildDir`).
+// The path of module `fileName` ("wqprint-pictures.so"): in the program's private folder when
+// the program is installed (the folder is there, whether or not the module is: an installed
+// program never names a folder of the machine that built it), else the build tree's
+// (`buildDir`).
 std::string programModulePath(const std::string& fileName, const std::string& buildDir);
+
+// Whether the program runs from an installed tree (its private folder is beside it).
+bool runsInstalled();
 
 // Loads module `fileName` once (it stays loaded until the program ends) and answers its entry
 // point `symbol`, or null with *error saying why.

@@ -16,6 +16,8 @@ namespace wqhost {
 namespace {
 
 LineCompleter* activeCompleter = nullptr;
+volatile sig_atomic_t* interruptFlag = nullptr;
+bool lineDropped = false;
 std::vector<std::string> matches;
 
 // readline's generator: the next candidate that starts with `text`, as a malloc'ed copy.
@@ -40,7 +42,8 @@ char** complete(const char* text, int start, int /*end*/) {
 // readline's own wait for a key checks for a caught signal and then waits: a signal that lands
 // between the two (a Ctrl-C typed while the session is busy) waits unseen for the next key. Here
 // the signals readline catches get in only during the wait itself, so one caught is always
-// handled before waiting again (for Ctrl-C: the session's handler, which leaves at once).
+// handled before waiting again. A Ctrl-C (the session's handler sets the flag) ends the line
+// being typed as if Enter were pressed, and readLine drops it.
 int readKey(FILE* stream) {
   sigset_t caught, outside;
   sigemptyset(&caught);
@@ -56,6 +59,12 @@ int readKey(FILE* stream) {
       sigprocmask(SIG_BLOCK, &caught, nullptr);
       continue;
     }
+    if (interruptFlag != nullptr && *interruptFlag != 0) {
+      *interruptFlag = 0;
+      lineDropped = true;
+      sigprocmask(SIG_SETMASK, &outside, nullptr);
+      return '\n';
+    }
     fd_set ready;
     FD_ZERO(&ready);
     FD_SET(fd, &ready);
@@ -66,8 +75,9 @@ int readKey(FILE* stream) {
   return rl_getc(stream);
 }
 
-void openEditor(LineCompleter completer) {
+void openEditor(LineCompleter completer, volatile sig_atomic_t* interrupted) {
   activeCompleter = new LineCompleter(std::move(completer));
+  interruptFlag = interrupted;
   rl_readline_name = "wqprint";
   rl_attempted_completion_function = complete;
   rl_getc_function = readKey;
@@ -78,15 +88,18 @@ void closeEditor() {
   rl_getc_function = rl_getc;
   delete activeCompleter;
   activeCompleter = nullptr;
+  interruptFlag = nullptr;
   matches.clear();
   clear_history();
 }
 
 bool readLine(const char* prompt, std::string* line) {
+  if (interruptFlag != nullptr) *interruptFlag = 0;  // a Ctrl-C while busy is no line's
+  lineDropped = false;
   char* read = readline(prompt);
   if (read == nullptr) return false;
-  *line = read;
-  if (*read != '\0') add_history(read);
+  *line = lineDropped ? "" : read;
+  if (!line->empty()) add_history(read);
   std::free(read);
   return true;
 }

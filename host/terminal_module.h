@@ -3,6 +3,7 @@
 // point hands over the table below.
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,10 +13,11 @@ namespace wqhost {
 // The words a partly typed word may become, given the line up to that word.
 using LineCompleter = std::function<std::vector<std::string>(const std::string& lineBefore)>;
 
-// The module's functions: open takes the completer for the lines read until close; readLine
-// does what LineEditor::readLine says.
+// The module's functions: open takes the completer for the lines read until close, and the flag
+// the program's SIGINT handler sets (Ctrl-C drops the line being typed); readLine does what
+// LineEditor::readLine says.
 struct TerminalFunctions {
-  void (*open)(LineCompleter completer);
+  void (*open)(LineCompleter completer, volatile sig_atomic_t* interrupted);
   bool (*readLine)(const char* prompt, std::string* line);
   void (*close)();
 };

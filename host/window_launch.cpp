@@ -21,6 +21,9 @@ using wqclient::WindowRequest;
 
 namespace {
 
+// The Debian package that holds the window module.
+constexpr const char* kWindowPackage = "wqseries-print-window";
+
 // The first command-line option that asks for another output than the window, or null.
 const char* conflictingOption(const HostOptions& options) {
   if (options.json) return "--json";
@@ -28,12 +31,13 @@ const char* conflictingOption(const HostOptions& options) {
   if (options.dryRun) return "--dry-run";
   if (options.interactive) return "-i";
   if (!options.renderDir.empty()) return "--render";
+  if (!options.previewPath.empty()) return "--preview";
   if (!options.actions.empty()) return "--set/--changed";
   if (!options.savePreset.empty()) return "--save-preset";
-  if (!options.preset.empty()) return "--preset";
   if (!options.paper.empty()) return "--paper";
   if (options.duplex != 0) return "--duplex";
   if (options.forget) return "--forget";
+  if (options.remember) return "--remember";
   if (options.makeDefault) return "--make-default";
   if (options.listPresets) return "--presets";
   if (!options.deletePreset.empty()) return "--delete-preset";
@@ -93,7 +97,10 @@ int launchWindow(const HostOptions& options, const ProgramPaths& paths, std::ost
   if (entry == nullptr) {
     const char* why = dlerror();
     err << "wqprint: cannot load the window module \"" << path
-        << "\": " << (why != nullptr ? why : "not built") << "\n";
+        << "\": " << (why != nullptr ? why : "not built");
+    // Installed, the window ships in a package of its own.
+    if (runsInstalled()) err << " (it comes with the package " << kWindowPackage << ")";
+    err << "\n";
     return kExitFailure;
   }
   WindowRequest request;
@@ -111,6 +118,7 @@ int launchWindow(const HostOptions& options, const ProgramPaths& paths, std::ost
   request.title = options.title;
   request.copies = options.copies;
   request.pages = options.pages;
+  request.preset = options.preset;
   request.out = &out;
   request.err = &err;
   return entry(&request);

@@ -27,10 +27,12 @@
 #include "host_events.h"
 #include "interactive_session.h"
 #include "ipp_choices.h"
+#include "job_option_choices.h"
 #include "job_options.h"
 #include "json_rendering.h"
 #include "option_names.h"
 #include "options.h"
+#include "outside_choice.h"
 #include "pane_actions.h"
 #include "pane_names.h"
 #include "picture_rendering.h"
@@ -42,9 +44,11 @@
 #include "queue_memory.h"
 #include "settings_file.h"
 #include "settings_location.h"
+#include "sheet_preview.h"
 #include "stdin_spool.h"
 #include "text_rendering.h"
 #include "user_actions.h"
+#include "user_defaults.h"
 #include "window_launch.h"
 
 namespace wqhost {
@@ -65,7 +69,6 @@ using wqclient::rememberedSettingsFile;
 using wqclient::SaveResult;
 using wqclient::selectServer;
 using wqclient::standsForPPDChoices;
-using wqclient::storeUserDefaults;
 using wqclient::topLevelStringEntries;
 using wqclient::validPresetName;
 using wqdialog::changeOption;
@@ -106,15 +109,14 @@ class Program {
       interactive();
       // The session's jobs are already submitted: a failed save must not make a script that
       // retries print them twice.
-      saveSettingsOrWarn();
+      saveSettingsOrWarn(lookingActs());
       return finish(kExitSuccess);
     }
     if (files_.empty() && readsPipedInput()) files_.push_back(kStandardInputFile);
     std::string output;
-    // A job is submitted only once the settings are saved (or the save is found impossible
-    // and said so): the job then carries what is remembered, and nothing happens after it.
-    if (!files_.empty() && !options_.dryRun) {
-      saveSettingsOrWarn();
+    // A printing run saves just before its job is submitted (printFiles): the job then carries
+    // what is remembered, and nothing happens after it.
+    if (!files_.empty() && !options_.dryRun && options_.previewPath.empty()) {
       if (!produceOutput(&output)) return failed();
       out_ << output;
       return finish(kExitSuccess);
@@ -126,7 +128,7 @@ class Program {
     reportMoves(newMoves());
     out_ << output;
     if (!outputArrived()) return kExitFailure;
-    if (!saveSettings()) return failed();
+    if (!saveSettings(lookingActs())) return failed();
     return kExitSuccess;
   }
 
@@ -179,15 +181,18 @@ class Program {
         options_.destination.empty())
       error_ += " (give --ppd FILE to work offline)";
     if (!opened) return false;
-    // A remembered value no control can show is carried as what the control shows.
+    // A remembered or default choice the panes' constraints moved is said, and a remembered
+    // value no control can show is carried as what the control shows.
+    reportMoves(printer_.movedAtOpen());
     watch_.emplace(session_);
     reportMoves(newMoves());
     return true;
   }
 
-  // The run's own changes, which alone are written back: a --set, --changed, --paper, --duplex,
-  // --preset or --forget, or a change made in the terminal session (SessionHooks::changed). A
-  // new option that changes the queue's choices belongs in noteCommandLineChanges.
+  // The run's own changes, which alone are written back (when the remembering rule writes at
+  // all): a --set, --changed, --paper, --duplex, --preset or --forget, or a change made in the
+  // terminal session (SessionHooks::changed). A new option that changes the queue's choices
+  // belongs in noteCommandLineChanges.
   void noteQueueChanged() { changes_.queues.insert(session_.queue()); }
   void noteCommandLineChanges() {
     if (!options_.actions.empty() || !options_.paper.empty() || options_.duplex != 0 ||
@@ -277,65 +282,122 @@ class Program {
     return true;
   }
 
-  // An -o option of the PPD whose control a pane shows is checked as a pick of it would be,
-  // against the choices the run ends with: refused when the control does not offer the value or
-  // current choices rule it out; with --resolve those causes move first (each move reported).
-  // An IPP attribute that the scheduler turns into PPD choices (finishings, media-type) is
-  // checked as the picks of those choices, and refused when the PPD has none for it.
-  // The value itself is for this job only and never reaches the panes.
+  // Every -o option that stands for a choice of the PPD (sides for Duplex, media for PageSize,
+  // output-bin for OutputBin, finishings and media-type through the PPD choices the scheduler
+  // makes of them, the PPD's own keywords) is checked as a pick of it would be, against the
+  // choices the run ends with: refused when the control does not offer it or current choices
+  // rule it out; with --resolve those move first (each move reported). The value itself is for
+  // this job only and never reaches the panes.
+  // The destination's defaults that the job carries (lp's own options such as sides, which
+  // are not the PPD's keywords and so were not laid over its defaults) are checked the same way,
+  // unless an -o option of this job replaces them.
   bool checkJobOptionChoices() {
-    std::vector<NSView*> views;
-    for (const LoadedPane& pane : session_.panes()) views.push_back(pane.view);
+    std::set<std::string> given;
     for (const std::string& text : options_.jobOptions) {
       std::vector<JobOption> parsed;
       std::string ignored;
       parseJobOptionText(text, &parsed, &ignored);
-      std::vector<JobOptionPick> picks;
-      if (!picksForJobOptions(session_.ppd(), parsed, &picks, &error_)) return false;
-      for (const auto& [key, value, refused] : picks) {
-        if (ppdFindOption(session_.ppd(), key.c_str()) == nullptr) continue;
-        const wqdialog::BoundControl found = wqdialog::findBoundControl(views, key);
-        if (found.control == nullptr) continue;  // no pane shows it: the job takes it as given
-        std::string reason;
-        if (!wqdialog::offersChoice(found.control, key, value, &reason)) {
-          error_ = refused + reason;
-          return false;
-        }
-        for (int round = 0; round < kResolveRounds; ++round) {
-          session_.bringUp(found.root);
-          const wqdialog::BoundControl shown = wqdialog::findBoundControl(views, key);
-          if (shown.control == nullptr || !wqdialog::ruledOut(shown.control, value)) break;
-          const bool box = dynamic_cast<const NSButton*>(shown.control) != nullptr;
-          const std::vector<wqdialog::Cause> causes =
-              box ? wqdialog::causesOf(session_, key, nullptr)
-                  : wqdialog::causesAgainst(session_, key, value);
-          if (!options_.resolve || causes.empty()) {
-            error_ = refused + key + "=" + value +
-                     (causes.empty()
-                          ? " is disabled: it conflicts with a current choice"
-                          : " conflicts with " + wqdialog::describeCauses(session_.ppd(), causes));
-            return false;
-          }
-          jobOptionsMovedChoices_ = true;
-          for (const wqdialog::Cause& cause : causes) {
-            const std::string to = wqdialog::resolvingChoice(session_, key, cause);
-            if (to.empty() || !wqdialog::moveCause(session_, cause, to, &reason)) {
-              error_ = refused + "moving " + cause.text + " was refused" +
-                       (reason.empty() ? "" : ": " + reason);
-              return false;
-            }
-          }
-          // What moved did so for this job's value, which the panes never see.
-          std::vector<Move> moves = watch_->collect();
-          const wqdialog::Cause wanted{key, value, wqdialog::choiceText(session_.ppd(), key, value),
-                                       session_.panes()[found.root].title};
-          for (Move& move : moves)
-            if (move.causes.empty()) move.causes.push_back(wanted);
-          reportMoves(std::move(moves));
-        }
+      for (const JobOption& option : parsed) given.insert(option.first);
+      std::vector<wqclient::JobOptionPick> picks;
+      if (!wqclient::picksForJobOptions(session_.ppd(), parsed, &picks, &error_)) return false;
+      for (const wqclient::JobOptionPick& pick : picks) {
+        for (const auto& [key, choice] :
+             wqclient::ppdChoicesOf(session_.ppd(), {pick.key, pick.value}))
+          if (!checkChoice(pick.refused, key, choice)) return false;
       }
     }
+    for (const JobOption& option : printer_.destination().options) {
+      if (given.count(option.first) != 0 ||
+          ppdFindOption(session_.ppd(), option.first.c_str()) != nullptr)
+        continue;
+      for (const auto& [key, choice] : wqclient::ppdChoicesOf(session_.ppd(), option))
+        if (!checkChoice(
+                "the lpoptions default " + option.first + "=" + option.second + " refused: ", key,
+                choice))
+          return false;
+    }
     return true;
+  }
+
+  // One choice that reaches the job other than by a pick, checked as a pick of it.
+  bool checkChoice(const std::string& refused, const std::string& key, const std::string& choice) {
+    using Kind = wqdialog::PickAnswer::Kind;
+    for (int round = 0;; ++round) {
+      const wqdialog::PickAnswer answer = wqdialog::answerPick(session_, key, &choice);
+      if (answer.kind == Kind::kNotShown) return checkOutsideChoice(refused, key, choice);
+      if (answer.kind == Kind::kShown || answer.kind == Kind::kFree) return true;
+      if (answer.kind == Kind::kNotOffered) {
+        error_ = refused + answer.error;
+        return false;
+      }
+      if (!options_.resolve || answer.causes.empty() || round == kResolveRounds) {
+        error_ = refused + answer.key + "=" + answer.choice +
+                 (answer.causes.empty() ? " is disabled: it conflicts with a current choice"
+                                        : " conflicts with " + wqdialog::describeCauses(
+                                                                   session_.ppd(), answer.causes));
+        return false;
+      }
+      std::string reason;
+      for (const wqdialog::Cause& cause : answer.causes) {
+        const std::string to = wqdialog::resolvingChoice(session_, answer.key, cause);
+        if (to.empty() || !wqdialog::moveCause(session_, cause, to, &reason)) {
+          error_ = refused + "moving " + cause.text + " was refused" +
+                   (reason.empty() ? "" : ": " + reason);
+          return false;
+        }
+      }
+      reportJobOptionMoves(
+          watch_->collect(),
+          {answer.key, answer.choice, wqdialog::choiceText(session_, answer.key, answer.choice),
+           session_.panes()[answer.pane].title});
+    }
+  }
+
+  // A choice of an option no pane shows (the duplex mode, the paper, another PPD option) is made
+  // for a moment as the printing system makes it: what the panes' constraints move for it is
+  // what it rules out. Refused with those, or with --resolve they stay moved; the choice itself
+  // is put back, for this job only.
+  bool checkOutsideChoice(const std::string& refused, const std::string& key,
+                          const std::string& choice) {
+    reportMoves(newMoves());
+    const wqdialog::Cause wanted{key, choice, wqdialog::choiceText(session_, key, choice),
+                                 std::nullopt};
+    std::vector<Move> moves;
+    {
+      std::string reason;
+      wqdialog::OutsideChoice trial(session_, key, choice, &reason);
+      if (!trial.made()) return true;
+      moves = watch_->collect();
+      if (!moves.empty() && !options_.resolve) {
+        std::vector<wqdialog::Cause> causes;
+        std::vector<NSView*> views;
+        for (const LoadedPane& pane : session_.panes()) views.push_back(pane.view);
+        for (const Move& move : moves) {
+          const wqdialog::BoundControl shown = wqdialog::findBoundControl(views, move.key);
+          causes.push_back({move.key, move.from,
+                            wqdialog::choiceText(session_, move.key, move.from),
+                            shown.control != nullptr
+                                ? std::optional<std::string>(session_.panes()[shown.root].title)
+                                : std::nullopt});
+        }
+        error_ = refused + key + "=" + choice + " conflicts with " +
+                 wqdialog::describeCauses(session_.ppd(), causes);
+        return false;
+      }
+    }
+    for (Move& move : watch_->collect()) moves.push_back(std::move(move));
+    reportJobOptionMoves(std::move(moves), wanted);
+    return true;
+  }
+
+  // Moves made for a job option's value, which the panes never see: it is their cause, and
+  // what moved is remembered as the run's change.
+  void reportJobOptionMoves(std::vector<Move> moves, const wqdialog::Cause& wanted) {
+    if (moves.empty()) return;
+    jobOptionsMovedChoices_ = true;
+    for (Move& move : moves)
+      if (move.causes.empty() || move.causes.front().key == move.key) move.causes = {wanted};
+    reportMoves(std::move(moves));
   }
 
   // --forget: the queue's remembered choices go before the panes are made, so that they start
@@ -371,31 +433,32 @@ class Program {
     return kExitSuccess;
   }
 
-  // Whether the current PPD offers exactly this choice of this option.
-  bool offers(const std::string& key, const std::string& choice) const {
-    ppd_option_t* option = ppdFindOption(session_.ppd(), key.c_str());
-    if (option == nullptr) return false;
-    for (int i = 0; i < option->num_choices; ++i)
-      if (choice == option->choices[i].choice) return true;
-    return false;
-  }
-
   bool applyPreset() {
     if (options_.preset.empty()) return true;
     PresetFromQueue from;
     from.fromQueue = options_.fromQueue;
     from.offered = [this](const std::string& key, const std::string& choice) {
-      return offers(key, choice);
+      return wqclient::ppdOffers(session_.ppd(), key, choice);
     };
-    if (!openPresets() || !presets_.apply(options_.preset, session_.queue(), session_.settings(),
-                                          &error_, options_.fromQueue.empty() ? nullptr : &from))
+    if (!openPresets() ||
+        !presets_.apply(options_.preset, session_.queue(), session_.settings(), &error_, &from))
       return false;
+    if (options_.fromQueue.empty() && !from.fromQueue.empty())
+      warn("preset \"" + options_.preset + "\" was saved on queue \"" + from.fromQueue +
+           "\": its choices for that queue are used");
     for (const std::string& skipped : from.skipped)
       warn("preset \"" + options_.preset + "\" from queue \"" + from.fromQueue + "\": " + skipped +
            " is not offered by this printer; skipped");
+    // The preset's choices are the user's: those the panes' constraints move as they restore
+    // them are said, with what rules each out, as for any other way to a choice.
+    wq::OwnedRef<CFPropertyListRef> asked =
+        wqclient::copyPropertyList(session_.printSettingsDictionary());
     session_.restoreAll();
-    // The preset's choices are the user's; only what cannot be shown of them moves.
     watch_->look();
+    reportMoves(wqdialog::movedStartingChoices(
+        session_,
+        wqdialog::storedChoices(static_cast<CFDictionaryRef>(asked.get()), session_.queue()),
+        false));
     reportMoves(newMoves());
     return true;
   }
@@ -433,7 +496,7 @@ class Program {
       if (action.kind == HostAction::Kind::kSet) {
         std::string reason;
         if (!pick(key, choice, &reason)) {
-          error_ = "--set " + key + "=" + choice + " refused: " + reason;
+          error_ = "--set " + key + "=" + choice + " refused: " + reason + settingHint(key, false);
           return false;
         }
       } else {
@@ -462,7 +525,11 @@ class Program {
     return saved;
   }
   bool savePreset() {
-    return options_.savePreset.empty() || savePresetNamed(options_.savePreset, &error_);
+    if (options_.savePreset.empty()) return true;
+    if (!savePresetNamed(options_.savePreset, &error_)) return false;
+    err_ << "wqprint: preset \"" << options_.savePreset << "\" saved for queue \""
+         << session_.queue() << "\"\n";
+    return true;
   }
 
   // --make-default: the queue's current choices become the user's lpoptions defaults for it, so
@@ -479,9 +546,18 @@ class Program {
     for (const JobOption& option : topLevelStringEntries(session_.settings()))
       if (ppdFindOption(session_.ppd(), option.first.c_str()) != nullptr) choices.push_back(option);
     snapshot.restore();
-    if (!storeUserDefaults(printer_.destination(), choices, &error_)) return false;
-    err_ << "wqprint: " << choices.size() << " choice(s) stored as the lpoptions defaults of \""
-         << printer_.destination().identifier() << "\"\n";
+    // Only what differs from what the queue prints without the user's lpoptions is theirs.
+    const wqclient::DefaultsChange change =
+        wqclient::defaultsChange(choices, printer_.ppdDefaults(), printer_.destination().options);
+    if (!wqclient::storeUserDefaults(printer_.destination(), change.stored, &error_,
+                                     change.removed))
+      return false;
+    err_ << "wqprint: " << change.stored.size()
+         << " choice(s) stored as the lpoptions defaults of \""
+         << printer_.destination().identifier() << "\"";
+    if (!change.removed.empty())
+      err_ << ", " << change.removed.size() << " that no longer differ removed";
+    err_ << "\n";
     return true;
   }
 
@@ -566,6 +642,11 @@ class Program {
       *error = "printing needs a CUPS queue: use -d QUEUE (or --dry-run to see the job options)";
       return false;
     }
+    // Printing remembers the choices first (a file that cannot be written is a warning, and
+    // the job goes out as chosen).
+    wqclient::RunActs acts = lookingActs();
+    acts.printed = true;
+    saveSettingsOrWarn(acts);
     std::string title = options_.title;
     if (title.empty())
       title = named.front() == kStandardInputFile
@@ -613,7 +694,35 @@ class Program {
     return true;
   }
 
+  // --preview: the sheet as the driver prints it, drawn into the file; nothing on standard
+  // output. The filters read the PPD from a file: a queue's is fetched again for them.
+  bool previewSheet() {
+    wqclient::PreviewRequest request;
+    request.document = files_.empty() ? std::string() : files_.front();
+    if (request.document == kStandardInputFile) {
+      error_ = "--preview draws a named file (or the sample document), not standard input";
+      return false;
+    }
+    request.options = jobOptions();
+    request.sheet = options_.sheet > 0 ? options_.sheet : 1;
+    std::string fetched;
+    if (printer_.onServer() &&
+        !wqclient::fetchQueuePPD(printer_.destination().name, &fetched, &error_))
+      return false;
+    request.ppdPath = printer_.onServer() ? fetched : options_.ppdPath;
+    wqclient::PreviewResult result;
+    std::string error;
+    const bool drawn = wqclient::renderPreview(request, &result, &error);
+    if (!fetched.empty()) unlink(fetched.c_str());
+    if (!drawn) {
+      error_ = "--preview: " + error;
+      return false;
+    }
+    return wqclient::writeFileInPlaceOf(options_.previewPath, result.png, &error_);
+  }
+
   bool produceOutput(std::string* output) {
+    if (!options_.previewPath.empty()) return previewSheet();
     if (!files_.empty()) return printFiles(files_, output, &error_);
     if (!options_.explain.empty()) return explain(output);
     if (!options_.renderDir.empty()) return renderPictures(output);
@@ -627,6 +736,8 @@ class Program {
       snapshot.restore();
     } else if (options_.print) {
       *output = formatJobOptions(jobOptions());
+    } else if (!options_.savePreset.empty() || options_.makeDefault) {
+      // An action says what it did in its one line (savePreset, makeDefault), nothing more.
     } else {
       *output = renderSessionText(session_, log_.messages());
     }
@@ -657,23 +768,45 @@ class Program {
       return lines;
     };
     hooks.changed = [this] { noteQueueChanged(); };
+    hooks.save = [this](std::string* error) {
+      if (memory_.file().path.empty()) {
+        *error = "there is no settings file to remember in: set HOME or give --settings FILE";
+        return false;
+      }
+      wqclient::RunActs acts;
+      acts.remember = true;
+      if (saveSettings(acts)) return true;
+      *error = error_;
+      error_.clear();
+      return false;
+    };
+    hooks.unremembered = [this] { return printer_.unrememberedChoices(); };
+    hooks.savedAtEnd = wqclient::remembers(memory_.file(), lookingActs());
     runInteractiveSession(session_, hooks, log_.messages(), in_, out_, prompt_);
+  }
+
+  // What this run does for the remembering rule when it prints nothing: --forget, --remember.
+  wqclient::RunActs lookingActs() const {
+    wqclient::RunActs acts;
+    acts.forget = options_.forget;
+    acts.remember = options_.remember;
+    return acts;
   }
 
   // For runs that have printed or will print: a settings file that cannot be written is a
   // warning, and the job goes (or went) out as chosen.
-  void saveSettingsOrWarn() {
-    if (!saveSettings()) warn(error_ + " (the choices of this run are not remembered)");
+  void saveSettingsOrWarn(const wqclient::RunActs& acts) {
+    if (!saveSettings(acts)) warn(error_ + " (the choices of this run are not remembered)");
     error_.clear();
   }
 
   // Merges what this run changed into the settings file as it is now (other runs may have saved
-  // since this one read it); a run that changed nothing writes nothing. A read-only file is left
-  // and warned about.
-  bool saveSettings() {
+  // since this one read it), when the remembering rule lets these acts write it; a run that
+  // changed nothing writes nothing. A read-only file is left and warned about.
+  bool saveSettings(const wqclient::RunActs& acts) {
     std::string warning;
     const SaveResult result =
-        printer_.remember(memory_, !changes_.queues.empty(), &warning, &error_);
+        printer_.remember(memory_, !changes_.queues.empty(), acts, &warning, &error_);
     if (!warning.empty()) warn(warning);
     if (result != SaveResult::kReadOnly) return result == SaveResult::kSaved;
     warn(error_ + " (the choices of this run are not remembered)");

@@ -70,6 +70,14 @@ bool ConflictChecker::loadBundles(std::string* error) {
   return true;
 }
 
+bool ConflictChecker::withBundles(const std::function<void(const std::vector<NSBundle*>&)>& work,
+                                  std::string* error) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!loadBundles(error)) return false;
+  work(bundles_);
+  return true;
+}
+
 CheckResult ConflictChecker::check(const std::string& ppdPath, const std::string& queue,
                                    const std::vector<Mark>& installed,
                                    const std::vector<Mark>& marks) {

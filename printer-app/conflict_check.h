@@ -5,6 +5,7 @@
 // `wqprint --explain` and the printer application never disagree.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -43,6 +44,12 @@ class ConflictChecker {
   // printer's installable options set to `installed` first.
   CheckResult check(const std::string& ppdPath, const std::string& queue,
                     const std::vector<Mark>& installed, const std::vector<Mark>& marks);
+
+  // Runs `work` with the pane bundles loaded, under the lock every check takes: for the web
+  // pages' dialog sessions. False, with *error set and `work` not run, when the bundles cannot
+  // be loaded.
+  bool withBundles(const std::function<void(const std::vector<NSBundle*>&)>& work,
+                   std::string* error);
 
  private:
   bool loadBundles(std::string* error);

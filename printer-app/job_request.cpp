@@ -114,15 +114,26 @@ JobSettings jobSettings(pappl_job_t* job, const PrinterModel& model) {
   if (ipp_attribute_t* attr = papplJobGetAttribute(job, "finishings"); attr != nullptr)
     for (int i = 0; i < ippGetCount(attr); ++i)
       request.finishings.push_back(ippGetInteger(attr, i));
-  if (ipp_attribute_t* attr = papplJobGetAttribute(job, "finishings-col"); attr != nullptr) {
-    for (int i = 0; i < ippGetCount(attr); ++i) {
-      ipp_t* col = ippGetCollection(attr, i);
-      const std::string name = keywordOf(ippFindAttribute(col, "finishing-template", IPP_TAG_ZERO));
-      if (!name.empty()) request.finishingTemplates.push_back(name);
-    }
+  // The collections' defaults (the Defaults page's finishings and covers) for a job that names
+  // none of them.
+  ipp_t* printerAttrs = papplPrinterGetDriverAttributes(papplJobGetPrinter(job));
+  auto jobOrDefault = [job, printerAttrs](const std::string& name) {
+    ipp_attribute_t* attr = papplJobGetAttribute(job, name.c_str());
+    return attr != nullptr ? attr
+                           : ippFindAttribute(printerAttrs, (name + "-default").c_str(),
+                                              IPP_TAG_BEGIN_COLLECTION);
+  };
+  ipp_attribute_t* templates = papplJobGetAttribute(job, "finishings-col");
+  if (templates == nullptr && request.finishings.empty())
+    templates = jobOrDefault("finishings-col");
+  for (int i = 0; templates != nullptr && i < ippGetCount(templates); ++i) {
+    ipp_t* col = ippGetCollection(templates, i);
+    const std::string name = keywordOf(ippFindAttribute(col, "finishing-template", IPP_TAG_ZERO));
+    if (!name.empty()) request.finishingTemplates.push_back(name);
   }
   for (const CoverMapping& cover : model.covers)
-    readCover(papplJobGetAttribute(job, cover.attribute.c_str()), cover.attribute, &request);
+    readCover(jobOrDefault(cover.attribute), cover.attribute, &request);
+  ippDelete(printerAttrs);
 
   settings.layout.pageRanges = pageRanges(papplJobGetAttribute(job, "page-ranges"));
   if (ipp_attribute_t* attr = papplJobGetAttribute(job, "orientation-requested"); attr != nullptr)

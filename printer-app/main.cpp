@@ -25,6 +25,7 @@
 #include "printer_strings.h"
 #include "raster_job.h"
 #include "spool_recovery.h"
+#include "web_pages.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ struct App {
   std::vector<std::string> driverNames, descriptions, ppdPaths;
   std::vector<pappl_pr_driver_t> drivers;
   std::string stateFile;
+  std::unique_ptr<wqapp::ExtrasStore> extras;  // installed options, presets (web_pages.h)
+  wqapp::WebContext web;
 };
 App* app = nullptr;
 
@@ -108,8 +111,9 @@ bool driverCallback(pappl_system_t* system, const char* driverName, const char* 
   return true;
 }
 
-void printerCreated(pappl_printer_t* printer, void* /*data*/) {
+void printerCreated(pappl_printer_t* printer, void* data) {
   wqapp::setInitialSupplies(printer);
+  wqapp::printerCreated(printer, data);
 }
 
 // The state folder, made when missing; false with a message when it cannot be.
@@ -152,9 +156,13 @@ pappl_system_t* systemCallback(int num_options, cups_option_t* options, void* /*
             kAppName);
     return nullptr;
   }
-  const std::string spool = state + "/spool";
+  // The system's service keeps its spool apart (-o spool-directory=/var/spool/...).
+  const char* spoolOption = optionValue(num_options, options, "spool-directory");
+  const std::string spool = spoolOption != nullptr ? spoolOption : state + "/spool";
   if (!makeFolder(state) || !makeFolder(spool)) return nullptr;
   app->stateFile = state + "/" + kAppName + ".state";
+  app->extras = std::make_unique<wqapp::ExtrasStore>(state + "/" + kAppName + ".extras");
+  app->web = {app->checker.get(), app->extras.get()};
   const char* logFile = optionValue(num_options, options, "log-file");
   const std::string log = logFile != nullptr ? logFile : state + "/" + kAppName + ".log";
   const char* portOption = optionValue(num_options, options, "server-port");
@@ -176,8 +184,10 @@ pappl_system_t* systemCallback(int num_options, cups_option_t* options, void* /*
   }
   wqapp::noteDNSSD(system);
 
+  for (const std::string& warning : app->extras->load())
+    papplLog(system, PAPPL_LOGLEVEL_WARN, "%s", warning.c_str());
   papplSystemSetPrinterDrivers(system, static_cast<int>(app->drivers.size()), app->drivers.data(),
-                               nullptr, printerCreated, driverCallback, nullptr);
+                               nullptr, printerCreated, driverCallback, &app->web);
   for (size_t i = 0; i < wqapp::kInputFormatCount; ++i)
     papplSystemAddMIMEFilter(system, wqapp::kInputFormats[i], wqapp::kDriverFormat,
                              wqapp::printDocument, &app->context);
@@ -185,6 +195,7 @@ pappl_system_t* systemCallback(int num_options, cups_option_t* options, void* /*
   wqapp::addPrinterStrings(system, app->ppdPaths);
   papplSystemLoadState(system, app->stateFile.c_str());
   wqapp::removeOrphanedSpoolFiles(system, spool);
+  wqapp::restorePrinters(system, &app->web);
   papplSystemSetSaveCallback(system, reinterpret_cast<pappl_save_cb_t>(papplSystemSaveState),
                              app->stateFile.data());
   return system;

@@ -7,11 +7,12 @@ packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev
   libcups2-dev cups cups-client cups-bsd cups-ppdc cups-filters cups-ipp-utils ghostscript
-  python3 locales hp-ppd
+  python3 python3-pil locales hp-ppd qpdf
   libplist-dev libcairo2-dev nlohmann-json3-dev libcli11-dev libreadline-dev man-db
   debhelper dpkg-dev lintian libqpdf-dev zlib1g-dev qpdf libpappl-dev
   libgtk-4-dev libx11-dev fonts-dejavu-core
   xvfb xdotool x11-utils dbus-daemon at-spi2-core python3-pyatspi
+  chromium-headless-shell chromium-driver python3-selenium
 )
 
 missing=()

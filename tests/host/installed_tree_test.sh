@@ -37,3 +37,15 @@ for pane in SetupPane FinishingPane ImageLayoutPane; do
   fi
 done
 echo "installed wqprint loads its bundles from $plugins"
+# Without the window module (its own package), --gui names the installed module and the package,
+# never a folder of the build.
+if [ -f "$work/root$prefix/lib/wqseries/wqprint-window.so" ]; then
+  echo "checking --gui without the window module"
+  rm "$work/root$prefix/lib/wqseries/wqprint-window.so"
+  said=$(DISPLAY=:987 HOME="$work" XDG_CONFIG_HOME="$work/config" \
+    "$program" --gui --ppd "$ppd" 2>&1 >/dev/null || true)
+  grep -qF "cannot load the window module \"$work/root$prefix/lib/wqseries/wqprint-window.so\"" \
+    <<<"$said" || { echo "--gui without the module says: $said"; exit 1; }
+  grep -qF "(it comes with the package wqseries-print-window)" <<<"$said" ||
+    { echo "--gui without the module names no package: $said"; exit 1; }
+fi

@@ -17,6 +17,9 @@ if [ -n "$warnings" ]; then
   echo "the manual page formats with warnings: $warnings"
   status=1
 fi
+version=$("$wqprint" --version | awk '{print $2}')
+grep -q "^\.TH WQPRINT 1 .* \"WQSeries $version\"" "$page" ||
+  { echo "the manual page does not say wqprint's version $version"; status=1; }
 bash -n "$completion" || status=1
 # The completion offers the options when asked for a word starting with a dash.
 PATH="$(dirname "$wqprint"):$PATH" bash -c '

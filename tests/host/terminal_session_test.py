@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """wqprint -i on a real terminal (a pseudo-terminal): tab completion of commands, keywords and
-choices, the history, and Ctrl-C, which leaves without saving.
+choices, the history, and Ctrl-C, which clears the line being typed and never ends the session.
 
 Usage: terminal_session_test.py WQPRINT PLUGIN_DIR PPD"""
 import os
@@ -60,11 +60,20 @@ with tempfile.TemporaryDirectory() as home:
     os.write(fd, b"frobnicate\n")
     read_until(fd, "there is no such command")
     read_until(fd, "wqprint> ")
-    # The history brings the last line back (Ctrl-P), and Ctrl-C leaves without saving.
+    # The history brings the last line back (Ctrl-P); Ctrl-C drops the line being typed, as
+    # shells do, and the session goes on.
     os.write(fd, b"\x10\x15")
+    os.write(fd, b"set MediaType Thi")
+    read_until(fd, "set MediaType Thi")
     os.write(fd, b"\x03")
-    read_until(fd, "interrupted: the choices of this session were not saved")
+    read_until(fd, "wqprint> ")
+    os.write(fd, b"options\n")
+    shown = read_until(fd, "wqprint> ")
+    assert "MediaType=Transparency" in shown and "Thick" not in shown, shown
+    os.write(fd, b"quit\n")
     _, status = os.waitpid(pid, 0)
-    assert os.WIFEXITED(status) and os.WEXITSTATUS(status) == 130, status
-    assert not os.path.exists(settings), "Ctrl-C saved the settings"
+    assert os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0, status
+    # A settings file named on the command line is written when the session ends.
+    with open(settings) as stored:
+        assert "Transparency" in stored.read(), "the session's choices were not saved"
 print("ok")

@@ -271,12 +271,43 @@ TEST_F(WqprintCups, LivesWithLpoptions) {
   EXPECT_EQ(document["queue"], instance);
   EXPECT_EQ(document["printSettings"]["WQSeries"][instance]["MediaType"], "Recycled");
 
+  // Defaults that rule each other out are not dropped without a word: the move the panes make
+  // is reported, and lp's own sides is checked like a pick.
+  const std::string clash = std::string(kQueue) + "/clash";
+  ASSERT_EQ(runClient(dir_, "/usr/bin/lpoptions",
+                      {"-h", server, "-p", clash, "-o", "MediaType=Transparency", "-o",
+                       "ZRStapleLocation=TopLeft"})
+                .status,
+            0);
+  result = run({"-d", clash, "--json"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(parseJson(result.out)["moves"].size(), 1u) << result.out;
+  EXPECT_NE(result.err.find("(ruled out by"), std::string::npos) << result.err;
+  ASSERT_EQ(runClient(dir_, "/usr/bin/lpoptions",
+                      {"-h", server, "-p", clash, "-o", "ZRStapleLocation=None", "-o",
+                       "sides=two-sided-long-edge"})
+                .status,
+            0);
+  result = run({"-d", clash, "--print"});
+  EXPECT_EQ(result.status, 1) << result.out;
+  EXPECT_NE(result.err.find("the lpoptions default sides=two-sided-long-edge refused: "
+                            "Duplex=DuplexNoTumble conflicts with Media Type: Transparency"),
+            std::string::npos)
+      << result.err;
+
   // --make-default: plain lp then prints with the panes' choices.
   result = run({"-d", kQueue, "--set", "MediaType=Thick", "--make-default"});
   ASSERT_EQ(result.status, 0) << result.err;
   const std::string lpoptions =
       runClient(dir_, "/usr/bin/lpoptions", {"-h", server, "-p", kQueue}).out;
   EXPECT_NE(lpoptions.find("MediaType=Thick"), std::string::npos) << lpoptions;
+  // An action says what it did in one line, and lpoptions gets only what differs from what the
+  // queue prints without them: the PPD's defaults stay out.
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, std::string("wqprint: 2 choice(s) stored as the lpoptions defaults of \"") +
+                            kQueue + "\"\n");
+  EXPECT_EQ(lpoptions.find("ZRWaitMode"), std::string::npos) << lpoptions;
+  EXPECT_EQ(lpoptions.find("QVCollate"), std::string::npos) << lpoptions;
   result = runClient(dir_, "/usr/bin/lp", {"-h", server, "-d", kQueue, document_});
   ASSERT_EQ(result.status, 0) << result.err;
   const size_t at = result.out.find(std::string("request id is ") + kQueue + "-");
@@ -288,6 +319,14 @@ TEST_F(WqprintCups, LivesWithLpoptions) {
   EXPECT_EQ(attributeText(attributes, "MediaType"), "Thick");
   EXPECT_EQ(attributeText(attributes, "ZRTonerSave"), "On");
   ippDelete(attributes);
+
+  // Back to the PPD's own choice: the entry no longer differs and goes.
+  result = run({"-d", kQueue, "--set", "MediaType=Plain", "--make-default"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find(", 1 that no longer differ removed"), std::string::npos) << result.err;
+  const std::string after = runClient(dir_, "/usr/bin/lpoptions", {"-h", server, "-p", kQueue}).out;
+  EXPECT_EQ(after.find("MediaType="), std::string::npos) << after;
+  EXPECT_NE(after.find("ZRTonerSave=On"), std::string::npos) << after;
 
   // An lpoptions file that cannot be written is refused with the system's reason.
   TempDir blocked;
@@ -325,6 +364,10 @@ TEST_F(WqprintCups, TheTerminalSessionPrintsOnTheQueue) {
   EXPECT_EQ(attributeText(attributes, "MediaType"), "Transparency");
   EXPECT_EQ(attributeText(attributes, "ZRStapleLocation"), "None");
   ippDelete(attributes);
+  // Printing remembered the choices first, so leaving loses nothing and says nothing.
+  EXPECT_EQ(result.out.find("not remembered yet"), std::string::npos) << result.out;
+  EXPECT_NE(readFile(dir_.path() + "/config/wqseries/settings.plist").find("Transparency"),
+            std::string::npos);
 }
 
 TEST_F(WqprintCups, AConstraintRefusesAPickBeforeAnythingIsSubmitted) {
@@ -333,7 +376,7 @@ TEST_F(WqprintCups, AConstraintRefusesAPickBeforeAnythingIsSubmitted) {
                               "ZRStapleLocation=TopLeft", document_});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("ZRStapleLocation"), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("conflicts with Paper Type: Transparency (Setup)"), std::string::npos)
+  EXPECT_NE(result.err.find("conflicts with Media Type: Transparency (Setup)"), std::string::npos)
       << result.err;
   EXPECT_EQ(result.out.find("request id"), std::string::npos);
   EXPECT_EQ(readFile(device_), before);

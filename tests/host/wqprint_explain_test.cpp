@@ -39,7 +39,7 @@ class WqprintExplain : public ::testing::Test {
 
 const json kTransparencyCause = {{"key", "MediaType"},
                                  {"choice", "Transparency"},
-                                 {"text", "Paper Type: Transparency"},
+                                 {"text", "Media Type: Transparency"},
                                  {"pane", "Setup"}};
 const json kLongEdgeCause = {{"key", "Duplex"},
                              {"choice", "DuplexNoTumble"},
@@ -101,12 +101,20 @@ TEST_F(WqprintExplain, ExplainAndWhySayWhatRulesOutAControlOrAChoice) {
            "MediaType=Transparency", "--explain", "ZRBooklet", "--explain", "ZRPIFrontTray"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out,
-            "ZRStapleLocation is ruled out by Paper Type: Transparency (Setup)\n"
+            "ZRStapleLocation is ruled out by Media Type: Transparency (Setup)\n"
             "nothing rules out Jog=Set\n"
             "nothing rules out MediaType=Transparency\n"
-            "ZRBooklet is ruled out by Paper Type: Transparency (Setup), Finisher: Staple "
+            "ZRBooklet is ruled out by Media Type: Transparency (Setup), Finisher: Staple "
             "Finisher (installed option)\n"
             "ZRPIFrontTray is ruled out by Cover Inserter: Not Installed (installed option)\n");
+  // A cause is named as its pane labels its control, in the user's language.
+  const ProgramResult german =
+      runWqprint(dir_,
+                 {"--ppd", ppd_, "--plugins", WQ_REAL_PLUGIN_DIR, "--settings",
+                  dir_.path() + "/settings.plist", "--explain", "ZRStapleLocation"},
+                 "", {{"LANG", "de_DE.UTF-8"}});
+  EXPECT_EQ(german.out, "ZRStapleLocation is ruled out by Papiersorte: Folie (Einrichtung)\n")
+      << german.err;
   for (const char* bad : {"NoSuchKey", "MediaType=Bogus"}) {
     SCOPED_TRACE(bad);
     ProgramResult refused = run({"--explain", bad});
@@ -201,7 +209,7 @@ TEST_F(WqprintExplain, ResolveReportsACauseOnNoPaneAndNeverMovesAnInstalledOptio
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(has(result.out, "sides=one-sided\n")) << result.out;
   EXPECT_TRUE(has(result.err,
-                  "wqprint: Duplex: Long-Edge Binding -> Off (ruled out by Paper Type: "
+                  "wqprint: Duplex: Long-Edge Binding -> Off (ruled out by Media Type: "
                   "Transparency)\n"))
       << result.err;
 
@@ -246,7 +254,7 @@ TEST_F(WqprintExplain, TheJobCarriesWhatEachShownControlShows) {
                                "*Jog None/Off: \"\"\n*Jog Set/Each Set: \"\"\n*CloseUI: *Jog\n"));
   dir_.write("settings.plist",
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-             "<key>WQSeries</key><dict><key>Office</key><dict>"
+             "<key>WQSeries</key><dict><key>#offline</key><dict>"
              "<key>MediaType</key><string>Envelope</string>"
              "<key>QVCollate</key><date>2020-01-01T00:00:00Z</date>"
              "<key>Jog</key><string></string>"

@@ -21,7 +21,7 @@ class WqprintFakePane : public FakePaneTest {
 
 TEST_F(WqprintFakePane, JsonDocumentHasTheDocumentedShape) {
   json document = runJson({});
-  EXPECT_EQ(document["queue"], "Office");
+  EXPECT_EQ(document["queue"], "#offline");
   ASSERT_EQ(document["panes"].size(), 1u);
   const json& pane = document["panes"][0];
   EXPECT_EQ(pane["title"], "Fake");
@@ -58,7 +58,7 @@ TEST_F(WqprintFakePane, JsonDocumentHasTheDocumentedShape) {
   // level before printing.
   EXPECT_EQ(document["printSettings"],
             json({{"WQSeries",
-                   {{"Office",
+                   {{"#offline",
                      {{"FakeCollate", "False"}, {"FakeTray", "Auto"}, {"MediaType", "Plain"}}}}}}));
   EXPECT_TRUE(document["log"].is_array());
 }
@@ -76,7 +76,7 @@ TEST_F(WqprintFakePane, SetPicksLikeAClickAndTheChoiceIsRemembered) {
   // The next run starts from what was saved.
   json again = runJson({});
   EXPECT_EQ(control(again, "fakeMediaPopUp")["selected"], 1);
-  EXPECT_EQ(again["printSettings"]["WQSeries"]["Office"]["FakeCollate"], "True");
+  EXPECT_EQ(again["printSettings"]["WQSeries"]["#offline"]["FakeCollate"], "True");
 }
 
 TEST_F(WqprintFakePane, RefusedPicksFailAndStoreNothing) {
@@ -129,7 +129,7 @@ TEST_F(WqprintFakePane, PrintShowsTheTopLevelJobOptionsSorted) {
   // The job-time copies are not remembered: a later job on another queue must not get them.
   json next = runJson({"--queue", "Annex"});
   EXPECT_FALSE(next["printSettings"].contains("MediaType")) << next["printSettings"];
-  EXPECT_EQ(next["printSettings"]["WQSeries"]["Office"]["MediaType"], "Glossy");
+  EXPECT_EQ(next["printSettings"]["WQSeries"]["#offline"]["MediaType"], "Glossy");
   EXPECT_EQ(next["printSettings"]["WQSeries"]["Annex"]["MediaType"], "Plain");
 }
 
@@ -186,7 +186,7 @@ TEST_F(WqprintFakePane, RememberedSettingsLiveInTheConfigFolder) {
   const std::string remembered = dir_.path() + "/config/wqseries/settings.plist";
   std::vector<std::string> base = {"--ppd", ppd_, "--plugins", WQ_FAKE_PLUGIN_DIR};
   std::vector<std::string> pick = base;
-  pick.insert(pick.end(), {"--set", "MediaType=Glossy"});
+  pick.insert(pick.end(), {"--remember", "--set", "MediaType=Glossy"});
   ASSERT_EQ(runWqprint(dir_, pick).status, 0);
   EXPECT_NE(readFile(remembered).find("Glossy"), std::string::npos);
 

@@ -85,7 +85,7 @@ TEST_F(WqprintLanguages, TheFamilyPanesSpeakTheUsersLanguage) {
     const std::string first = summary["order"][0];
     EXPECT_EQ(first + ": " + summary["values"][first].get<std::string>(), shown.jogSummary);
     // The stored choices are keywords, the same in every language.
-    EXPECT_EQ(document["printSettings"]["WQSeries"]["Office"]["Jog"], "None");
+    EXPECT_EQ(document["printSettings"]["WQSeries"]["#offline"]["Jog"], "None");
   }
 }
 

@@ -74,7 +74,7 @@ TEST_F(WqprintRealPanes, JobOptionsOfThePPDAreCheckedLikePicks) {
   EXPECT_NE(result.err.find("Jog: "), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("(ruled out by "), std::string::npos) << result.err;
   const nlohmann::json after = parseJson(run({"--json"}).out);
-  EXPECT_NE(after["printSettings"]["WQSeries"]["Office"]["MediaType"], "Transparency");
+  EXPECT_NE(after["printSettings"]["WQSeries"]["#offline"]["MediaType"], "Transparency");
 }
 
 // -o finishings and -o media-type are checked as the picks of the PPD choices they stand for.
@@ -86,7 +86,7 @@ TEST_F(WqprintRealPanes, IPPAttributesAreCheckedAsThePicksTheyStandFor) {
   } cases[] = {
       {{"--set", "MediaType=Transparency", "-o", "finishings=14"},
        1,
-       "-o finishings=14 refused: Jog=Set conflicts with Paper Type: Transparency"},
+       "-o finishings=14 refused: Jog=Set conflicts with Media Type: Transparency"},
       {{"--set", "MediaType=Transparency", "-o", "finishings=jog-offset"},
        1,
        "-o finishings=jog-offset refused: Jog=Set conflicts with"},
@@ -136,7 +136,7 @@ TEST_F(WqprintRealPanes, ShowsTheThreePanesInOrderWithTheirControls) {
   EXPECT_EQ(setup["qvCollateCheckBox"]["class"], "checkbox");
   EXPECT_EQ(setup["mediaTypePopUp"]["ppdKey"], "MediaType");
   EXPECT_EQ(setup["zrTandemPopUp"]["hidden"], true) << "not in this PPD";
-  EXPECT_EQ(document["printSettings"]["WQSeries"]["Office"]["Jog"], "None");
+  EXPECT_EQ(document["printSettings"]["WQSeries"]["#offline"]["Jog"], "None");
 }
 
 TEST_F(WqprintRealPanes, PicksReachTheJobAndConstraintsRefuseConflicts) {
@@ -150,7 +150,7 @@ TEST_F(WqprintRealPanes, PicksReachTheJobAndConstraintsRefuseConflicts) {
   // Transparency (now stored) rules out offsetting each set: the Finishing pane disables it.
   result = run({"--set", "Jog=Set"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("Jog=Set conflicts with Paper Type: Transparency (Setup)"),
+  EXPECT_NE(result.err.find("Jog=Set conflicts with Media Type: Transparency (Setup)"),
             std::string::npos)
       << result.err;
   result = run({"--set", "ZRTandem=On"});

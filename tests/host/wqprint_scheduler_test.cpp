@@ -99,9 +99,8 @@ TEST_F(WqprintScheduler, ReachesAServerNamedByItsIPv6Address) {
 
 // The scheduler finds a queue whatever the case of its name; so must the remembered choices.
 TEST_F(WqprintScheduler, AQueueIsOneQueueWhateverCaseItIsNamedIn) {
-  const std::string job = dir_.write("job.ps", "%!PS\nshowpage\n");
   ProgramResult picked =
-      run(cupsd_->server(), {"-d", "WQSched", "--set", "MediaType=Thick", "--dry-run", job});
+      run(cupsd_->server(), {"-d", "WQSched", "--set", "MediaType=Thick", "--remember"});
   ASSERT_EQ(picked.status, 0) << picked.err;
   ProgramResult shown = run(cupsd_->server(), {"-d", kQueue, "--json"});
   ASSERT_EQ(shown.status, 0) << shown.err;
@@ -189,7 +188,7 @@ TEST_F(WqprintScheduler, ThePpdFetchAndTheUploadAreBoundedToo) {
     return dir_.write(name, text + "showpage\n");
   };
   const std::string large = padded("large.ps", 16 << 20);
-  const std::string slow = padded("slow.ps", 6 << 20);
+  const std::string slow = padded("slow.ps", 10 << 20);
   const struct {
     const char* mode;
     std::vector<std::string> args;
@@ -216,19 +215,19 @@ TEST_F(WqprintScheduler, ThePpdFetchAndTheUploadAreBoundedToo) {
     const auto started = Clock::now();
     ProgramResult result = runProgram(
         "/usr/bin/timeout", args,
-        {{"HOME", dir_.path()}, {"XDG_CONFIG_HOME", dir_.path()}, {"WQPRINT_SERVER_TIMEOUT", "2"}});
+        {{"HOME", dir_.path()}, {"XDG_CONFIG_HOME", dir_.path()}, {"WQPRINT_SERVER_TIMEOUT", "4"}});
     const auto took = Clock::now() - started;
     EXPECT_EQ(result.status, c.status) << result.err;
     EXPECT_NE((c.status == 0 ? result.out : result.err).find(c.said), std::string::npos)
         << result.out << result.err;
     if (c.status != 0) {
       const std::string why = std::string(c.mode) == "ppd"
-                                  ? "the server did not answer within 2 s"
-                                  : "the server took none of the job for 2 s";
+                                  ? "the server did not answer within 4 s"
+                                  : "the server took none of the job for 4 s";
       EXPECT_NE(result.err.find(why), std::string::npos) << result.err;
       EXPECT_LT(took, std::chrono::seconds(30));
     } else {
-      EXPECT_GT(took, std::chrono::seconds(2));  // longer than the timeout, yet it printed
+      EXPECT_GT(took, std::chrono::seconds(4));  // longer than the timeout, yet it printed
     }
   }
 }

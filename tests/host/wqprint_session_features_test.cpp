@@ -23,7 +23,7 @@ TEST_F(WqprintSession, PresetsSaveAndRestoreThroughThePanes) {
   ASSERT_EQ(run({"--set", "MediaType=Transparency"}).status, 0);
 
   json restored = runJson({"--preset", "Glossy jobs"});
-  EXPECT_EQ(restored["printSettings"]["WQSeries"]["Office"]["MediaType"], "Glossy");
+  EXPECT_EQ(restored["printSettings"]["WQSeries"]["#offline"]["MediaType"], "Glossy");
   EXPECT_EQ(restored["panes"][0]["controls"]["fakeMediaPopUp"]["selected"], 1);
   // The panes were asked to restore after the preset was loaded (and to save before saving).
   EXPECT_NE(std::find(restored["log"].begin(), restored["log"].end(),
@@ -53,13 +53,13 @@ TEST_F(WqprintSession, PresetsAreListedDeletedAndTakenAcrossQueues) {
                                          "*CloseUI: *MediaType\n"));
   ProgramResult taken = runWqprint(
       dir_, {"--ppd", other, "--queue", "Lobby", "--plugins", WQ_FAKE_PLUGIN_DIR, "--settings",
-             settings_, "--preset", "Photos", "--from-queue", "Office", "--json"});
+             settings_, "--preset", "Photos", "--from-queue", "#offline", "--json"});
   ASSERT_EQ(taken.status, 0) << taken.err;
   EXPECT_EQ(parseJson(taken.out)["printSettings"]["WQSeries"]["Lobby"]["MediaType"], "Glossy");
   // A skipped choice leaves the control as it was.
   taken = runWqprint(
       dir_, {"--ppd", other, "--queue", "Hall", "--plugins", WQ_FAKE_PLUGIN_DIR, "--settings",
-             settings_, "--preset", "Slides", "--from-queue", "Office", "--json"});
+             settings_, "--preset", "Slides", "--from-queue", "#offline", "--json"});
   ASSERT_EQ(taken.status, 0) << taken.err;
   EXPECT_NE(taken.err.find("MediaType=Transparency is not offered by this printer; skipped"),
             std::string::npos)
@@ -105,10 +105,10 @@ TEST_F(WqprintSession, JobOptionsAreReadAsLpReadsThem) {
 
 TEST_F(WqprintSession, ForgetLetsTheDefaultsApplyAgain) {
   ASSERT_EQ(run({"--set", "MediaType=Glossy"}).status, 0);
-  EXPECT_EQ(runJson({})["printSettings"]["WQSeries"]["Office"]["MediaType"], "Glossy");
+  EXPECT_EQ(runJson({})["printSettings"]["WQSeries"]["#offline"]["MediaType"], "Glossy");
   json forgotten = runJson({"--forget"});
-  EXPECT_EQ(forgotten["printSettings"]["WQSeries"]["Office"]["MediaType"], "Plain");
-  EXPECT_EQ(runJson({})["printSettings"]["WQSeries"]["Office"]["MediaType"], "Plain");
+  EXPECT_EQ(forgotten["printSettings"]["WQSeries"]["#offline"]["MediaType"], "Plain");
+  EXPECT_EQ(runJson({})["printSettings"]["WQSeries"]["#offline"]["MediaType"], "Plain");
 }
 
 TEST_F(WqprintSession, DuplexAndPaperChangesRefreshThePanes) {
@@ -196,7 +196,7 @@ TEST_F(WqprintSession, TerminalSessionAnswersErrorsAndGoesOn) {
   ASSERT_EQ(result.status, 0) << result.err;
   const std::string& out = result.out;
   for (const char* expected :
-       {"Queue Office: 1 pane(s).", "+- 1. Fake -",
+       {"Queue #offline: 1 pane(s).", "+- 1. Fake -",
         "Commands:", "refused: MediaType has no choice \"Bogus\"", "ok: MediaType=Glossy",
         "refused: MediaType has no choice \"Matte\"", "note: no pane lists PageSize",
         "log: [Fake]FakeAction", "error: cannot read \"frobnicate\"", "error: a quote is left open",
@@ -205,7 +205,7 @@ TEST_F(WqprintSession, TerminalSessionAnswersErrorsAndGoesOn) {
     EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
   // Nothing after quit ran, and the session's choices were remembered.
   json after = runJson({});
-  EXPECT_EQ(after["printSettings"]["WQSeries"]["Office"]["MediaType"], "Glossy");
+  EXPECT_EQ(after["printSettings"]["WQSeries"]["#offline"]["MediaType"], "Glossy");
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(WqprintStoredFiles, OverlappingRunsKeepEveryQueuesChoices) {
   const std::vector<std::string> queues = queueNames(10);
   std::vector<std::vector<std::string>> runs;
   for (const std::string& queue : queues)
-    runs.push_back({"--queue", queue, "--set", "MediaType=Glossy"});
+    runs.push_back({"--queue", queue, "--set", "MediaType=Glossy", "--remember"});
   for (const ProgramResult& result : runTogether(runs)) ASSERT_EQ(result.status, 0) << result.err;
   const json document = runJson({"--queue", "Q0"});
   EXPECT_EQ(storedQueues(document), queues);
@@ -125,7 +125,7 @@ TEST_F(WqprintStoredFiles, ASessionThatEndsLaterKeepsWhatOthersSavedMeanwhile) {
   running.join();
   ASSERT_EQ(session.status, 0) << session.err;
   const json document = runJson({});
-  EXPECT_EQ(document["printSettings"]["WQSeries"]["Office"]["MediaType"], "Glossy");
+  EXPECT_EQ(document["printSettings"]["WQSeries"]["#offline"]["MediaType"], "Glossy");
   EXPECT_EQ(document["printSettings"]["WQSeries"]["Lab"]["MediaType"], "Transparency");
 }
 
@@ -134,8 +134,8 @@ TEST_F(WqprintStoredFiles, TheLaterSaveOfOneQueueWinsWhole) {
   ASSERT_EQ(run({"--set", "MediaType=Glossy", "--set", "FakeCollate=True"}).status, 0);
   ASSERT_EQ(run({"--forget", "--set", "MediaType=Transparency"}).status, 0);
   const json document = runJson({});
-  EXPECT_EQ(document["printSettings"]["WQSeries"]["Office"]["MediaType"], "Transparency");
-  EXPECT_EQ(document["printSettings"]["WQSeries"]["Office"]["FakeCollate"], "False");
+  EXPECT_EQ(document["printSettings"]["WQSeries"]["#offline"]["MediaType"], "Transparency");
+  EXPECT_EQ(document["printSettings"]["WQSeries"]["#offline"]["FakeCollate"], "False");
 }
 
 // Runs that start together on a damaged remembered file set it aside once, and all save.
@@ -144,7 +144,7 @@ TEST_F(WqprintStoredFiles, ADamagedFileIsSetAsideOnceWhenRunsStartTogether) {
   const std::vector<std::string> queues = queueNames(6);
   std::vector<std::vector<std::string>> runs;
   for (const std::string& queue : queues)
-    runs.push_back({"--queue", queue, "--set", "MediaType=Glossy"});
+    runs.push_back({"--queue", queue, "--set", "MediaType=Glossy", "--remember"});
   for (const ProgramResult& result : runTogether(runs, true))
     EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(countFiles(dir_.path() + "/config/wqseries", "settings.plist.damaged-"), 1);
@@ -220,7 +220,7 @@ TEST_F(WqprintStoredFiles, LinksReadOnlyFilesAndLeftoversAreHandled) {
   const std::string leftover = dir_.write("elsewhere/.real.plist.Ab12Cd", "half");
   const std::vector<std::string> base = {"--ppd", ppd_, "--plugins", WQ_FAKE_PLUGIN_DIR};
   std::vector<std::string> pick = base;
-  pick.insert(pick.end(), {"--set", "MediaType=Glossy"});
+  pick.insert(pick.end(), {"--remember", "--set", "MediaType=Glossy"});
   ProgramResult linked = runWqprint(dir_, pick);
   ASSERT_EQ(linked.status, 0) << linked.err;
   EXPECT_TRUE(std::filesystem::is_symlink(remembered()));
@@ -241,10 +241,10 @@ TEST_F(WqprintStoredFiles, BinarySettingsAndPresetsAreReadNotSetAside) {
   // The remembered files, in the desktop's binary form.
   const std::string folder = dir_.path() + "/config/wqseries";
   dir_.write("config/wqseries/settings.plist",
-             binaryOf(plistOf("<dict><key>WQSeries</key><dict><key>Office</key><dict>"
+             binaryOf(plistOf("<dict><key>WQSeries</key><dict><key>#offline</key><dict>"
                               "<key>MediaType</key><string>Glossy</string></dict></dict></dict>")));
   dir_.write("config/wqseries/presets.plist",
-             binaryOf(plistOf("<dict><key>Clear</key><dict><key>WQSeries</key><dict><key>Office"
+             binaryOf(plistOf("<dict><key>Clear</key><dict><key>WQSeries</key><dict><key>#offline"
                               "</key><dict><key>MediaType</key><string>Transparency</string>"
                               "</dict></dict></dict></dict>")));
   const std::vector<std::string> base = {"--ppd", ppd_, "--plugins", WQ_FAKE_PLUGIN_DIR, "--json"};
@@ -271,8 +271,9 @@ TEST_F(WqprintStoredFiles, OtherProgramsEntriesComeBackAsTheyWere) {
   std::string others = "<key>Other</key><array>";
   for (const std::string& leaf : leaves) others += leaf;
   const std::string xml = plistOf("<dict>" + others + "</array></dict>");
-  const std::vector<std::string> save = {"--ppd",   ppd_,     "--plugins", WQ_FAKE_PLUGIN_DIR,
-                                         "--queue", "Office", "--set",     "MediaType=Glossy"};
+  const std::vector<std::string> save = {"--ppd",     ppd_,     "--plugins", WQ_FAKE_PLUGIN_DIR,
+                                         "--queue",   "Office", "--set",     "MediaType=Glossy",
+                                         "--remember"};
   for (const std::string& bytes : {xml, binaryOf(xml)}) {
     dir_.write("config/wqseries/settings.plist", bytes);
     ProgramResult result = runWqprint(dir_, save);

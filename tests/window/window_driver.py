@@ -12,7 +12,7 @@ import time
 
 import pyatspi
 
-TIMEOUT = 10.0  # seconds to wait for the window to show something
+TIMEOUT = 30.0  # seconds to wait for the window to show something (a loaded machine is slow)
 
 
 def states(acc):
@@ -80,7 +80,7 @@ class Window:
         self.process = subprocess.Popen([wqprint, "--gui"] + args,
                                         stdout=open(self.out_path, "w"),
                                         stderr=open(self.err_path, "w"))
-        self.frame = wait_for("the window", self._frame, timeout=30)
+        self.frame = wait_for("the window", self._frame, timeout=90)
 
     def _frame(self):
         desktop = pyatspi.Registry.getDesktop(0)
@@ -205,7 +205,16 @@ class Window:
         subprocess.run([os.environ["WQ_X_SCREENSHOT"], path, self.window_id()], check=True)
         return path
 
-    def finished(self, timeout=30):
+    def picture_of(self, acc, name):
+        """The pixels the window shows of `acc` now, from a screenshot (a PIL image)."""
+        from PIL import Image
+        path = self.screenshot(name)
+        x, y, w, h = extents(acc)
+        fx, fy, _, _ = extents(self.frame)
+        with Image.open(path) as shot:
+            return shot.convert("RGB").crop((x - fx, y - fy, x - fx + w, y - fy + h))
+
+    def finished(self, timeout=90):
         status = self.process.wait(timeout=timeout)
         with open(self.out_path) as out, open(self.err_path) as err:
             return status, out.read(), err.read()

@@ -1,5 +1,6 @@
 // Runs a command beside a private CUPS scheduler on 127.0.0.1 whose queues are made from the
-// given PPDs, with file devices; the scheduler and everything it made go when the command ends.
+// given PPDs, with file devices, and the filter FILTER (with QVBrellinPDFBorders beside it, when
+// there is one); the scheduler and everything it made go when the command ends.
 // The command finds the scheduler in WQ_CUPS_SERVER ("127.0.0.1:PORT") and the devices' files
 // in WQ_CUPS_DEVICES (a folder holding one file per queue). Usage:
 //   with_private_cupsd FILTER CUPS_TEST_DIR QUEUE=PPD... -- COMMAND [ARGS...]
@@ -54,8 +55,13 @@ int main(int argc, char** argv) {
   chmod(tools.path().c_str(), 0755);
   const std::string serverBin = tools.path() + "/serverbin";
   const wqtest::ProgramResult made = wqtest::runProgram(
-      "/bin/bash", {"-c", ". \"$1/private_serverbin.sh\" && make_serverbin \"$2\" \"$3\"", "-",
-                    args[1], serverBin, args[0]});
+      "/bin/bash",
+      {"-c",
+       // The PDF road's stage beside the filter goes in too, as the family's PPD names both.
+       ". \"$1/private_serverbin.sh\" && pdf=\"$(dirname \"$3\")/QVBrellinPDFBorders\" && "
+       "if [ -x \"$pdf\" ]; then make_serverbin \"$2\" \"$3\" \"$pdf\"; "
+       "else make_serverbin \"$2\" \"$3\"; fi",
+       "-", args[1], serverBin, args[0]});
   if (made.status != 0) {
     std::fprintf(stderr, "with_private_cupsd: make_serverbin failed: %s\n", made.err.c_str());
     return 1;

@@ -1,9 +1,10 @@
 // Pairing a control with its label by the model's frames.
 #include "control_labels.h"
 
+#include "user_actions.h"
 #include "view_walk.h"
 
-namespace wqgui {
+namespace wqdialog {
 
 namespace {
 
@@ -13,10 +14,10 @@ constexpr double kOverlapTolerance = 4;
 }  // namespace
 
 NSTextField* labelOf(NSView* root, const NSView* control) {
-  const std::vector<wqdialog::WalkedView> views = wqdialog::walkViewTree(root);
+  const std::vector<WalkedView> views = walkViewTree(root);
   NSRect at{};
   bool found = false;
-  for (const wqdialog::WalkedView& entry : views)
+  for (const WalkedView& entry : views)
     if (entry.view == control) {
       at = entry.frame;
       found = true;
@@ -24,8 +25,8 @@ NSTextField* labelOf(NSView* root, const NSView* control) {
   if (!found) return nullptr;
   NSTextField* best = nullptr;
   double bestRight = 0;
-  for (const wqdialog::WalkedView& entry : views) {
-    if (!entry.shown || wqdialog::classify(entry.view) != wqdialog::ControlClass::kLabel) continue;
+  for (const WalkedView& entry : views) {
+    if (!entry.shown || classify(entry.view) != ControlClass::kLabel) continue;
     const double centre = entry.frame.origin.y + entry.frame.size.height / 2;
     const double right = entry.frame.origin.x + entry.frame.size.width;
     if (centre < at.origin.y || centre > at.origin.y + at.size.height) continue;
@@ -44,4 +45,16 @@ std::string labelName(const NSTextField* label) {
   return text;
 }
 
-}  // namespace wqgui
+std::string controlName(const DialogSession& session, const std::string& key) {
+  std::vector<NSView*> roots;
+  for (const LoadedPane& pane : session.panes()) roots.push_back(pane.view);
+  const BoundControl bound = findBoundControl(roots, key);
+  if (bound.control == nullptr) return {};
+  if (auto* popUp = dynamic_cast<NSPopUpButton*>(bound.control))
+    return labelName(labelOf(session.panes()[bound.root].view, popUp));
+  if (auto* box = dynamic_cast<NSButton*>(bound.control))
+    return box->title() != nullptr ? WQStringToUTF8(box->title()) : std::string();
+  return {};
+}
+
+}  // namespace wqdialog

@@ -1,0 +1,103 @@
+// The panes read back as a web form, through the real pane bundles on the family PPD: layout
+// order and labels, what a pick rules out and why, in the page's language, and what the
+// installed options alone take out of what the printer supports.
+#include "pane_form.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app_paths.h"
+#include "printer_publication.h"
+
+namespace wqapp {
+namespace {
+
+class FamilyForm : public ::testing::Test {
+ protected:
+  static ConflictChecker& checker() {
+    static ConflictChecker shared(findAppPaths("").bundles);
+    return shared;
+  }
+  static PaneForm form(const std::vector<Mark>& picks, const std::vector<Mark>& installed = {},
+                       const std::string& language = "en") {
+    return makePaneForm(checker(), {WQ_FAMILY_PPD, "Office", language, installed, {}, picks});
+  }
+  static const FormItem* item(const FormControl& control, const std::string& choice) {
+    for (const FormItem& entry : control.items)
+      if (entry.choice == choice) return &entry;
+    return nullptr;
+  }
+};
+
+TEST_F(FamilyForm, ShowsThePanesInOrderWithTheirLabels) {
+  const PaneForm shown = form({});
+  ASSERT_EQ(shown.error, "");
+  ASSERT_EQ(shown.panes.size(), 3u);
+  EXPECT_EQ(shown.panes[0].title, "Setup");
+  EXPECT_EQ(shown.panes[1].title, "Finishing");
+  EXPECT_EQ(shown.panes[2].title, "Image Layout");
+  const auto& setup = shown.panes[0].controls;
+  ASSERT_GE(setup.size(), 2u);
+  EXPECT_EQ(setup[0].key, "QVCollate");  // the check box at the top
+  EXPECT_TRUE(setup[0].checkbox);
+  EXPECT_EQ(setup[1].key, "MediaType");
+  EXPECT_EQ(setup[1].label, "Media Type");  // the pane's label, not the PPD's "Paper Type"
+  EXPECT_EQ(setup[1].value, "Plain");
+  EXPECT_TRUE(std::any_of(shown.installable.begin(), shown.installable.end(),
+                          [](const FormControl& c) { return c.key == "OptFinisher"; }));
+}
+
+TEST_F(FamilyForm, APickDisablesWhatItRulesOutWithItsCause) {
+  const PaneForm shown = form({{"MediaType", "Transparency"}});
+  ASSERT_EQ(shown.error, "");
+  EXPECT_TRUE(shown.refused.empty());
+  const FormControl* staple = shown.find("ZRStapleLocation");
+  ASSERT_NE(staple, nullptr);
+  EXPECT_FALSE(staple->enabled);
+  EXPECT_EQ(staple->cause, "Ruled out by Media Type: Transparency (Setup)");
+  EXPECT_FALSE(staple->byInstalled);
+  EXPECT_EQ(shown.find("MediaType")->value, "Transparency");
+}
+
+TEST_F(FamilyForm, ARuledOutPickIsRefusedAndChangesNothing) {
+  const PaneForm shown = form({{"ZRStapleLocation", "TopLeft"}, {"MediaType", "Transparency"}});
+  ASSERT_EQ(shown.error, "");
+  EXPECT_EQ(shown.refused.size(), 1u);
+  EXPECT_EQ(shown.find("MediaType")->value, "Plain");
+  EXPECT_EQ(shown.find("ZRStapleLocation")->value, "TopLeft");
+}
+
+TEST_F(FamilyForm, SpeaksThePagesLanguage) {
+  const PaneForm shown = form({{"MediaType", "Transparency"}}, {}, "de");
+  ASSERT_EQ(shown.error, "");
+  EXPECT_EQ(shown.panes[0].title, "Einrichtung");
+  EXPECT_EQ(shown.find("ZRStapleLocation")->cause,
+            "Ausgeschlossen durch Papiersorte: Folie (Einrichtung)");
+}
+
+TEST_F(FamilyForm, WithoutAFinisherNoStapleIsSupported) {
+  ppd_file_t* ppd = ppdOpenFile(WQ_FAMILY_PPD);
+  ASSERT_NE(ppd, nullptr);
+  const PrinterModel model = mapPrinterModel(ppd, WQ_FAMILY_PPD, nullptr);
+  ppdClose(ppd);
+  auto staples = [](const PrinterModel& m) {
+    return std::count_if(m.finishings.begin(), m.finishings.end(),
+                         [](const Finishing& f) { return f.keyword.compare(0, 6, "staple") == 0; });
+  };
+  const PaneForm without = form({}, installedOptions(model, {{"OptFinisher", "None"}}));
+  ASSERT_EQ(without.error, "");
+  const FormControl* staple = without.find("ZRStapleLocation");
+  ASSERT_NE(staple, nullptr);
+  EXPECT_TRUE(staple->byInstalled);
+  EXPECT_EQ(staples(supportedModel(model, without)), 0);
+
+  const PaneForm with = form({}, installedOptions(model, {{"OptFinisher", "Staple"}}));
+  EXPECT_GT(staples(supportedModel(model, with)), 0);
+  EXPECT_EQ(staples(supportedModel(model, with)), staples(model));
+  ASSERT_NE(item(*with.find("ZRFoldType"), "Half"), nullptr);
+  EXPECT_FALSE(item(*with.find("ZRFoldType"), "Half")->enabled);  // a booklet finisher's
+}
+
+}  // namespace
+}  // namespace wqapp
