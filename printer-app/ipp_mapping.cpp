@@ -552,8 +552,11 @@ JobMarks marksForJob(const PrinterModel& model, const JobRequest& request) {
     marks.insert(marks.end(), finishing->marks.begin(), finishing->marks.end());
   }
   for (const std::string& name : request.finishingTemplates) {
-    if (name == "none") continue;
+    if (ippKeyword(name) == "none") continue;
+    // A driverless CUPS queue sends its PPD's choice name ("StapleTopLeft") as the template.
     const Finishing* finishing = wqclient::findFinishing(model.finishings, name);
+    if (finishing == nullptr)
+      finishing = wqclient::findFinishing(model.finishings, ippKeyword(name));
     if (finishing == nullptr) {
       refuse("finishing-template", name);
       continue;

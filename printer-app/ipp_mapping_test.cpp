@@ -101,7 +101,7 @@ TEST_F(FamilyMapping, AJobsValuesBecomeThePPDsMarksInPPDOrder) {
 TEST_F(FamilyMapping, PlainStapleAndTemplatesMapThroughTheTable) {
   JobRequest request;
   request.finishings = {IPP_FINISHINGS_STAPLE};
-  request.finishingTemplates = {"fold-half"};
+  request.finishingTemplates = {"FoldHalf"};  // as a driverless CUPS queue names it
   const JobMarks marks = marksForJob(model_, request);
   EXPECT_EQ(marks.marks,
             (std::vector<Mark>{{"ZRStapleLocation", "TopLeft"}, {"ZRFoldType", "Half"}}));

@@ -73,10 +73,16 @@ JobSettings jobSettings(pappl_job_t* job, const PrinterModel& model) {
   request.media = options->media.size_name;
   request.mediaSource = options->media.source;
   request.mediaType = options->media.type;
-  // media-col names the type; lp -o media-type=... sends it on its own.
-  if (std::string type = keywordOf(papplJobGetAttribute(job, "media-type"));
-      !type.empty() && papplJobGetAttribute(job, "media-col") == nullptr)
+  // The job's own media-col type (PAPPL leaves out a media-col without a size, as a driverless
+  // CUPS queue sends it), else media-type on its own, as lp -o media-type=... sends it.
+  ipp_attribute_t* mediaCol = papplJobGetAttribute(job, "media-col");
+  ipp_t* col = mediaCol != nullptr ? ippGetCollection(mediaCol, 0) : nullptr;
+  if (std::string type = keywordOf(ippFindAttribute(col, "media-type", IPP_TAG_ZERO));
+      !type.empty())
     request.mediaType = type;
+  else if (std::string alone = keywordOf(papplJobGetAttribute(job, "media-type"));
+           !alone.empty() && mediaCol == nullptr)
+    request.mediaType = alone;
   if (request.mediaSource == "auto" && model.sourceDefault != "auto") request.mediaSource.clear();
   request.sides = sidesKeyword(options->sides);
   request.outputBin = options->output_bin;
