@@ -138,8 +138,20 @@ port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); p
 # shellcheck disable=SC2086
 $command -o server-port="$port" >"$work/app/server.log" 2>&1 &
 app_pid=$!
+# Waited for over IPP: a sub-command that finds no server yet would start a private one of its
+# own, which would outlive the test.
+cat >"$work/app/get-system.test" <<'TEST'
+{
+  OPERATION Get-System-Attributes
+  GROUP operation-attributes-tag
+  ATTR charset attributes-charset utf-8
+  ATTR naturalLanguage attributes-natural-language en
+  ATTR uri system-uri $uri
+  STATUS successful-ok
+}
+TEST
 for _ in $(seq 100); do
-  "$app" printers >/dev/null 2>&1 && break
+  ipptool -q "ipp://127.0.0.1:$port/ipp/system" "$work/app/get-system.test" 2>/dev/null && break
   kill -0 "$app_pid" 2>/dev/null || { cat "$work/app/server.log"; echo "the unit's command ended"; exit 1; }
   sleep 0.1
 done
