@@ -73,13 +73,14 @@ constexpr const char kScript[] = R"JS(
 // but the installable ones (the Accessories page's, never a default's).
 std::vector<Mark> postedPicks(const PrinterModel& model, const PostedForm& posted) {
   std::vector<Mark> picks;
-  for (const auto& [name, value] : posted.fields) {
+  for (const auto& field : posted.fields) {
+    const std::string& name = field.first;  // a structured binding cannot be captured in C++20
     const bool option = std::find(model.optionOrder.begin(), model.optionOrder.end(), name) !=
                         model.optionOrder.end();
     const bool installable =
         std::any_of(model.vendor.begin(), model.vendor.end(),
                     [&name](const VendorOption& v) { return v.installable && v.key == name; });
-    if (option && !installable) picks.emplace_back(name, value);
+    if (option && !installable) picks.emplace_back(name, field.second);
   }
   return picks;
 }
