@@ -9,7 +9,7 @@ packages=(
   libcups2-dev cups cups-client cups-bsd cups-ppdc cups-filters cups-ipp-utils ghostscript
   python3 python3-pil locales hp-ppd qpdf
   libplist-dev libcairo2-dev nlohmann-json3-dev libcli11-dev libreadline-dev man-db
-  debhelper dpkg-dev lintian libqpdf-dev zlib1g-dev qpdf libpappl-dev
+  debhelper dpkg-dev lintian libqpdf-dev zlib1g-dev libpappl-dev
   libgtk-4-dev libx11-dev fonts-dejavu-core
   xvfb xdotool x11-utils dbus-daemon at-spi2-core python3-pyatspi
   chromium-headless-shell chromium-driver python3-selenium
