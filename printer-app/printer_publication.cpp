@@ -24,6 +24,9 @@ bool ruledOutByInstalled(const PaneForm& form, const std::string& key, const std
   return false;
 }
 
+// One publication at a time: each reads the attributes the one before it set.
+std::mutex publishing;
+
 // The models published, kept for the process's life: PAPPL's driver data points into them.
 std::mutex keptMutex;
 std::list<std::unique_ptr<PrinterModel>> kept;
@@ -45,6 +48,15 @@ std::string valueText(ipp_attribute_t* attr) {
 void deleteAttribute(ipp_t* attrs, const std::string& name) {
   if (ipp_attribute_t* old = ippFindAttribute(attrs, name.c_str(), IPP_TAG_ZERO))
     ippDeleteAttribute(attrs, old);
+}
+
+// PAPPL publishes the default type only inside media-col-default; clients that read
+// media-type-default (as lp -o media-type does) find it in the driver attributes too.
+void setMediaTypeDefault(ipp_t* attrs, const pappl_pr_driver_data_t& data) {
+  deleteAttribute(attrs, "media-type-default");
+  if (data.media_default.type[0] != '\0')
+    ippAddString(attrs, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "media-type-default", nullptr,
+                 data.media_default.type);
 }
 
 void addPresets(ipp_t* attrs, const PrinterModel& model, const std::vector<Preset>& presets) {
@@ -111,8 +123,6 @@ PrinterModel supportedModel(const PrinterModel& model, const PaneForm& form) {
 }
 
 bool publishPrinter(pappl_printer_t* printer, WebContext& context, std::string* error) {
-  // One at a time: each reads the attributes the one before it set.
-  static std::mutex publishing;
   std::lock_guard<std::mutex> lock(publishing);
   pappl_pr_driver_data_t data;
   if (papplPrinterGetDriverData(printer, &data) == nullptr || data.extension == nullptr) {
@@ -176,16 +186,27 @@ bool publishPrinter(pappl_printer_t* printer, WebContext& context, std::string* 
     if (!ruledOutByInstalled(form, mark.first, mark.second)) collections.push_back(mark);
   addCollectionDefaults(attrs, *published, collections);
   addPresets(attrs, model, extras.presets);
-  // PAPPL publishes the default type only inside media-col-default; clients that read
-  // media-type-default (as lp -o media-type does) find it here too.
-  deleteAttribute(attrs, "media-type-default");
-  if (data.media_default.type[0] != '\0')
-    ippAddString(attrs, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "media-type-default", nullptr,
-                 data.media_default.type);
+  setMediaTypeDefault(attrs, data);
 
   const bool done = papplPrinterSetDriverData(printer, &data, attrs);
   ippDelete(attrs);
   if (!done) *error = "PAPPL refused the printer's new attributes";
+  return done;
+}
+
+bool refreshMediaTypeDefault(pappl_printer_t* printer) {
+  std::lock_guard<std::mutex> lock(publishing);
+  pappl_pr_driver_data_t data;
+  if (papplPrinterGetDriverData(printer, &data) == nullptr || data.extension == nullptr)
+    return true;
+  ipp_t* attrs = papplPrinterGetDriverAttributes(printer);
+  bool done = true;
+  if (valueText(ippFindAttribute(attrs, "media-type-default", IPP_TAG_ZERO)) !=
+      data.media_default.type) {
+    setMediaTypeDefault(attrs, data);
+    done = papplPrinterSetDriverData(printer, &data, attrs);
+  }
+  ippDelete(attrs);
   return done;
 }
 

@@ -39,4 +39,9 @@ PrinterModel supportedModel(const PrinterModel& model, const PaneForm& form);
 // Publishes it all for `printer` from the store. False with *error when it cannot.
 bool publishPrinter(pappl_printer_t* printer, WebContext& context, std::string* error);
 
+// Sets media-type-default to the type of the printer's default media when it is not that
+// already: PAPPL's own pages (Media, Printing Defaults) and Set-Printer-Attributes change the
+// default media without it. False when PAPPL refuses the attributes.
+bool refreshMediaTypeDefault(pappl_printer_t* printer);
+
 }  // namespace wqapp

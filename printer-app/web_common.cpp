@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 
+#include "defaults_watch.h"
 #include "page_language.h"
 #include "printer_defaults.h"
 #include "web_pages.h"
@@ -194,6 +195,7 @@ void printerCreated(pappl_printer_t* printer, void* context) {
 
 void restorePrinters(pappl_system_t* system, WebContext* context) {
   papplSystemIteratePrinters(system, printerCreated, context);
+  watchPrinterDefaults(system);
 }
 
 }  // namespace wqapp

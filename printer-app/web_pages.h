@@ -19,7 +19,8 @@ void addPrinterPages(pappl_printer_t* printer, void* context);
 void printerCreated(pappl_printer_t* printer, void* context);
 
 // For every printer there is (at start, after PAPPL's state is loaded): its pages, and what
-// the application keeps of it published.
+// the application keeps of it published, kept in step with PAPPL's defaults from then on
+// (defaults_watch.h).
 void restorePrinters(pappl_system_t* system, WebContext* context);
 
 }  // namespace wqapp

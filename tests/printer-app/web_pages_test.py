@@ -6,6 +6,7 @@ application instance and one browser session for every case:
 - Accessories: without a finisher no staple finishing is advertised; with one, they are;
 - Presets: one made from the defaults is published in job-presets-supported, renamed, deleted;
 - a form posted without PAPPL's CSRF token is refused and changes nothing;
+- a default type set on PAPPL's own Media page reaches media-type-default, read over IPP;
 - the German page has no English left (but the words both languages share).
 Usage: web_pages_test.py APP_URL PRINTER WORK_DIR; WQ_SCREENSHOT_DIR=DIR also saves a picture of
 each page there."""
@@ -13,6 +14,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 import urllib.error
 import urllib.parse
 import urllib.request
@@ -197,6 +199,24 @@ def tokenless_cases():
     check("Forged" not in values.get("job-presets-supported", ""), "no change: %s" % values)
 
 
+def pappl_media_cases(driver):
+    """A default changed on PAPPL's own Media page (the default source's ready media) reaches
+    media-type-default too, not only media-col-default."""
+    driver.get(BASE + "/" + PRINTER + "/media")
+    Select(driver.find_element(By.NAME, "ready0-type")).select_by_value("labels")
+    driver.find_element(By.CSS_SELECTOR, "form input[type=submit]").click()
+    values = {}
+    for _ in range(50):
+        values = ipp_attributes(["media-type-default", "media-col-default"])
+        if values.get("media-type-default") == "labels":
+            break
+        time.sleep(0.2)
+    check("media-type=labels" in values.get("media-col-default", ""),
+          "PAPPL's Media page set the default type: %s" % values)
+    check(values.get("media-type-default") == "labels",
+          "media-type-default follows PAPPL's Media page: %s" % values)
+
+
 def page_texts(driver):
     """The texts of the page's own part: labels, choices, headings, buttons, causes."""
     return driver.execute_script("""
@@ -231,6 +251,7 @@ def main():
         for case in (defaults_cases, accessories_cases, presets_cases):
             case(driver)
         tokenless_cases()
+        pappl_media_cases(driver)
         german_cases(driver)
     finally:
         driver.quit()
