@@ -3,12 +3,11 @@
 
 #include <vector>
 
+#include "strings_table.h"
+
 namespace wqgui {
 
-struct WindowStringTable {
-  const char* language;  // "de", "fr"
-  const char* text;      // a strings file: "English" = "translation"; lines
-};
+using WindowStringTable = wqclient::StringTable;
 
 // Every table the window has, one per language besides English.
 const std::vector<WindowStringTable>& windowStringTables();

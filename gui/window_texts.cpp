@@ -1,9 +1,8 @@
 // The window's texts: the language chosen from the user's languages, its table read once.
 #include "window_texts.h"
 
-#include "platform/bundle.h"
 #include "platform/languages.h"
-#include "platform/owned_ref.h"
+#include "strings_table.h"
 #include "window_strings.h"
 
 namespace wqgui {
@@ -42,21 +41,7 @@ std::string windowLanguageFor(const std::vector<std::string>& preferred) {
 bool windowTable(const std::string& language, std::map<std::string, std::string>* table,
                  std::string* error) {
   const char* text = tableText(language);
-  if (text == nullptr) return true;
-  wq::OwnedRef<CFDataRef> data(
-      CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text),
-                   static_cast<CFIndex>(std::char_traits<char>::length(text))));
-  wq::OwnedRef<CFDictionaryRef> strings(WQStringsCreateFromData(data, error));
-  if (!strings) return false;
-  const CFIndex count = CFDictionaryGetCount(strings);
-  std::vector<CFTypeRef> keys(static_cast<size_t>(count)), values(static_cast<size_t>(count));
-  CFDictionaryGetKeysAndValues(strings, keys.data(), values.data());
-  for (size_t i = 0; i < keys.size(); ++i)
-    if (CFGetTypeID(keys[i]) == CFStringGetTypeID() &&
-        CFGetTypeID(values[i]) == CFStringGetTypeID())
-      (*table)[WQStringToUTF8(static_cast<CFStringRef>(keys[i]))] =
-          WQStringToUTF8(static_cast<CFStringRef>(values[i]));
-  return true;
+  return text == nullptr || wqclient::readStringsTable(text, table, error);
 }
 
 const char* tr(const char* english) {

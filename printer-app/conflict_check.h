@@ -22,7 +22,8 @@ using wqclient::Mark;
 struct Conflict {
   Mark refused;              // the job's choice that cannot be picked
   std::vector<Mark> causes;  // the job's (or the printer's) choices that rule it out
-  std::string message;       // "Transparency (Paper Type) cannot be combined with ..."
+  std::string message;       // "Transparency (Paper Type) cannot be combined with ...", or
+                             // "Folie (Papiersorte) kann nicht mit ... kombiniert werden"
 };
 
 // The answer of one check.
@@ -41,9 +42,12 @@ class ConflictChecker {
   ConflictChecker& operator=(const ConflictChecker&) = delete;
 
   // Checks `marks` (in PPD order) on the PPD at `ppdPath` for the print queue `queue`, with the
-  // printer's installable options set to `installed` first.
+  // printer's installable options set to `installed` first. The conflict's message is in
+  // `language` ("de", "fr", "en"; page_language.h): the PPD's translations and the
+  // application's own words (app_words.h).
   CheckResult check(const std::string& ppdPath, const std::string& queue,
-                    const std::vector<Mark>& installed, const std::vector<Mark>& marks);
+                    const std::vector<Mark>& installed, const std::vector<Mark>& marks,
+                    const std::string& language = "en");
 
   // Runs `work` with the pane bundles loaded, under the lock every check takes: for the web
   // pages' dialog sessions. False, with *error set and `work` not run, when the bundles cannot
@@ -60,7 +64,8 @@ class ConflictChecker {
   bool loaded_ = false;
 };
 
-// "Transparency (Paper Type)": a choice and its option in the PPD's words.
+// "Transparency (Paper Type)": a choice and its option in the PPD's words (in the language the
+// PPD was read for).
 std::string choiceInWords(ppd_file_t* ppd, const Mark& mark);
 
 }  // namespace wqapp

@@ -15,8 +15,9 @@ class FamilyConflicts : public ::testing::Test {
     static ConflictChecker shared(findAppPaths("").bundles);
     return shared;
   }
-  CheckResult check(const std::vector<Mark>& marks, const std::vector<Mark>& installed = {}) {
-    return checker().check(WQ_FAMILY_PPD, "Office", installed, marks);
+  CheckResult check(const std::vector<Mark>& marks, const std::vector<Mark>& installed = {},
+                    const std::string& language = "en") {
+    return checker().check(WQ_FAMILY_PPD, "Office", installed, marks, language);
   }
 };
 
@@ -39,6 +40,29 @@ TEST_F(FamilyConflicts, ATransparencyCannotBeStapled) {
   EXPECT_EQ(result.conflict->causes, std::vector<Mark>{Mark("MediaType", "Transparency")});
   EXPECT_EQ(result.conflict->message,
             "Transparency (Paper Type) cannot be combined with Top Left, 1 Staple (Staple)");
+}
+
+TEST_F(FamilyConflicts, TheMessageIsInTheJobsLanguage) {
+  const struct {
+    const char* language;
+    const char* message;
+  } cases[] = {
+      {"de", "Folie (Papiersorte) kann nicht mit Oben links, 1 Klammer (Heften) kombiniert werden"},
+      {"fr",
+       "Transparent (Type de papier) ne peut pas être combiné avec En haut à gauche, 1 agrafe "
+       "(Agrafage)"},
+      {"ja", "Transparency (Paper Type) cannot be combined with Top Left, 1 Staple (Staple)"},
+  };
+  for (const auto& c : cases) {
+    const CheckResult result =
+        check({{"MediaType", "Transparency"}, {"ZRStapleLocation", "TopLeft"}}, {}, c.language);
+    ASSERT_TRUE(result.conflict.has_value()) << c.language << ": " << result.error;
+    EXPECT_EQ(result.conflict->message, c.message) << c.language;
+  }
+  // The next check speaks English again.
+  EXPECT_EQ(
+      check({{"MediaType", "Transparency"}, {"ZRStapleLocation", "TopLeft"}}).conflict->message,
+      "Transparency (Paper Type) cannot be combined with Top Left, 1 Staple (Staple)");
 }
 
 TEST_F(FamilyConflicts, TheDuplexSettingOnNoPaneRulesOutATransparency) {

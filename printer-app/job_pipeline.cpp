@@ -5,6 +5,7 @@
 
 #include "file_device.h"
 #include "job_request.h"
+#include "page_language.h"
 
 namespace wqapp {
 
@@ -102,8 +103,12 @@ bool prepareChain(pappl_job_t* job, AppContext* context, const std::string& form
 
   const JobSettings settings = jobSettings(job, *model);
   if (!settings.error.empty()) return stopJob(job, PAPPL_JREASON_ERRORS_DETECTED, settings.error);
+  // A conflict is told in the language of the job's client, when the job keeps it (PAPPL 1.3.1
+  // keeps no natural language on a job: there it is English).
+  ipp_attribute_t* language = papplJobGetAttribute(job, "attributes-natural-language");
   const CheckResult check = context->checker->check(
-      model->ppdPath, textOf(papplPrinterGetName(printer)), settings.installed, settings.marks);
+      model->ppdPath, textOf(papplPrinterGetName(printer)), settings.installed, settings.marks,
+      pageLanguage(language != nullptr ? ippGetString(language, 0, nullptr) : nullptr));
   if (!check.error.empty())
     return stopJob(job, PAPPL_JREASON_ABORTED_BY_SYSTEM,
                    "The job's options cannot be checked: " + check.error);

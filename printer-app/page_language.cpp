@@ -1,4 +1,4 @@
-// Page language and the pages' own words.
+// The language of a page or a job.
 #include "page_language.h"
 
 #include <algorithm>
@@ -12,61 +12,6 @@ namespace wqapp {
 namespace {
 
 constexpr const char* kLanguages[] = {"en", "de", "fr"};
-
-struct Word {
-  const char* english;
-  const char* german;
-  const char* french;
-};
-
-// Every text the pages show that is neither PAPPL's nor the panes' nor the PPD's.
-constexpr Word kWords[] = {
-    {"Defaults", "Standardwerte", "Valeurs par défaut"},
-    {"Accessories", "Zubehör", "Accessoires"},
-    {"Presets", "Voreinstellungen", "Préréglages"},
-    {"Save", "Sichern", "Enregistrer"},
-    {"Saved.", "Gesichert.", "Enregistré."},
-    {"Ruled out by", "Ausgeschlossen durch", "Exclu par"},
-    {"Not available with the current choices", "Mit der aktuellen Auswahl nicht verfügbar",
-     "Indisponible avec les choix actuels"},
-    {"On", "Ein", "Activé"},
-    {"Off", "Aus", "Désactivé"},
-    {"installed option", "installierte Option", "option installée"},
-    {"The form is not valid: reload the page and try again.",
-     "Das Formular ist ungültig: Laden Sie die Seite neu und versuchen Sie es erneut.",
-     "Le formulaire n’est pas valide : rechargez la page et réessayez."},
-    {"Not saved:", "Nicht gesichert:", "Non enregistré :"},
-    {"What the printer prints with when a job does not say otherwise.",
-     "Womit der Drucker druckt, wenn ein Auftrag nichts anderes angibt.",
-     "Ce que l’imprimante utilise quand une tâche ne précise rien d’autre."},
-    {"The options installed on the printer: they change what it can do.",
-     "Die am Drucker installierten Optionen: Sie bestimmen, was er kann.",
-     "Les options installées sur l’imprimante : elles déterminent ce qu’elle sait faire."},
-    {"Named sets of choices, made from the current defaults, that clients offer as presets.",
-     "Benannte Einstellungen aus den aktuellen Standardwerten, die Clients als Voreinstellungen "
-     "anbieten.",
-     "Des ensembles de choix nommés, faits des valeurs par défaut actuelles, que les clients "
-     "proposent comme préréglages."},
-    {"Name", "Name", "Nom"},
-    {"Create from the current defaults", "Aus den aktuellen Standardwerten anlegen",
-     "Créer à partir des valeurs par défaut actuelles"},
-    {"Rename", "Umbenennen", "Renommer"},
-    {"Delete", "Löschen", "Supprimer"},
-    {"New name", "Neuer Name", "Nouveau nom"},
-    {"No presets yet.", "Noch keine Voreinstellungen.", "Aucun préréglage pour l’instant."},
-    {"Choices", "Auswahl", "Choix"},
-    {"A preset needs a name.", "Eine Voreinstellung braucht einen Namen.",
-     "Un préréglage doit avoir un nom."},
-    {"A preset of that name exists already.", "Eine Voreinstellung dieses Namens gibt es schon.",
-     "Un préréglage de ce nom existe déjà."},
-    {"No preset of that name.", "Keine Voreinstellung dieses Namens.",
-     "Aucun préréglage de ce nom."},
-    {"The printer has as many presets as it can publish.",
-     "Der Drucker hat so viele Voreinstellungen, wie er veröffentlichen kann.",
-     "L’imprimante a autant de préréglages qu’elle peut en publier."},
-    {"The panes cannot be shown:", "Die Bereiche können nicht angezeigt werden:",
-     "Les panneaux ne peuvent pas être affichés :"},
-};
 
 // The languages of an Accept-Language value in the order of their weights ("de-DE;q=0.8").
 std::vector<std::string> acceptedLanguages(const char* header) {
@@ -108,16 +53,6 @@ std::string pageLanguage(const char* acceptLanguage) {
       if (strcasecmp(primary.c_str(), language) == 0) return language;
   }
   return "en";
-}
-
-const char* pageWord(const std::string& language, const char* english) {
-  for (const Word& word : kWords) {
-    if (strcmp(word.english, english) != 0) continue;
-    if (language == "de") return word.german;
-    if (language == "fr") return word.french;
-    return word.english;
-  }
-  return english;
 }
 
 ScopedLanguage::ScopedLanguage(const std::string& language) {

@@ -1,6 +1,7 @@
-// The language of the application's own web pages: chosen from the browser's Accept-Language
-// among the languages the panes and the family PPD speak, the pages' own words in it, and the
-// process's language set for the dialog library while a page's panes are made.
+// The language the application speaks to a user: for a web page chosen from the browser's
+// Accept-Language, for a job from its attributes-natural-language, among the languages the
+// panes and the family PPD speak; and the process's language set for the dialog library while
+// the panes are made for it (app_words.h has the application's own words).
 #pragma once
 
 #include <string>
@@ -8,12 +9,9 @@
 namespace wqapp {
 
 // "de", "fr" or "en": the first of the header's languages (by weight, then order) that the
-// pages have, "en" when none is.
+// application speaks, "en" when none is. A job's natural language ("de-de") is such a header
+// of one language.
 std::string pageLanguage(const char* acceptLanguage);
-
-// The pages' own words ("Save", "Ruled out by", ...): `english` in `language`, English when the
-// word has no translation.
-const char* pageWord(const std::string& language, const char* english);
 
 // Sets the environment the dialog library reads the user's languages from (LC_ALL, LANGUAGE) to
 // `language` while it lives, and back when it goes. The caller holds the lock the panes are

@@ -1,4 +1,4 @@
-// The pages' language from the browser's Accept-Language.
+// The language of a page (the browser's Accept-Language) or a job (its natural language).
 #include "page_language.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +19,10 @@ TEST(PageLanguage, TakesTheBrowsersFirstLanguageThePagesHave) {
       {"en;q=0.1, FR", "fr"},
       {"de;q=0", "en"},  // refused outright
       {"xx-de", "en"},
+      {"de-de", "de"},  // a job's attributes-natural-language
   };
   for (const auto& c : cases)
     EXPECT_EQ(pageLanguage(c.header), c.language) << (c.header ? c.header : "(none)");
-}
-
-TEST(PageLanguage, WordsWithoutATranslationStayAsTheyAre) {
-  EXPECT_STREQ(pageWord("de", "Save"), "Sichern");
-  EXPECT_STREQ(pageWord("fr", "Save"), "Enregistrer");
-  EXPECT_STREQ(pageWord("en", "Save"), "Save");
-  EXPECT_STREQ(pageWord("de", "no such word"), "no such word");
 }
 
 }  // namespace

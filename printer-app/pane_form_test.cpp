@@ -60,12 +60,33 @@ TEST_F(FamilyForm, APickDisablesWhatItRulesOutWithItsCause) {
   EXPECT_EQ(shown.find("MediaType")->value, "Transparency");
 }
 
-TEST_F(FamilyForm, ARuledOutPickIsRefusedAndChangesNothing) {
-  const PaneForm shown = form({{"ZRStapleLocation", "TopLeft"}, {"MediaType", "Transparency"}});
-  ASSERT_EQ(shown.error, "");
-  EXPECT_EQ(shown.refused.size(), 1u);
-  EXPECT_EQ(shown.find("MediaType")->value, "Plain");
-  EXPECT_EQ(shown.find("ZRStapleLocation")->value, "TopLeft");
+TEST_F(FamilyForm, ARuledOutPickIsRefusedWithItsCauseAndChangesNothing) {
+  const struct {
+    const char* language;
+    const char* refusal;
+  } cases[] = {
+      {"en",
+       "Staple: Top Left, 1 Staple (Finishing) cannot be combined with Media Type: Transparency "
+       "(Setup)."},
+      {"de",
+       "Heften: Oben links, 1 Klammer (Endverarbeitung) kann nicht mit Papiersorte: Folie "
+       "(Einrichtung) kombiniert werden."},
+      {"fr",
+       "Agrafage: En haut à gauche, 1 agrafe (Finition) ne peut pas être combiné avec Type de "
+       "papier: Transparent (Configuration)."},
+  };
+  for (const auto& c : cases) {
+    const PaneForm shown =
+        form({{"ZRStapleLocation", "TopLeft"}, {"MediaType", "Transparency"}}, {}, c.language);
+    ASSERT_EQ(shown.error, "");
+    EXPECT_EQ(shown.refused, std::vector<std::string>{c.refusal}) << c.language;
+    EXPECT_EQ(shown.find("MediaType")->value, "Plain");
+    EXPECT_EQ(shown.find("ZRStapleLocation")->value, "TopLeft");
+  }
+  // A choice the panes do not offer (a forged form) is refused too.
+  const PaneForm forged = form({{"MediaType", "Bogus"}}, {}, "de");
+  EXPECT_EQ(forged.refused, std::vector<std::string>{
+                                "Papiersorte: Bogus (Einrichtung) kann nicht gewählt werden."});
 }
 
 TEST_F(FamilyForm, SpeaksThePagesLanguage) {

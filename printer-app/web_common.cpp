@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 
+#include "app_words.h"
 #include "defaults_watch.h"
 #include "page_language.h"
 #include "printer_defaults.h"
@@ -40,7 +41,7 @@ constexpr PageEntry kPages[] = {
 }  // namespace
 
 const char* Page::word(const char* english) const {
-  return pageWord(language, english);
+  return appWord(language, english);
 }
 
 bool openPage(pappl_client_t* client, void* data, Page* page) {
