@@ -8,26 +8,14 @@ namespace {
 
 constexpr const char kTitle[] = "Accessories";
 
-void writePage(const Page& page, const std::string& message, bool error) {
-  PaneRequest request{page.model->ppdPath,
-                      papplPrinterGetName(page.printer),
-                      page.language,
-                      currentInstalled(page),
-                      {},
-                      {}};
-  const PaneForm form = makePaneForm(*page.context->checker, request);
-  pageHeader(page, kTitle, message, error);
+void writePage(const Page& page, const Outcome& outcome) {
+  const PaneForm form = installedForm(page);
+  pageHeader(page, kTitle, outcome.message, outcome.error,
+             "The options installed on the printer: they change what it can do.");
   pappl_client_t* client = page.client;
-  char path[256];
-  papplPrinterGetPath(page.printer, "wqseries-accessories", path, sizeof path);
-  htmlf(client, "<div class=\"row\"><div class=\"col-12\">\n<p>%s</p>\n",
-        htmlEscaped(page.word("The options installed on the printer: they change what it can do."))
-            .c_str());
-  if (!form.error.empty()) {
-    htmlf(client, "<p id=\"wq-error\">%s %s</p>\n",
-          htmlEscaped(page.word("The panes cannot be shown:")).c_str(),
-          htmlEscaped(form.error).c_str());
-  } else {
+  if (!paneError(page, form)) {
+    char path[256];
+    papplPrinterGetPath(page.printer, "wqseries-accessories", path, sizeof path);
     papplClientHTMLStartForm(client, path, false);
     papplClientHTMLPuts(client, "<table class=\"form\" id=\"wq-accessories\">\n");
     for (const FormControl& control : form.installable) {
@@ -54,34 +42,24 @@ void writePage(const Page& page, const std::string& message, bool error) {
           "</td></tr>\n</table></form>\n",
           htmlEscaped(page.word("Save")).c_str());
   }
-  papplClientHTMLPuts(client, "</div></div>\n");
   pageFooter(page);
+}
+
+void save(const Page& page, const PostedForm& posted) {
+  std::vector<Mark> chosen;
+  for (const auto& [name, value] : posted.fields) chosen.emplace_back(name, value);
+  PrinterExtras extras = page.context->store->get(papplPrinterGetID(page.printer));
+  // Only the installable options' valid choices are kept; the last field of a name wins (a
+  // ticked box after its hidden field).
+  extras.installed = installedOptions(*page.model, chosen);
+  writePage(page, saveExtras(page, extras));
 }
 
 }  // namespace
 
 bool serveAccessories(pappl_client_t* client, void* data) {
-  Page page;
-  if (!openPage(client, data, &page)) return true;
-  if (papplClientGetMethod(client) != HTTP_STATE_POST) {
-    writePage(page, "", false);
-    return true;
-  }
-  const PostedForm posted = readForm(client);
-  if (!posted.valid) return refuseForm(page, kTitle);
-  std::vector<Mark> chosen;
-  for (const auto& [name, value] : posted.fields) chosen.emplace_back(name, value);
-  const int id = papplPrinterGetID(page.printer);
-  PrinterExtras extras = page.context->store->get(id);
-  // Only the installable options' valid choices are kept; the last field of a name wins (a
-  // ticked box after its hidden field).
-  extras.installed = installedOptions(*page.model, chosen);
-  std::string error;
-  const bool done = page.context->store->put(id, extras, &error) &&
-                    publishPrinter(page.printer, *page.context, &error);
-  writePage(page, done ? page.word("Saved.") : std::string(page.word("Not saved:")) + " " + error,
-            !done);
-  return true;
+  return serveForm(
+      client, data, kTitle, [](const Page& page) { writePage(page, {}); }, save);
 }
 
 }  // namespace wqapp

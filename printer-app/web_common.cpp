@@ -137,7 +137,18 @@ std::vector<Mark> currentInstalled(const Page& page) {
                           page.context->store->get(papplPrinterGetID(page.printer)));
 }
 
-void pageHeader(const Page& page, const char* title, const std::string& message, bool error) {
+PaneForm installedForm(const Page& page) {
+  PaneRequest request{page.model->ppdPath,
+                      papplPrinterGetName(page.printer),
+                      page.language,
+                      currentInstalled(page),
+                      {},
+                      {}};
+  return makePaneForm(*page.context->checker, request);
+}
+
+void pageHeader(const Page& page, const char* title, const std::string& message, bool error,
+                const char* intro) {
   // PAPPL's header sends the response's own header (200, HTML) first.
   papplClientHTMLPrinterHeader(page.client, page.printer, page.word(title), 0, nullptr, nullptr);
   htmlf(page.client,
@@ -146,10 +157,33 @@ void pageHeader(const Page& page, const char* title, const std::string& message,
   if (!message.empty())
     htmlf(page.client, "<div class=\"banner\" id=\"wq-message\"%s>%s</div>\n",
           error ? " data-error=\"1\"" : "", htmlEscaped(message).c_str());
+  htmlf(page.client, "<div class=\"row\"><div class=\"col-12\">\n<p>%s</p>\n",
+        htmlEscaped(page.word(intro)).c_str());
 }
 
 void pageFooter(const Page& page) {
+  papplClientHTMLPuts(page.client, "</div></div>\n");
   papplClientHTMLPrinterFooter(page.client);
+}
+
+bool paneError(const Page& page, const PaneForm& form) {
+  if (form.error.empty()) return false;
+  htmlf(page.client, "<p id=\"wq-error\">%s %s</p>\n",
+        htmlEscaped(page.word("The panes cannot be shown:")).c_str(),
+        htmlEscaped(form.error).c_str());
+  return true;
+}
+
+Outcome notSaved(const Page& page, const std::string& why) {
+  return {std::string(page.word("Not saved:")) + " " + why, true};
+}
+
+Outcome saveExtras(const Page& page, const PrinterExtras& extras) {
+  std::string error;
+  if (page.context->store->put(papplPrinterGetID(page.printer), extras, &error) &&
+      publishPrinter(page.printer, *page.context, &error))
+    return {page.word("Saved."), false};
+  return notSaved(page, error);
 }
 
 bool refuseForm(const Page& page, const char* title) {
@@ -161,6 +195,21 @@ bool refuseForm(const Page& page, const char* title) {
         page.language.c_str(), htmlEscaped(page.word(title)).c_str(),
         htmlEscaped(page.word("The form is not valid: reload the page and try again.")).c_str());
   httpWrite2(papplClientGetHTTP(page.client), "", 0);
+  return true;
+}
+
+bool serveForm(pappl_client_t* client, void* data, const char* title,
+               const std::function<void(const Page&)>& show,
+               const std::function<void(const Page&, const PostedForm&)>& act) {
+  Page page;
+  if (!openPage(client, data, &page)) return true;
+  if (papplClientGetMethod(client) != HTTP_STATE_POST) {
+    show(page);
+    return true;
+  }
+  const PostedForm posted = readForm(client);
+  if (!posted.valid) return refuseForm(page, title);
+  act(page, posted);
   return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <pappl/pappl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,11 +49,35 @@ PostedForm readForm(pappl_client_t* client);
 std::vector<Mark> currentDefaults(const Page& page);
 std::vector<Mark> currentInstalled(const Page& page);
 
-// The page's header (PAPPL's, with the printer) and a message line, and its footer.
-void pageHeader(const Page& page, const char* title, const std::string& message, bool error);
+// The panes with the printer's installed options, its defaults and no picks.
+PaneForm installedForm(const Page& page);
+
+// The page's header (PAPPL's, with the printer), a message line and the page's opening
+// paragraph `intro`; and its footer.
+void pageHeader(const Page& page, const char* title, const std::string& message, bool error,
+                const char* intro);
 void pageFooter(const Page& page);
+
+// Writes why the panes cannot be shown and returns true when `form` has no panes.
+bool paneError(const Page& page, const PaneForm& form);
+
+// A page's answer to a change: the message it shows, and whether it is an error.
+struct Outcome {
+  std::string message;
+  bool error = false;
+};
+// "Not saved: `why`".
+Outcome notSaved(const Page& page, const std::string& why);
+// Keeps `extras` for the page's printer and publishes them: "Saved.", or why not.
+Outcome saveExtras(const Page& page, const PrinterExtras& extras);
 
 // Answers 400 with a page saying the form is not valid.
 bool refuseForm(const Page& page, const char* title);
+
+// Serves one of the family's pages: a GET is answered by `show`, a POST with the right CSRF
+// token by `act`, one without it is refused (HTTP 400, nothing changed).
+bool serveForm(pappl_client_t* client, void* data, const char* title,
+               const std::function<void(const Page&)>& show,
+               const std::function<void(const Page&, const PostedForm&)>& act);
 
 }  // namespace wqapp

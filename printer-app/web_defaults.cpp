@@ -125,20 +125,14 @@ void writeControl(const Page& page, const FormControl& control) {
         control.enabled ? "" : htmlEscaped(control.cause).c_str());
 }
 
-void writePage(const Page& page, const PaneForm& form, const std::string& message, bool error) {
-  pageHeader(page, kTitle, message, error);
+void writePage(const Page& page, const PaneForm& form, const Outcome& outcome) {
+  pageHeader(page, kTitle, outcome.message, outcome.error,
+             "What the printer prints with when a job does not say otherwise.");
   pappl_client_t* client = page.client;
-  char path[256], answer[256];
-  papplPrinterGetPath(page.printer, "wqseries-defaults", path, sizeof path);
-  papplPrinterGetPath(page.printer, "wqseries-defaults-answer", answer, sizeof answer);
-  htmlf(client, "<div class=\"row\"><div class=\"col-12\">\n<p>%s</p>\n",
-        htmlEscaped(page.word("What the printer prints with when a job does not say otherwise."))
-            .c_str());
-  if (!form.error.empty()) {
-    htmlf(client, "<p id=\"wq-error\">%s %s</p>\n",
-          htmlEscaped(page.word("The panes cannot be shown:")).c_str(),
-          htmlEscaped(form.error).c_str());
-  } else {
+  if (!paneError(page, form)) {
+    char path[256], answer[256];
+    papplPrinterGetPath(page.printer, "wqseries-defaults", path, sizeof path);
+    papplPrinterGetPath(page.printer, "wqseries-defaults-answer", answer, sizeof answer);
     papplClientHTMLStartForm(client, path, false);
     // The script finds PAPPL's form (which carries the CSRF token) around this wrapper.
     htmlf(client, "<div id=\"wq-defaults\" data-answer=\"%s\">\n", answer);
@@ -153,7 +147,6 @@ void writePage(const Page& page, const PaneForm& form, const std::string& messag
           "<input type=\"submit\" id=\"wq-save\" value=\"%s\">\n</div></form>\n",
           htmlEscaped(page.word("Save")).c_str());
   }
-  papplClientHTMLPuts(client, "</div></div>\n");
   papplClientHTMLPuts(client, kScript);
   pageFooter(page);
 }
@@ -173,24 +166,15 @@ nlohmann::ordered_json answerJson(const PaneForm& form) {
   return {{"controls", controls}, {"refused", form.refused}, {"error", form.error}};
 }
 
-}  // namespace
-
-bool serveDefaults(pappl_client_t* client, void* data) {
-  Page page;
-  if (!openPage(client, data, &page)) return true;
-  if (papplClientGetMethod(client) != HTTP_STATE_POST) {
-    writePage(page, formFor(page, {}), "", false);
-    return true;
-  }
-  const PostedForm posted = readForm(client);
-  if (!posted.valid) return refuseForm(page, kTitle);
+// Save: the posted choices, as the panes take them, stored as the printer's defaults.
+void save(const Page& page, const PostedForm& posted) {
   PaneForm form = formFor(page, postedPicks(*page.model, posted));
   if (!form.error.empty() || !form.refused.empty()) {
     std::string why = form.error;
     for (const std::string& reason : form.refused) why += (why.empty() ? "" : " ") + reason;
     // The page shows the choices as the panes took them, the refused ones left out.
-    writePage(page, form, std::string(page.word("Not saved:")) + " " + why, true);
-    return true;
+    writePage(page, form, notSaved(page, why));
+    return;
   }
   pappl_pr_driver_data_t driver;
   papplPrinterGetDriverData(page.printer, &driver);
@@ -203,13 +187,15 @@ bool serveDefaults(pappl_client_t* client, void* data) {
   cupsFreeOptions(count, vendor);
   PrinterExtras extras = page.context->store->get(papplPrinterGetID(page.printer));
   extras.defaults = stored.collections;
-  std::string error;
-  bool done = set && page.context->store->put(papplPrinterGetID(page.printer), extras, &error) &&
-              publishPrinter(page.printer, *page.context, &error);
-  if (!set) error = "PAPPL refused the defaults";
   writePage(page, formFor(page, {}),
-            done ? page.word("Saved.") : std::string(page.word("Not saved:")) + " " + error, !done);
-  return true;
+            set ? saveExtras(page, extras) : notSaved(page, "PAPPL refused the defaults"));
+}
+
+}  // namespace
+
+bool serveDefaults(pappl_client_t* client, void* data) {
+  return serveForm(
+      client, data, kTitle, [](const Page& page) { writePage(page, formFor(page, {}), {}); }, save);
 }
 
 bool serveDefaultsAnswer(pappl_client_t* client, void* data) {

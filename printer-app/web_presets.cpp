@@ -27,24 +27,16 @@ std::string choicesText(const PaneForm& form, const Preset& preset) {
   return text;
 }
 
-void writePage(const Page& page, const std::string& message, bool error) {
+void writePage(const Page& page, const Outcome& outcome) {
   const PrinterExtras extras = page.context->store->get(papplPrinterGetID(page.printer));
   // The panes with the PPD's defaults, for the names of the presets' choices.
-  PaneRequest request{page.model->ppdPath,
-                      papplPrinterGetName(page.printer),
-                      page.language,
-                      currentInstalled(page),
-                      {},
-                      {}};
-  const PaneForm form = makePaneForm(*page.context->checker, request);
-  pageHeader(page, kTitle, message, error);
+  const PaneForm form = installedForm(page);
+  pageHeader(page, kTitle, outcome.message, outcome.error,
+             "Named sets of choices, made from the current defaults, that clients offer as "
+             "presets.");
   pappl_client_t* client = page.client;
   char path[256];
   papplPrinterGetPath(page.printer, "wqseries-presets", path, sizeof path);
-  htmlf(client, "<div class=\"row\"><div class=\"col-12\">\n<p>%s</p>\n",
-        htmlEscaped(page.word("Named sets of choices, made from the current defaults, that clients "
-                              "offer as presets."))
-            .c_str());
   papplClientHTMLStartForm(client, path, false);
   htmlf(client,
         "<input type=\"hidden\" name=\"action\" value=\"create\">"
@@ -76,7 +68,7 @@ void writePage(const Page& page, const std::string& message, bool error) {
           "<input type=\"submit\" value=\"%s\"></form></td></tr>\n",
           name.c_str(), htmlEscaped(page.word("Delete")).c_str());
   }
-  papplClientHTMLPuts(client, "</table>\n</div></div>\n");
+  papplClientHTMLPuts(client, "</table>\n");
   pageFooter(page);
 }
 
@@ -93,19 +85,8 @@ bool validName(const std::string& name) {
                       [](unsigned char c) { return c < ' ' || c == 0x7f; });
 }
 
-}  // namespace
-
-bool servePresets(pappl_client_t* client, void* data) {
-  Page page;
-  if (!openPage(client, data, &page)) return true;
-  if (papplClientGetMethod(client) != HTTP_STATE_POST) {
-    writePage(page, "", false);
-    return true;
-  }
-  const PostedForm posted = readForm(client);
-  if (!posted.valid) return refuseForm(page, kTitle);
-  const int id = papplPrinterGetID(page.printer);
-  PrinterExtras extras = page.context->store->get(id);
+void change(const Page& page, const PostedForm& posted) {
+  PrinterExtras extras = page.context->store->get(papplPrinterGetID(page.printer));
   const std::string action = posted.get("action");
   const std::string name = trimmed(posted.get("name"));
   auto found = std::find_if(extras.presets.begin(), extras.presets.end(),
@@ -138,18 +119,18 @@ bool servePresets(pappl_client_t* client, void* data) {
     else
       extras.presets.erase(found);
   } else {
-    return refuseForm(page, kTitle);
+    refuseForm(page, kTitle);
+    return;
   }
-  if (refusal != nullptr) {
-    writePage(page, std::string(page.word("Not saved:")) + " " + page.word(refusal), true);
-    return true;
-  }
-  std::string error;
-  const bool done = page.context->store->put(id, extras, &error) &&
-                    publishPrinter(page.printer, *page.context, &error);
-  writePage(page, done ? page.word("Saved.") : std::string(page.word("Not saved:")) + " " + error,
-            !done);
-  return true;
+  writePage(page,
+            refusal != nullptr ? notSaved(page, page.word(refusal)) : saveExtras(page, extras));
+}
+
+}  // namespace
+
+bool servePresets(pappl_client_t* client, void* data) {
+  return serveForm(
+      client, data, kTitle, [](const Page& page) { writePage(page, {}); }, change);
 }
 
 }  // namespace wqapp
