@@ -42,6 +42,13 @@ std::string appSentence(const std::string& language, const char* english, const 
   return out;
 }
 
+std::string appJoined(const std::string& language, const std::vector<std::string>& texts) {
+  const std::string joint = std::string(" ") + appWord(language, "and") + " ";
+  std::string out;
+  for (const std::string& text : texts) out += (out.empty() ? "" : joint) + text;
+  return out;
+}
+
 bool appTable(const std::string& language, std::map<std::string, std::string>* table,
               std::string* error) {
   for (const wqclient::StringTable& entry : appStringTables())

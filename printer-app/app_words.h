@@ -20,6 +20,9 @@ const char* appWord(const std::string& language, const char* english);
 std::string appSentence(const std::string& language, const char* english, const std::string& first,
                         const std::string& second = "");
 
+// `texts` joined by the language's "and": "A and B".
+std::string appJoined(const std::string& language, const std::vector<std::string>& texts);
+
 // The embedded tables, one per language besides English (app_strings.cpp.in).
 const std::vector<wqclient::StringTable>& appStringTables();
 

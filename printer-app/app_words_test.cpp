@@ -39,6 +39,8 @@ TEST(AppWords, WordsAndSentencesInTheLanguageOrElseEnglish) {
             "A cannot be combined with B");
   EXPECT_EQ(appSentence("de", "%1 cannot be combined with %2", "A", "B"),
             "A kann nicht mit B kombiniert werden");
+  EXPECT_EQ(appJoined("fr", {"A", "B", "C"}), "A et B et C");
+  EXPECT_EQ(appJoined("de", {"A"}), "A");
   // What stands in for %1 is taken as it is, a "%2" in it included.
   EXPECT_EQ(appSentence("en", "%1 cannot be combined with %2", "100%2", "B"),
             "100%2 cannot be combined with B");

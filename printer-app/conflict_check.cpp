@@ -16,15 +16,13 @@ namespace {
 Conflict conflictOf(ppd_file_t* ppd, const Mark& refused, const std::vector<Mark>& causes,
                     const std::string& language) {
   Conflict conflict{refused, causes, ""};
-  std::string against;
-  const std::string joint = std::string(" ") + appWord(language, "and") + " ";
-  for (const Mark& cause : causes)
-    against += (against.empty() ? "" : joint) + choiceInWords(ppd, cause);
+  std::vector<std::string> against;
+  for (const Mark& cause : causes) against.push_back(choiceInWords(ppd, cause));
   conflict.message =
       against.empty() ? appSentence(language, "%1 cannot be combined with the job's other choices",
                                     choiceInWords(ppd, refused))
-                      : appSentence(language, "%1 cannot be combined with %2", against,
-                                    choiceInWords(ppd, refused));
+                      : appSentence(language, "%1 cannot be combined with %2",
+                                    appJoined(language, against), choiceInWords(ppd, refused));
   return conflict;
 }
 

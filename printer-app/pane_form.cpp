@@ -60,11 +60,12 @@ std::string refusalText(DialogSession& session, const Mark& mark, const std::str
   const std::string pickedText = causeText(session, picked, language);
   const std::vector<wqdialog::Cause> causes = wqdialog::causesAgainst(session, key, choice);
   if (causes.empty()) return appSentence(language, "%1 cannot be chosen.", pickedText);
-  std::string against;
-  const std::string joint = std::string(" ") + appWord(language, "and") + " ";
+  std::vector<std::string> against;
   for (const wqdialog::Cause& cause : causes)
-    against += (against.empty() ? "" : joint) + causeText(session, cause, language);
-  return appSentence(language, "%1 cannot be combined with %2", against, pickedText) + ".";
+    against.push_back(causeText(session, cause, language));
+  return appSentence(language, "%1 cannot be combined with %2", appJoined(language, against),
+                     pickedText) +
+         ".";
 }
 
 FormControl readControl(DialogSession& session, const wqdialog::WalkedView& entry, NSView* root,

@@ -12,18 +12,9 @@
 # Usage: cupsd_queue_test.sh FILTER PDF_FILTER PPD TEST_DIR
 set -euo pipefail
 filter=$1 pdf_filter=$2 ppd=$3 here=$4
-work=$(mktemp -d)
-cleanup() {
-  stop_private_cupsd
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-chmod 0755 "$work"
 . "$here/private_serverbin.sh"
 . "$here/private_cupsd.sh"
-make_serverbin "$work/serverbin" "$filter" "$pdf_filter"
-start_private_cupsd "$work" "$work/serverbin"
+start_test_cupsd "$filter" "$pdf_filter"
 
 make_reference_ppd "$work/serverbin" "$ppd" "$work/reference.ppd"
 make_queue -p wq -E -v "file://$work/out/wq.ps" -P "$ppd"

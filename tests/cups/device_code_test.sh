@@ -5,18 +5,9 @@
 # Usage: device_code_test.sh FILTER PDF_FILTER PPD TEST_DIR
 set -euo pipefail
 filter=$1 pdf_filter=$2 ppd=$3 here=$4
-work=$(mktemp -d)
-cleanup() {
-  stop_private_cupsd
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-chmod 0755 "$work"
 . "$here/private_serverbin.sh"
 . "$here/private_cupsd.sh"
-make_serverbin "$work/serverbin" "$filter" "$pdf_filter"
-start_private_cupsd "$work" "$work/serverbin"
+start_test_cupsd "$filter" "$pdf_filter"
 status=0
 python3 "$here/device_code_check.py" "$ppd" "$work" "$here" "$cupsd_port" || status=1
 if [ "$status" -ne 0 ]; then

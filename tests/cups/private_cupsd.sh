@@ -3,6 +3,18 @@
 # for it and for jobs. The caller stops it with stop_private_cupsd (in its EXIT trap).
 #
 # start_private_cupsd WORK SERVERBIN [DATADIR]   exports CUPS_SERVER; sets cupsd_pid, cupsd_port
+# start_test_cupsd FILTER PDF_FILTER   makes the test's temporary folder $work, a filter folder
+#   in it with the family's filters (make_serverbin, private_serverbin.sh) and the scheduler on
+#   it; at exit the scheduler is stopped and the folder removed
+start_test_cupsd() {
+  work=$(mktemp -d)
+  trap 'stop_private_cupsd; rm -rf "$work"' EXIT
+  trap 'exit 1' INT TERM
+  chmod 0755 "$work"
+  make_serverbin "$work/serverbin" "$1" "$2"
+  start_private_cupsd "$work" "$work/serverbin"
+}
+
 start_private_cupsd() {
   local work=$1 serverbin=$2 datadir=${3:-$(cups-config --datadir)}
   mkdir -p "$work/conf/ppd" "$work/spool/tmp" "$work/cache" "$work/state" "$work/log" "$work/out"

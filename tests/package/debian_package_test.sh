@@ -25,6 +25,7 @@ trap 'exit 1' INT TERM
 chmod 0755 "$work"
 . "$cups_tests/private_serverbin.sh"
 . "$cups_tests/private_cupsd.sh"
+. "$src/tests/support/ipp_test.sh"
 
 # The tree as it stands, without build folders.
 mkdir "$work/src"
@@ -140,25 +141,10 @@ $command -o server-port="$port" >"$work/app/server.log" 2>&1 &
 app_pid=$!
 # Waited for over IPP: a sub-command that finds no server yet would start a private one of its
 # own, which would outlive the test.
-cat >"$work/app/get-system.test" <<'TEST'
-{
-  OPERATION Get-System-Attributes
-  GROUP operation-attributes-tag
-  ATTR charset attributes-charset utf-8
-  ATTR naturalLanguage attributes-natural-language en
-  ATTR uri system-uri $uri
-  STATUS successful-ok
-}
-TEST
-for _ in $(seq 100); do
-  ipptool -q "ipp://127.0.0.1:$port/ipp/system" "$work/app/get-system.test" 2>/dev/null && break
-  kill -0 "$app_pid" 2>/dev/null || { cat "$work/app/server.log"; echo "the unit's command ended"; exit 1; }
-  sleep 0.1
-done
-listening=$(ss -ltnpH | grep "pid=$app_pid," | awk '{print $4}')
-if [ -z "$listening" ] || echo "$listening" | grep -vqE '^(127\.0\.0\.1|\[::1\]):'; then
-  echo "the application does not listen on loopback only: $listening"; exit 1
-fi
+write_ipp_test "$work/app/get-system.test" Get-System-Attributes system-uri
+wait_for_ipp "ipp://127.0.0.1:$port/ipp/system" "$work/app/get-system.test" "$app_pid" ||
+  { cat "$work/app/server.log"; echo "the unit's command does not serve"; exit 1; }
+check_loopback_only "$app_pid" || exit 1
 "$app" add -d office -m wqseries -v "file://$work/app/out/" >/dev/null
 "$app" submit -d office "$cups_tests/four_pages.ps" >/dev/null
 for _ in $(seq 300); do

@@ -16,22 +16,13 @@
 # Usage: ipp_everywhere_test.sh APP TEST_DIR
 set -euo pipefail
 app=$1 here=$2
-work=$(mktemp -d)
-cleanup() {
-  local status=$?
-  stop_printer_app || status=1
-  rm -rf "$work"
-  exit "$status"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
 . "$here/printer_app_server.sh"
 . "$here/make_pwg_samples.sh"
 
-start_printer_app "$app" "$work"
+start_test_app "$app"
 mkdir -p "$work/out"
 "$app" add -d office -m wqseries -v "file://$work/out/" >/dev/null
-check_loopback_only
+check_loopback_only "$app_pid"
 grep -q 'No DNS-SD daemon answers' "$app_log" || ! [ -S /run/avahi-daemon/socket ] ||
   { echo "no word in the log about DNS-SD"; exit 1; }
 

@@ -15,23 +15,14 @@
 # Usage: print_jobs_test.sh APP PPD TEST_DIR CUPS_TEST_DIR
 set -euo pipefail
 app=$1 ppd=$2 here=$3 cups_tests=$4
-work=$(mktemp -d)
-cleanup() {
-  local status=$?
-  stop_printer_app || status=1
-  rm -rf "$work"
-  exit "$status"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
 . "$here/printer_app_server.sh"
 
-start_printer_app "$app" "$work"
+start_test_app "$app"
 mkdir -p "$work/out/office"
 "$app" add -d office -m wqseries -v "file://$work/out/office/" >/dev/null
 # Writes to /dev/full fail: a device that refuses the job.
 "$app" add -d broken -m wqseries -v "file:///dev/full" >/dev/null
-check_loopback_only
+check_loopback_only "$app_pid"
 
 status=0
 fail() {
@@ -103,17 +94,8 @@ message=$(job_attribute office "$job" job-state-message)
 [ "$message" = "Transparency (Paper Type) cannot be combined with Top Left, 1 Staple (Staple)." ] ||
   fail "the conflicting job's message: '$message'"
 [ "$(ls "$work/out/office" | wc -l)" -eq "$before" ] || fail "the conflicting job reached the device"
-cat >"$work/constraints.test" <<'TEST'
-{
-  OPERATION Get-Printer-Attributes
-  GROUP operation-attributes-tag
-  ATTR charset attributes-charset utf-8
-  ATTR naturalLanguage attributes-natural-language en
-  ATTR uri printer-uri $uri
-  ATTR keyword requested-attributes job-constraints-supported,job-resolvers-supported
-  STATUS successful-ok
-}
-TEST
+write_ipp_test "$work/constraints.test" Get-Printer-Attributes printer-uri \
+  'ATTR keyword requested-attributes job-constraints-supported,job-resolvers-supported'
 constraints=$(ipptool -tv "$(printer_uri office)" "$work/constraints.test")
 echo "$constraints" | grep -q '{resolver-name=wq-1 media-type=transparency finishings=staple-top-left,' ||
   fail "no published constraint of transparencies and staples"

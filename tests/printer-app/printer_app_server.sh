@@ -1,9 +1,27 @@
 # Sourced by the printer application's tests: starts wqseries-printer-app with everything it
 # keeps under a temporary folder (HOME, XDG_*, its state, spool, log and domain socket), on
-# 127.0.0.1 at a free port only, and the helpers to reach it. The caller stops it with
-# stop_printer_app (in its EXIT trap), which ends it by its pid.
+# 127.0.0.1 at a free port only, and the helpers to reach it.
 #
+# start_test_app APP   makes the test's temporary folder $work and starts APP in it; at exit the
+#                      application is stopped by its pid (a server that ended badly fails the
+#                      test) and the folder removed
 # start_printer_app APP WORK   sets app_pid, app_port, app_log; exports what the sub-commands need
+. "$(dirname "${BASH_SOURCE[0]}")/../support/ipp_test.sh"
+
+start_test_app() {
+  work=$(mktemp -d)
+  trap finish_test_app EXIT
+  trap 'exit 1' INT TERM
+  start_printer_app "$1" "$work"
+}
+
+finish_test_app() {
+  local status=$?
+  stop_printer_app || status=1
+  rm -rf "$work"
+  exit "$status"
+}
+
 start_printer_app() {
   app=$1 app_work=$2
   mkdir -p "$app_work/home" "$app_work/state" "$app_work/config" "$app_work/tmp"
@@ -17,37 +35,21 @@ start_printer_app() {
   # Under the sanitizers: PAPPL and libcups have no frame pointers, so leak reports walk their
   # frames the slow way, which the suppressions of their own leaks need.
   if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0; fi
-  write_get_system_test "$app_work"
-  write_job_state_test "$app_work"
+  write_ipp_test "$app_work/get-system.test" Get-System-Attributes system-uri
+  # shellcheck disable=SC2016  # $jobid is ipptool's variable
+  write_ipp_test "$app_work/job-state.test" Get-Job-Attributes printer-uri \
+    'ATTR integer job-id $jobid' \
+    'ATTR keyword requested-attributes job-state,job-state-message,job-state-reasons'
   app_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   app_log=$app_work/app.log
   "$app" server -o server-port="$app_port" -o log-level=debug -o log-file="$app_log" \
     >"$app_work/server.out" 2>&1 &
   app_pid=$!
-  for _ in $(seq 100); do
-    if ipptool -q "ipp://127.0.0.1:$app_port/ipp/system" "$app_work/get-system.test" 2>/dev/null; then
-      return 0
-    fi
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  wait_for_ipp "ipp://127.0.0.1:$app_port/ipp/system" "$app_work/get-system.test" "$app_pid" &&
+    return 0
   echo "wqseries-printer-app did not start"
   cat "$app_work/server.out" "$app_log" 2>/dev/null | tail -20
   exit 1
-}
-
-# The request start_printer_app waits with.
-write_get_system_test() {
-  cat >"$1/get-system.test" <<'TEST'
-{
-  OPERATION Get-System-Attributes
-  GROUP operation-attributes-tag
-  ATTR charset attributes-charset utf-8
-  ATTR naturalLanguage attributes-natural-language en
-  ATTR uri system-uri $uri
-  STATUS successful-ok
-}
-TEST
 }
 
 stop_printer_app() {
@@ -75,17 +77,6 @@ stop_printer_app() {
   fi
 }
 
-# Fails unless every TCP socket the server listens on is a loopback address.
-check_loopback_only() {
-  local listening
-  listening=$(ss -ltnpH | grep "pid=$app_pid," | awk '{print $4}')
-  [ -n "$listening" ] || { echo "the server listens on no TCP socket"; return 1; }
-  if echo "$listening" | grep -vqE '^(127\.0\.0\.1|\[::1\]):'; then
-    echo "the server listens beyond loopback: $listening"
-    return 1
-  fi
-}
-
 # The printer URI of printer NAME.
 printer_uri() {
   echo "ipp://127.0.0.1:$app_port/ipp/print/$1"
@@ -101,19 +92,4 @@ wait_app_job() {
     sleep 0.1
   done
   echo "$state"
-}
-
-write_job_state_test() {
-  cat >"$1/job-state.test" <<'TEST'
-{
-  OPERATION Get-Job-Attributes
-  GROUP operation-attributes-tag
-  ATTR charset attributes-charset utf-8
-  ATTR naturalLanguage attributes-natural-language en
-  ATTR uri printer-uri $uri
-  ATTR integer job-id $jobid
-  ATTR keyword requested-attributes job-state,job-state-message,job-state-reasons
-  STATUS successful-ok
-}
-TEST
 }

@@ -6,8 +6,8 @@ application instance and one browser session for every case:
 - Accessories: without a finisher no staple finishing is advertised; with one, they are;
 - Presets: one made from the defaults is published in job-presets-supported, renamed, deleted;
 - a form posted without PAPPL's CSRF token is refused and changes nothing;
-- a default type set on PAPPL's own Media page reaches media-type-default, read over IPP;
-- the German page has no English left (but the words both languages share).
+- the German page has no English left (but the words both languages share);
+- a default type set on PAPPL's own Media page reaches media-type-default, read over IPP.
 Usage: web_pages_test.py APP_URL PRINTER WORK_DIR; WQ_SCREENSHOT_DIR=DIR also saves a picture of
 each page there."""
 import os
@@ -251,8 +251,8 @@ def main():
         for case in (defaults_cases, accessories_cases, presets_cases):
             case(driver)
         tokenless_cases()
-        pappl_media_cases(driver)
         german_cases(driver)
+        pappl_media_cases(driver)
     finally:
         driver.quit()
     if failures:
