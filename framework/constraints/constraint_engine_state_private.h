@@ -63,8 +63,17 @@ class EvaluationState {
   }
 
  private:
-  // The option's state in this run; learnt from the PPD when `learn` is set.
-  OptionRunState& stateOf(int option);
+  // The option's state in this run (every lookup of the run asks, so the usual case is inline).
+  OptionRunState& stateOf(int option) {
+    std::vector<OptionRunState>& states = index_->runStates;
+    if (static_cast<size_t>(option) < states.size()) {
+      OptionRunState& state = states[static_cast<size_t>(option)];
+      if (state.run == run_) return state;
+    }
+    return startState(option);
+  }
+  // Grows the states to the options known and starts the option's state for this run.
+  OptionRunState& startState(int option);
   OptionRunState& factsOf(int option);
   void learnFromPPD(int option, OptionRunState* facts);
   void learnChoices(OptionRunState* facts);
@@ -73,10 +82,11 @@ class EvaluationState {
   void readStoredOnce(int option);
   // The stored value of the option's keyword as read from the model dictionary; null when none.
   CFStringRef readStored(CFStringRef keyword);
+  // Reads the model dictionary once per run, and its keys.
+  void resolveModel();
   void learnModelKeys();
   bool mayBeStored(int option, OptionRunState* facts);
   void addPair(OptionRunState* facts, CFStringRef keyword, CFStringRef value);
-  void mapTable();
   // Drops the option's settled current choice.
   void unsettle(int option);
 
@@ -91,8 +101,8 @@ class EvaluationState {
   unsigned long epoch_;          // PPD facts learnt at this epoch hold
   unsigned long marksMade_ = 0;  // the hold's count of marks made, as of the last store
   bool tableMapped_ = false;
-  size_t mappedOptions_ = 0;  // options whose control the mapping settled
   bool modelResolved_ = false;
+  bool noModelReported_ = false;  // the failed read of the model dictionary answers one read
   CFMutableDictionaryRef model_ = nullptr;  // lent by the print settings
   size_t modelKeysFor_ = 0;                 // options whose presence the model's keys settled
 };
