@@ -364,16 +364,8 @@ void EvaluationState::readStoredOnce(int option) {
   }
 }
 
-bool EvaluationState::currentChoiceAt(int option, int* position) {
-  // Kept compact, as every record asks.
+bool EvaluationState::learnCurrentChoice(int option, int* position) {
   std::vector<ListIndex::SettledChoice>& settled = index_->settled;
-  if (static_cast<size_t>(option) < settled.size() &&
-      settled[static_cast<size_t>(option)].epoch == epoch_) {
-    *position = settled[static_cast<size_t>(option)].position;
-    if (*position != ListIndex::kUnusable) return true;
-    *position = -1;
-    return false;
-  }
   if (settled.size() < index_->optionCount()) settled.resize(index_->optionCount(), {0, 0});
   *position = -1;
   if (!factsOf(option).usable) {

@@ -41,7 +41,18 @@ class EvaluationState {
   // *position (-1 when it is none of them, or the option has no current choice); false when a
   // constraint on it is to be skipped (the PPD gives no usable model for it, or the print
   // settings name no duplex mode for "Duplex").
-  bool currentChoiceAt(int option, int* position);
+  bool currentChoiceAt(int option, int* position) {
+    // A settled choice is kept compact and read inline, as every record asks.
+    const std::vector<ListIndex::SettledChoice>& settled = index_->settled;
+    if (static_cast<size_t>(option) < settled.size() &&
+        settled[static_cast<size_t>(option)].epoch == epoch_) {
+      *position = settled[static_cast<size_t>(option)].position;
+      if (*position != ListIndex::kUnusable) return true;
+      *position = -1;
+      return false;
+    }
+    return learnCurrentChoice(option, position);
+  }
   // The first non-label record whose keyword is the option's; null when the pane has none.
   PDEControlData* constrainedControlAt(int option);
   // What the apply step would learn by building the option model: whether it can be built and
@@ -72,6 +83,8 @@ class EvaluationState {
     }
     return startState(option);
   }
+  // currentChoiceAt for an option whose current choice is not settled.
+  bool learnCurrentChoice(int option, int* position);
   // Grows the states to the options known and starts the option's state for this run.
   OptionRunState& startState(int option);
   OptionRunState& factsOf(int option);

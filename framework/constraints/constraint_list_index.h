@@ -137,9 +137,8 @@ class ListIndex {
   };
   Scratch scratch;
 
-  // The control table as the last run saw it, and the entry of each option's constrained
-  // control (the first keyed record of its keyword; -1: none), known for the first
-  // `controlsMapped` positions.
+  // The control table as the last run saw it. The entry of each option's constrained control
+  // (the first keyed record of its keyword) is kept with it.
   TablePlan tablePlan;
   // Binds the plan to `table` and maps the options known now; once per lease, as a run does not
   // change its control table.
@@ -147,11 +146,10 @@ class ListIndex {
   // The constrained control of the option at `position`, after mapControls; null when none.
   PDEControlData* controlAt(int position);
 
-  // The model dictionary's keys in the order the last run read them, retained so that no other
-  // key can take their addresses, and the option position of each (-1: none) as of
-  // `modelKeysMapped` options. A key is equal to an option's keyword exactly when their texts are.
-  // Returns the positions of `keys`, found again unless the keys are those and no option was
-  // added since.
+  // The option position of each of the model dictionary's `keys` (-1: none). The keys of the
+  // last call are kept (retained, so that no other key can take their addresses) with their
+  // positions, which are found again unless the keys are the same objects and no option was
+  // added since; a key equals an option's keyword exactly when their texts are equal.
   const std::vector<int>& modelKeyPositions(const std::vector<CFTypeRef>& keys);
 
  private:
@@ -184,11 +182,11 @@ class ListIndex {
   std::vector<ppd_option_t*> found_;                          // per position, found so far
   std::unordered_map<const ppd_option_t*, std::vector<int>> byOption_;
 
-  std::vector<int> controlAt_;
-  size_t controlsMapped_ = 0;
+  std::vector<int> controlAt_;        // per position, the plan's entry of its control; -1: none
+  size_t controlsMapped_ = 0;         // positions mapped
   std::vector<CFTypeRef> modelKeys_;  // retained
   std::vector<int> modelKeyPositions_;
-  size_t modelKeysMapped_ = 0;
+  size_t modelKeysMapped_ = 0;  // options known when their positions were found
 };
 
 // The index of a constraint list, from a few kept for the lists last run; one made for the
