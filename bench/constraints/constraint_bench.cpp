@@ -2,6 +2,12 @@
 // PPDs with 10 to 10,000 UIConstraints, beside libcups's ppdConflicts() on the same PPD and
 // marks. Prints, per size, each side's median time, the min, median and max of per-pair
 // ratios, and how each side grows with the count.
+//
+// Before every timed call, on both sides alike and untimed, one pane option that the
+// constraints read takes turns between two choices, stored for the queue and marked in the PPD
+// (without a conflict check): no call sees the inputs of the call before it, so nothing either
+// side keeps between calls can stand in for the work of the call. --steady leaves the inputs
+// alone, as this benchmark did before.
 #include <cups/ppd.h>
 
 #include <algorithm>
@@ -14,6 +20,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "constraints/constraint_engine.h"
@@ -32,6 +39,9 @@ constexpr int kMinimumExtraOptions = 16;
 constexpr int kConstraintsPerExtraOption = 10;
 constexpr double kBatchSeconds = 0.02;  // measuring time per side of a pair
 const int kCounts[] = {10, 100, 1000, 10000};
+// --steady: no turns, every call sees the inputs of the call before (as this benchmark measured
+// before it took turns; a remembered conflict check can then stand in for one owed).
+bool gSteady = false;
 
 // Appends pieces to `text` (plain appends: chains of + on strings trip a false GCC warning).
 void append(std::string* text, std::initializer_list<std::string_view> pieces) {
@@ -57,8 +67,10 @@ std::string extraName(int i) {
 // A PPD whose options are the pane's and enough others, and `count` constraints between them.
 // Settled: as in a printer's PPD, no constraint rules out a check box's "False" (a feature can
 // always be switched off), so after one run every stored choice is possible and later runs
-// correct nothing. Contested: random, so that check boxes are moved (stored and marked) on
-// every run; each such mark costs libcups a ppdConflicts() of its own inside ppdMarkOption().
+// correct nothing. Contested: random, so that check boxes too are ruled out either way and
+// many more constraints are in force; the first runs move check boxes (stored and marked, each
+// mark costing libcups a ppdConflicts() of its own inside ppdMarkOption()), and from then on a
+// run corrects what the turning option's other choice rules out, if anything.
 std::string makePpd(int count, bool contested, std::vector<std::string>* pickOne,
                     std::vector<std::string>* boxes, std::mt19937* random) {
   std::string text =
@@ -232,14 +244,132 @@ struct Size {
   std::unique_ptr<BenchPane> pane;
   std::vector<double> engine, cups, ratios;  // per pair
 
+  // The option whose choice takes turns, and the two choices.
+  std::string turning;
+  wq::OwnedRef<CFStringRef> turningKey;
+  wq::OwnedRef<CFStringRef> turningChoices[2];
+  bool turningCorrects = false;  // no choices were found after which a run corrects nothing
+  unsigned long turn = 0;
+
   ppd_file_t* ppd() const { return fixture->ppd(); }
+  // The next turn's choice, stored and marked. Marked as ppdMarkOption() marks a plain choice,
+  // but without its conflict check, which would warm the caches for the ppdConflicts() that
+  // follows on one side and not the other.
+  void takeTurn() {
+    const unsigned long choice = ++turn % 2;
+    CFDictionarySetValue(PDECoreGetModelDictionary(&pane->session), turningKey,
+                         turningChoices[choice]);
+    char keyword[8] = "";
+    CFStringGetCString(turningChoices[choice], keyword, sizeof keyword, kCFStringEncodingUTF8);
+    ppd_option_t* option = ppdFindOption(ppd(), turning.c_str());
+    ppd_choice_t* next = ppdFindChoice(option, keyword);
+    for (int i = 0; option != nullptr && i < option->num_choices; ++i) {
+      ppd_choice_t* other = &option->choices[i];
+      if (other == next || !other->marked) continue;
+      other->marked = 0;
+      cupsArrayRemove(ppd()->marked, other);
+    }
+    if (next != nullptr && !next->marked) {
+      next->marked = 1;
+      cupsArrayAdd(ppd()->marked, next);
+    }
+  }
   double engineBatch() {
-    return secondsPerCall([&] { pane->enableAll(); }, [&] { pane->run(ppd()); });
+    return secondsPerCall(
+        [&] {
+          if (!gSteady) takeTurn();
+          pane->enableAll();
+        },
+        [&] { pane->run(ppd()); });
   }
   double cupsBatch() {
-    return secondsPerCall([] {}, [&] { ppdConflicts(ppd()); });
+    return secondsPerCall(
+        [&] {
+          if (!gSteady) takeTurn();
+        },
+        [&] { ppdConflicts(ppd()); });
   }
 };
+
+// The stored choices of the pane's keywords and the PPD's marks, as text.
+std::string choicesNow(Size& size) {
+  std::string text;
+  CFDictionaryRef model = PDECoreGetModelDictionary(&size.pane->session);
+  for (const wq::OwnedRef<CFStringRef>& key : size.pane->keys) {
+    CFTypeRef value = CFDictionaryGetValue(model, key);
+    char buffer[64] = "-";
+    if (value != nullptr && CFGetTypeID(value) == CFStringGetTypeID())
+      CFStringGetCString(static_cast<CFStringRef>(value), buffer, sizeof buffer,
+                         kCFStringEncodingUTF8);
+    char name[64] = "";
+    CFStringGetCString(key, name, sizeof name, kCFStringEncodingUTF8);
+    const ppd_choice_t* marked = ppdFindMarkedChoice(size.ppd(), name);
+    append(&text, {buffer, "/", marked != nullptr ? marked->choice : "-", " "});
+  }
+  return text;
+}
+
+// Turns over every option's conflict flag; true when the flags were those that ppdConflicts()
+// leaves, turned over.
+bool flipConflictFlags(ppd_file_t* ppd) {
+  std::vector<char> flags;
+  for (ppd_option_t* option = ppdFirstOption(ppd); option != nullptr; option = ppdNextOption(ppd))
+    flags.push_back(static_cast<char>(option->conflicted != 0));
+  ppdConflicts(ppd);
+  bool flipped = true;
+  size_t i = 0;
+  for (ppd_option_t* option = ppdFirstOption(ppd); option != nullptr;
+       option = ppdNextOption(ppd), ++i) {
+    flipped = flipped && flags[i] != (option->conflicted != 0);
+    option->conflicted = !option->conflicted;
+  }
+  return flipped;
+}
+
+// Picks the option whose choice takes turns: a pane pop-up that constraints read, with two
+// choices after each of which a run corrects nothing (the pop-ups that the most constraints read
+// first), so that every call evaluates anew without also making corrections; else the most-read
+// pop-up with its first two choices. Leaves the pane as the trials left it (the warm-up follows).
+void pickTurningOption(Size* size) {
+  ppd_file_t* ppd = size->ppd();
+  std::vector<std::pair<long, std::string>> byReads;
+  for (int i = 0; i < kPanePopups; ++i) {
+    const std::string name = popupName(i);
+    long reads = 0;
+    for (int c = 0; c < ppd->num_consts; ++c) reads += name == ppd->consts[c].option1;
+    byReads.emplace_back(-reads, name);
+  }
+  std::stable_sort(byReads.begin(), byReads.end());
+  auto use = [&](const std::string& name, int first, int second) {
+    size->turning = name;
+    size->turningKey.reset(makeString(name));
+    size->turningChoices[0].reset(makeString(numbered("C", first)));
+    size->turningChoices[1].reset(makeString(numbered("C", second)));
+  };
+  for (const auto& [reads, name] : byReads) {
+    if (reads == 0) break;
+    for (int first = 0; first < kChoices; ++first) {
+      for (int second = first + 1; second < kChoices; ++second) {
+        use(name, first, second);
+        bool correctsNothing = true;
+        for (int trial = 0; trial < 4 && correctsNothing; ++trial) {
+          size->takeTurn();
+          const std::string before = choicesNow(*size);
+          // Every conflict flag turned over: a run that marks anything (and so checks for
+          // conflicts) puts them right.
+          flipConflictFlags(ppd);
+          size->pane->enableAll();
+          size->pane->run(ppd);
+          correctsNothing = choicesNow(*size) == before && flipConflictFlags(ppd);
+        }
+        ppdConflicts(ppd);
+        if (correctsNothing) return;
+      }
+    }
+  }
+  use(byReads.front().second, 0, 1);
+  size->turningCorrects = true;
+}
 
 // Measures one kind of PPD at every count and prints a table. A round measures one pair at
 // every size, so that the growth of each side is taken within a round; the order of the two
@@ -261,6 +391,7 @@ bool measure(bool contested, const std::vector<int>& counts, int pairs) {
     size.count = size.ppd()->num_consts;
     size.options = pickOne.size() + boxes.size();
     size.pane = std::make_unique<BenchPane>(size.ppd(), &random);
+    if (!gSteady) pickTurningOption(&size);
     // Warm-up: the first runs settle what can be settled; later runs are the steady state.
     size.engineBatch();
     size.cupsBatch();
@@ -284,8 +415,8 @@ bool measure(bool contested, const std::vector<int>& counts, int pairs) {
       "\n%s PPDs: constraint run (pane of %d controls) vs ppdConflicts(), same PPD and marks, "
       "%d pairs\n",
       contested ? "Contested" : "Settled", 2 * (kPanePopups + kPaneCheckBoxes), pairs);
-  printf("%11s %7s %10s %10s %24s %20s\n", "constraints", "options", "engine us", "cups us",
-         "ratio min / median / max", "growth/10x engine cups");
+  printf("%11s %7s %10s %10s %24s %20s %9s\n", "constraints", "options", "engine us", "cups us",
+         "ratio min / median / max", "growth/10x engine cups", "turning");
   for (size_t i = 0; i < sizes.size(); ++i) {
     const Size& size = sizes[i];
     char growth[32] = "-";
@@ -298,10 +429,11 @@ bool measure(bool contested, const std::vector<int>& counts, int pairs) {
       }
       snprintf(growth, sizeof growth, "%.2f  %.2f", median(engine), median(cups));
     }
-    printf("%11d %7zu %10.2f %10.2f %8.3f /%6.3f /%6.3f %20s\n", size.count, size.options,
+    printf("%11d %7zu %10.2f %10.2f %8.3f /%6.3f /%6.3f %20s %9s\n", size.count, size.options,
            median(size.engine) * 1e6, median(size.cups) * 1e6,
            *std::min_element(size.ratios.begin(), size.ratios.end()), median(size.ratios),
-           *std::max_element(size.ratios.begin(), size.ratios.end()), growth);
+           *std::max_element(size.ratios.begin(), size.ratios.end()), growth,
+           gSteady ? "-" : (size.turning + (size.turningCorrects ? "*" : "")).c_str());
   }
   fflush(stdout);
   return true;
@@ -309,9 +441,14 @@ bool measure(bool contested, const std::vector<int>& counts, int pairs) {
 
 }  // namespace
 
-// constraint_bench [PAIRS [settled|contested [COUNT...]]]: by default 21 pairs of every
-// count for both kinds.
+// constraint_bench [--steady] [PAIRS [settled|contested [COUNT...]]]: by default 21 pairs of
+// every count for both kinds.
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--steady") {
+    gSteady = true;
+    --argc;
+    ++argv;
+  }
   int pairs = argc > 1 ? std::atoi(argv[1]) : 21;
   if (pairs < 1) pairs = 1;
   const std::string only = argc > 2 ? argv[2] : "";
@@ -325,6 +462,8 @@ int main(int argc, char** argv) {
   printf(
       "\nratio = run / ppdConflicts per pair (below 1: the run is faster; the order alternates "
       "from pair to pair); growth/10x = median over rounds of the time for ten times the "
-      "constraints over the time before (10 is linear)\n");
+      "constraints over the time before (10 is linear); turning = the option whose choice takes "
+      "turns (stored and marked, untimed) before every call of either side, marked * when its "
+      "turns make the run correct choices\n");
   return 0;
 }

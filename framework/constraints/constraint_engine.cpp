@@ -3,6 +3,7 @@
 #include "constraints/constraint_engine.h"
 
 #include "constraints/constraint_engine_apply_private.h"
+#include "constraints/constraint_engine_cascade_private.h"
 #include "constraints/constraint_engine_state_private.h"
 #include "controls/control_data.h"
 #include "foundation/trace.h"
@@ -13,8 +14,10 @@ namespace {
 
 // The evaluation of UpdateUIConstraintsPPDImplementArgument. Without a cache (null) the stored
 // values read during the call are kept by the evaluation alone, as nothing can look at them.
+// `index` is the list's.
 void EvaluateConstraints(const UIConstraintRecord* list, SInt32 count, PDEControlTableRef table,
-                         QVStoredValuePair** cache, SInt32* cacheCount, PDESessionRecord* session) {
+                         QVStoredValuePair** cache, SInt32* cacheCount, PDESessionRecord* session,
+                         constraint_engine::ListIndex* index) {
   // The texts of every run are made once.
   static const CFStringRef kTitle = CFSTR("UpdateUIConstraintsPPDImplementArgument()");
   static const CFStringRef kCountFormat = CFSTR("iCstCount =%d ");
@@ -29,10 +32,8 @@ void EvaluateConstraints(const UIConstraintRecord* list, SInt32 count, PDEContro
   {
     // The corrections' marks are made once per option when the evaluation ends.
     job_ticket::HeldMarks held(ppd);
-    constraint_engine::ListIndexLease index(list, count);
-    constraint_engine::EvaluationState state(cache, cacheCount, table, session, ppd, &held,
-                                             index.get());
-    const std::vector<constraint_engine::IndexedRecord>& records = index.get()->records();
+    constraint_engine::EvaluationState state(cache, cacheCount, table, session, ppd, &held, index);
+    const std::vector<constraint_engine::IndexedRecord>& records = index->records();
     for (size_t i = 0; i < records.size(); ++i) {
       const constraint_engine::IndexedRecord& indexed = records[i];
       int current = -1;
@@ -48,7 +49,7 @@ void EvaluateConstraints(const UIConstraintRecord* list, SInt32 count, PDEContro
       constraint_engine::KnownChoice known =
           state.constrainedChoiceAt(indexed.option2, fieldText(constraint.choice2));
       known.model = state.modelDictionary();
-      const constraint_engine::IndexedChoice2& choice2 = index.get()->choice2Of(i);
+      const constraint_engine::IndexedChoice2& choice2 = index->choice2Of(i);
       known.choice2Made = choice2.made;
       known.choice2 = choice2.string;
       if (constraint_engine::applyConstraint(record, ppd, &constraint, session, &known))
@@ -76,16 +77,13 @@ SInt32 UpdateUIConstraintsPPDArgument(const UIConstraintRecord* list, SInt32 cou
                                       PDEControlTableRef table, PDESessionRecord* session) {
   static const CFStringRef kTitle = CFSTR("UpdateUIConstraintsPPDArgument()");  // made once
   QVDebugScope* scope = QVDebugScope::Start(nullptr, kTitle);
-  // The run's stored-value cache lives and dies inside the evaluation.
-  EvaluateConstraints(list, count, table, nullptr, nullptr, session);
-  // Runs even when nothing could be evaluated: a one-item pop-up is disabled all the same, and
-  // a control disabled here takes its label along in the same step.
-  const SInt16 records = PDEControlDataTblGetCount(table);
-  for (SInt16 i = 0; i < records; ++i) {
-    PDEControlData* record = PDEControlDataGetByIndex(table, i);
-    if (record == nullptr || record->kind == kPDEControlStaticText) continue;
-    vDisableBody(record);
-    UIConstraintsPPDDisableRelatedControl(table, record, keyTable, keyRows);
+  {
+    constraint_engine::ListIndexLease index(list, count);
+    // The run's stored-value cache lives and dies inside the evaluation.
+    EvaluateConstraints(list, count, table, nullptr, nullptr, session, index.get());
+    // Runs even when nothing could be evaluated: a one-item pop-up is disabled all the same,
+    // and a control disabled here takes its label along in the same step.
+    constraint_engine::disableLoneAndRelated(table, keyTable, keyRows, index.get());
   }
   _LogEnd(scope);
   return 0;
@@ -109,8 +107,9 @@ SInt32 UpdateUIConstraintsPPDImplementArgument(const UIConstraintRecord* list, S
                                                QVStoredValuePair** cache, SInt32* cacheCount,
                                                PDESessionRecord* session) {
   const bool ownCache = cache == nullptr || cacheCount == nullptr;
+  constraint_engine::ListIndexLease index(list, count);
   EvaluateConstraints(list, count, table, ownCache ? nullptr : cache,
-                      ownCache ? nullptr : cacheCount, session);
+                      ownCache ? nullptr : cacheCount, session, index.get());
   return 0;
 }
 

@@ -1,6 +1,7 @@
 // What follows the constraints in a run: a control left with one enabled item is disabled,
 // and a disabled control takes its related controls (its label) along.
 #include "constraints/constraint_engine.h"
+#include "constraints/constraint_engine_cascade_private.h"
 #include "controls/control_data.h"
 #include "foundation/trace.h"
 
@@ -9,55 +10,27 @@ namespace {
 // Related controls beyond this many are ignored.
 constexpr SInt32 kMaxRelatedControls = 16;
 
-}  // namespace
-
-/*
- * vDisableBody: disables a pop-up or radio group that has exactly one enabled item; kinds
- * without items are left alone.
- */
-void vDisableBody(PDEControlData* record) {
-  if (record != nullptr && record->kind == kPDEControlPopupButton) {
-    // A pop-up's items are its menu's: read through one look at the control.
-    const auto* popup = dynamic_cast<const NSPopUpButton*>(record->control);
-    if (popup == nullptr) return;
-    const NSInteger items = popup->numberOfItems();
-    NSInteger enabled = 0;
-    for (NSInteger i = 0; i < items && enabled < 2; ++i) {
-      const NSMenuItem* item = popup->itemAtIndex(i);
-      if (item != nullptr && item->isEnabled()) ++enabled;
-    }
-    if (enabled == 1) PDEControlDataSetEnabled(record, false);
-    return;
+// A pop-up left with exactly one enabled item is disabled.
+void disableLonePopup(NSPopUpButton* popup) {
+  if (popup == nullptr) return;
+  const NSInteger items = popup->numberOfItems();
+  NSInteger enabled = 0;
+  for (NSInteger i = 0; i < items && enabled < 2; ++i) {
+    const NSMenuItem* item = popup->itemAtIndex(i);
+    if (item != nullptr && item->isEnabled()) ++enabled;
   }
-  const SInt32 count = PDEControlDataItemGetCount(record);
-  SInt32 enabled = 0;
-  for (SInt32 item = 1; item <= count; ++item) {
-    if (PDEControlDataItemIsEnabled(record, item)) ++enabled;
-  }
-  if (enabled == 1) PDEControlDataSetEnabled(record, false);
+  if (enabled == 1) popup->setEnabled(false);
 }
 
-/*
- * UIConstraintsPPDDisableRelatedControl: when a control is disabled, disables the controls its
- * key-table row names as related (at most the first 16; labels turn grey).
- *   table    - the pane's control table
- *   record   - the control
- *   keyTable - the pane's key table
- *   keyRows  - number of rows to consult (the table's terminating row ends the search too)
- */
-void UIConstraintsPPDDisableRelatedControl(PDEControlTableRef table, PDEControlData* record,
-                                           const PPDKeyTableRow* keyTable, SInt32 keyRows) {
-  if (record == nullptr) {
-    _DebugLog(nullptr, CFSTR("control is NULL."));
-    _LogEnd(nullptr);
-    return;
-  }
+// UIConstraintsPPDDisableRelatedControl for a record whose enabled state is `enabled`.
+void disableRelated(PDEControlTableRef table, PDEControlData* record, bool enabled,
+                    const PPDKeyTableRow* keyTable, SInt32 keyRows) {
   // Made once: reported for the controls of every run.
   static const CFStringRef kEnabledReport = CFSTR("Base control is enable.");
   static const CFStringRef kNoRelatedReport = CFSTR("no related controls.");
   static const CFStringRef kCountFormat = CFSTR("related control table count=%d");
   static const CFStringRef kRelatedFormat = CFSTR("related control cid=%d");
-  if (PDEControlDataIsEnabled(record)) {
+  if (enabled) {
     _DebugLog(nullptr, kEnabledReport);
     _LogEnd(nullptr);
     return;
@@ -83,4 +56,66 @@ void UIConstraintsPPDDisableRelatedControl(PDEControlTableRef table, PDEControlD
     PDEControlDataSetEnabled(PDEControlDataGetByID(table, related->pCid[i]), false);
   }
   _LogEnd(nullptr);
+}
+
+}  // namespace
+
+namespace constraint_engine {
+
+void disableLoneAndRelated(PDEControlTableRef table, const PPDKeyTableRow* keyTable, SInt32 keyRows,
+                           ListIndex* index) {
+  index->mapControls(table);
+  const TablePlan& plan = index->tablePlan;
+  const std::vector<TablePlan::Entry>& entries = plan.entries();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const TablePlan::Entry& entry = entries[i];
+    if (entry.kind == kPDEControlStaticText) continue;
+    PDEControlData* record = plan.record(i);
+    // The plan's casts are those the control operations make.
+    if (entry.kind == kPDEControlPopupButton) {
+      disableLonePopup(entry.asPopup);
+    } else {
+      vDisableBody(record);
+    }
+    disableRelated(table, record, entry.asControl != nullptr && entry.asControl->isEnabled(),
+                   keyTable, keyRows);
+  }
+}
+
+}  // namespace constraint_engine
+
+/*
+ * vDisableBody: disables a pop-up or radio group that has exactly one enabled item; kinds
+ * without items are left alone.
+ */
+void vDisableBody(PDEControlData* record) {
+  if (record != nullptr && record->kind == kPDEControlPopupButton) {
+    // A pop-up's items are its menu's: read through one look at the control.
+    disableLonePopup(dynamic_cast<NSPopUpButton*>(record->control));
+    return;
+  }
+  const SInt32 count = PDEControlDataItemGetCount(record);
+  SInt32 enabled = 0;
+  for (SInt32 item = 1; item <= count; ++item) {
+    if (PDEControlDataItemIsEnabled(record, item)) ++enabled;
+  }
+  if (enabled == 1) PDEControlDataSetEnabled(record, false);
+}
+
+/*
+ * UIConstraintsPPDDisableRelatedControl: when a control is disabled, disables the controls its
+ * key-table row names as related (at most the first 16; labels turn grey).
+ *   table    - the pane's control table
+ *   record   - the control
+ *   keyTable - the pane's key table
+ *   keyRows  - number of rows to consult (the table's terminating row ends the search too)
+ */
+void UIConstraintsPPDDisableRelatedControl(PDEControlTableRef table, PDEControlData* record,
+                                           const PPDKeyTableRow* keyTable, SInt32 keyRows) {
+  if (record == nullptr) {
+    _DebugLog(nullptr, CFSTR("control is NULL."));
+    _LogEnd(nullptr);
+    return;
+  }
+  disableRelated(table, record, PDEControlDataIsEnabled(record), keyTable, keyRows);
 }

@@ -108,7 +108,7 @@ EvaluationState::EvaluationState(QVStoredValuePair** cache, SInt32* cacheCount,
   }
 }
 
-OptionRunState& EvaluationState::stateOf(int option) {
+OptionRunState& EvaluationState::startState(int option) {
   std::vector<OptionRunState>& states = index_->runStates;
   if (static_cast<size_t>(option) >= states.size()) states.resize(index_->optionCount());
   OptionRunState& state = states[static_cast<size_t>(option)];
@@ -118,9 +118,16 @@ OptionRunState& EvaluationState::stateOf(int option) {
     state.cached = false;
     state.inModelKnown = false;
     state.prefetched = false;
-    state.controlKnown = false;
-    state.control = nullptr;
     state.currentKnown = false;
+    // The model's keys read before the option's state began.
+    const std::vector<ListIndex::SeenValue>& seen = index_->seenValues;
+    if (static_cast<size_t>(option) < seen.size() &&
+        seen[static_cast<size_t>(option)].run == run_) {
+      state.inModelKnown = true;
+      state.inModel = true;
+      state.prefetched = true;
+      state.value = seen[static_cast<size_t>(option)].value;
+    }
   }
   return state;
 }
@@ -139,7 +146,8 @@ void EvaluationState::learnFromPPD(int position, OptionRunState* facts) {
   facts->currentKnown = false;
   facts->choicesKnown = false;
   facts->hasChoice = false;
-  facts->choice.clear();
+  facts->choice = {};
+  facts->choiceIsModels = false;
   // The PPD's option of that keyword (libcups matches keywords ignoring case, through its
   // sorted index), as the index last found it.
   ppd_option_t* source = ppd_ != nullptr ? index_->ppdOption(position) : nullptr;
@@ -159,7 +167,8 @@ void EvaluationState::learnFromPPD(int position, OptionRunState* facts) {
         facts->modelBuilt && SetupPPDUIOption_Duplex(&model, ppd_, option.c_str(), session_);
     if (facts->usable && model.choices != nullptr && model.curIndex >= 0 &&
         model.curIndex < model.numChoices)
-      facts->hasChoice = utf8Text(model.choices[model.curIndex].keyword, &facts->choice);
+      facts->hasChoice = utf8Text(model.choices[model.curIndex].keyword, &facts->modelChoice);
+    facts->choiceIsModels = facts->hasChoice;
     ClearPPDUIOption(&model);
     return;
   }
@@ -168,7 +177,7 @@ void EvaluationState::learnFromPPD(int position, OptionRunState* facts) {
   if (!facts->usable) return;
   const std::string_view current = source->choices[currentIndex].choice;
   facts->hasChoice = decodesAsUTF8(current);
-  if (facts->hasChoice) facts->choice.assign(current);
+  if (facts->hasChoice) facts->choice = current;
 }
 
 // The option model's current index: the marked choice when it is one of the choices, else the
@@ -213,12 +222,9 @@ void EvaluationState::learnChoices(OptionRunState* facts) {
   facts->choices.resize(static_cast<size_t>(count));
   for (SInt16 i = 0; i < count; ++i) {
     const std::string_view keyword = facts->option->choices[i].choice;
-    // A keyword that does not decode is a null string, which equals nothing.
-    if (decodesAsUTF8(keyword)) {
-      facts->choices[i].assign(keyword);
-    } else {
-      facts->choices[i].assign(1, '\0');
-    }
+    // A keyword that does not decode is a null string, which equals nothing (no keyword holds
+    // a NUL).
+    facts->choices[i] = decodesAsUTF8(keyword) ? keyword : std::string_view("", 1);
   }
 }
 
@@ -233,19 +239,27 @@ void EvaluationState::learnModelKeys() {
   keys.assign(count, nullptr);
   values.assign(count, nullptr);
   CFDictionaryGetKeysAndValues(model_, keys.data(), values.data());
-  std::string& text = index_->scratch.text;
+  const std::vector<int>& positions = index_->modelKeyPositions(keys);
+  static const CFTypeID kStringType = CFStringGetTypeID();
+  std::vector<ListIndex::SeenValue>& seen = index_->seenValues;
+  if (seen.size() < index_->optionCount()) seen.resize(index_->optionCount(), {0, nullptr});
+  const std::vector<OptionRunState>& states = index_->runStates;
   for (size_t i = 0; i < count; ++i) {
-    CFTypeRef key = keys[i];
-    if (CFGetTypeID(key) != CFStringGetTypeID() || !utf8Text(static_cast<CFStringRef>(key), &text))
-      continue;
-    const int option = index_->find(text);
+    const int option = positions[i];
     if (option < 0) continue;
+    CFTypeRef value =
+        values[i] != nullptr && CFGetTypeID(values[i]) == kStringType ? values[i] : nullptr;
+    // Options whose state this run has not begun take it up when it does.
+    if (static_cast<size_t>(option) >= states.size() ||
+        states[static_cast<size_t>(option)].run != run_) {
+      seen[static_cast<size_t>(option)] = {run_, value};
+      continue;
+    }
     OptionRunState& state = stateOf(option);
     state.inModelKnown = true;
     state.inModel = true;
     state.prefetched = true;
-    state.value =
-        values[i] != nullptr && CFGetTypeID(values[i]) == CFStringGetTypeID() ? values[i] : nullptr;
+    state.value = value;
   }
 }
 
@@ -285,18 +299,26 @@ void EvaluationState::noteStored(const PDEControlData* record) {
   }
 }
 
+void EvaluationState::resolveModel() {
+  // The model dictionary stays the same object for the whole run; when it cannot be had,
+  // every read goes through the reader so that each one reports as it would.
+  modelResolved_ = true;
+  model_ = PDECoreGetModelDictionary(session_);
+  if (model_ == nullptr) {
+    NSLog(CFSTR("PDECoreGetModelDictionary ERR"));
+    noModelReported_ = true;
+    return;
+  }
+  learnModelKeys();
+}
+
 CFStringRef EvaluationState::readStored(CFStringRef keyword) {
-  if (!modelResolved_) {
-    // The model dictionary stays the same object for the whole run; when it cannot be had,
-    // every read goes through the reader so that each one reports as it would.
-    modelResolved_ = true;
-    model_ = PDECoreGetModelDictionary(session_);
-    if (model_ == nullptr) {
-      NSLog(CFSTR("PDECoreGetModelDictionary ERR"));
+  if (model_ == nullptr) {
+    // The first read after the failure has reported it already.
+    if (noModelReported_) {
+      noModelReported_ = false;
       return nullptr;
     }
-    learnModelKeys();
-  } else if (model_ == nullptr) {
     CFStringRef value = nullptr;
     return PDECustomGetJobTicketPPDDict(session_, keyword, &value) == noErr ? value : nullptr;
   }
@@ -323,11 +345,16 @@ void EvaluationState::addPair(OptionRunState* facts, CFStringRef keyword, CFStri
 void EvaluationState::readStoredOnce(int option) {
   OptionRunState* facts = &stateOf(option);
   if (facts->cached || !mayBeStored(option, facts)) return;
+  if (!modelResolved_) {
+    resolveModel();
+    // Reading the model's keys may have grown the run states, and settled this keyword.
+    facts = &stateOf(option);
+    if (!mayBeStored(option, facts)) return;
+  }
   CFStringRef keyword = index_->option(option).keyword;
-  CFStringRef stored = modelResolved_ && model_ != nullptr && facts->prefetched
+  CFStringRef stored = model_ != nullptr && facts->prefetched
                            ? static_cast<CFStringRef>(facts->value)
                            : readStored(keyword);
-  // Learning the model's keys may have grown the run states.
   facts = &stateOf(option);
   if (stored != nullptr) {
     addPair(facts, keyword, stored);
@@ -337,16 +364,8 @@ void EvaluationState::readStoredOnce(int option) {
   }
 }
 
-bool EvaluationState::currentChoiceAt(int option, int* position) {
-  // Kept compact, as every record asks.
+bool EvaluationState::learnCurrentChoice(int option, int* position) {
   std::vector<ListIndex::SettledChoice>& settled = index_->settled;
-  if (static_cast<size_t>(option) < settled.size() &&
-      settled[static_cast<size_t>(option)].epoch == epoch_) {
-    *position = settled[static_cast<size_t>(option)].position;
-    if (*position != ListIndex::kUnusable) return true;
-    *position = -1;
-    return false;
-  }
   if (settled.size() < index_->optionCount()) settled.resize(index_->optionCount(), {0, 0});
   *position = -1;
   if (!factsOf(option).usable) {
@@ -358,12 +377,12 @@ bool EvaluationState::currentChoiceAt(int option, int* position) {
   if (!facts.currentKnown) {
     facts.currentKnown = true;
     facts.current = -1;
-    const std::string* current = facts.cached      ? &facts.cachedValue
-                                 : facts.hasChoice ? &facts.choice
-                                                   : nullptr;
+    const bool hasCurrent = facts.cached || facts.hasChoice;
+    const std::string_view current =
+        facts.cached ? std::string_view(facts.cachedValue) : facts.choiceText();
     const std::vector<std::string>& choices = index_->option(option).choices1;
-    for (size_t i = 0; current != nullptr && i < choices.size(); ++i) {
-      if (choices[i] == *current) {
+    for (size_t i = 0; hasCurrent && i < choices.size(); ++i) {
+      if (choices[i] == current) {
         facts.current = static_cast<int>(i);
         break;
       }
@@ -386,7 +405,7 @@ bool EvaluationState::currentChoice(std::string_view name, std::string_view* cho
   if (facts.cached) {
     *choice = facts.cachedValue;
   } else if (facts.hasChoice) {
-    *choice = facts.choice;
+    *choice = facts.choiceText();
   }
   return true;
 }
@@ -415,46 +434,12 @@ KnownChoice EvaluationState::constrainedChoiceAt(int option, std::string_view ch
   return known;
 }
 
-// Settles the constrained control of every option the index has now: the first keyed record,
-// in table order, of its keyword.
-void EvaluationState::mapTable() {
-  tableMapped_ = true;
-  mappedOptions_ = index_->optionCount();
-  const SInt16 count = PDEControlDataTblGetCount(table_);
-  std::vector<std::string>& keys = index_->scratch.tableKeys;
-  std::vector<char>& keyed = index_->scratch.tableKeyed;
-  keys.resize(static_cast<size_t>(count));
-  keyed.resize(static_cast<size_t>(count));
-  for (SInt16 i = 0; i < count; ++i) {
-    PDEControlData* record = PDEControlDataGetByIndex(table_, i);
-    keyed[i] = record->kind != kPDEControlStaticText && utf8Text(record->key, &keys[i]);
-    if (!keyed[i]) continue;
-    const int option = index_->find(keys[i]);
-    if (option < 0) continue;
-    OptionRunState& state = stateOf(option);
-    if (state.controlKnown) continue;
-    state.controlKnown = true;
-    state.control = record;
-  }
-}
-
 PDEControlData* EvaluationState::constrainedControlAt(int option) {
-  if (!tableMapped_) mapTable();
-  OptionRunState& facts = stateOf(option);
-  if (facts.controlKnown) return facts.control;
-  facts.controlKnown = true;
-  facts.control = nullptr;
-  // Options added since the mapping look for their record themselves.
-  if (static_cast<size_t>(option) < mappedOptions_) return nullptr;
-  const std::string& name = index_->option(option).name;
-  const std::vector<std::string>& keys = index_->scratch.tableKeys;
-  for (size_t i = 0; i < keys.size(); ++i) {
-    if (index_->scratch.tableKeyed[i] && keys[i] == name) {
-      facts.control = PDEControlDataGetByIndex(table_, static_cast<SInt32>(i));
-      break;
-    }
+  if (!tableMapped_) {
+    tableMapped_ = true;
+    index_->mapControls(table_);
   }
-  return facts.control;
+  return index_->controlAt(option);
 }
 
 }  // namespace constraint_engine

@@ -41,7 +41,18 @@ class EvaluationState {
   // *position (-1 when it is none of them, or the option has no current choice); false when a
   // constraint on it is to be skipped (the PPD gives no usable model for it, or the print
   // settings name no duplex mode for "Duplex").
-  bool currentChoiceAt(int option, int* position);
+  bool currentChoiceAt(int option, int* position) {
+    // A settled choice is kept compact and read inline, as every record asks.
+    const std::vector<ListIndex::SettledChoice>& settled = index_->settled;
+    if (static_cast<size_t>(option) < settled.size() &&
+        settled[static_cast<size_t>(option)].epoch == epoch_) {
+      *position = settled[static_cast<size_t>(option)].position;
+      if (*position != ListIndex::kUnusable) return true;
+      *position = -1;
+      return false;
+    }
+    return learnCurrentChoice(option, position);
+  }
   // The first non-label record whose keyword is the option's; null when the pane has none.
   PDEControlData* constrainedControlAt(int option);
   // What the apply step would learn by building the option model: whether it can be built and
@@ -63,8 +74,19 @@ class EvaluationState {
   }
 
  private:
-  // The option's state in this run; learnt from the PPD when `learn` is set.
-  OptionRunState& stateOf(int option);
+  // The option's state in this run (every lookup of the run asks, so the usual case is inline).
+  OptionRunState& stateOf(int option) {
+    std::vector<OptionRunState>& states = index_->runStates;
+    if (static_cast<size_t>(option) < states.size()) {
+      OptionRunState& state = states[static_cast<size_t>(option)];
+      if (state.run == run_) return state;
+    }
+    return startState(option);
+  }
+  // currentChoiceAt for an option whose current choice is not settled.
+  bool learnCurrentChoice(int option, int* position);
+  // Grows the states to the options known and starts the option's state for this run.
+  OptionRunState& startState(int option);
   OptionRunState& factsOf(int option);
   void learnFromPPD(int option, OptionRunState* facts);
   void learnChoices(OptionRunState* facts);
@@ -73,10 +95,11 @@ class EvaluationState {
   void readStoredOnce(int option);
   // The stored value of the option's keyword as read from the model dictionary; null when none.
   CFStringRef readStored(CFStringRef keyword);
+  // Reads the model dictionary once per run, and its keys.
+  void resolveModel();
   void learnModelKeys();
   bool mayBeStored(int option, OptionRunState* facts);
   void addPair(OptionRunState* facts, CFStringRef keyword, CFStringRef value);
-  void mapTable();
   // Drops the option's settled current choice.
   void unsettle(int option);
 
@@ -91,8 +114,8 @@ class EvaluationState {
   unsigned long epoch_;          // PPD facts learnt at this epoch hold
   unsigned long marksMade_ = 0;  // the hold's count of marks made, as of the last store
   bool tableMapped_ = false;
-  size_t mappedOptions_ = 0;  // options whose control the mapping settled
   bool modelResolved_ = false;
+  bool noModelReported_ = false;  // the failed read of the model dictionary answers one read
   CFMutableDictionaryRef model_ = nullptr;  // lent by the print settings
   size_t modelKeysFor_ = 0;                 // options whose presence the model's keys settled
 };

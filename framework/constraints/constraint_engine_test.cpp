@@ -466,6 +466,39 @@ TEST(ConstraintEngine, ListsChangedInPlaceAndOtherPpdsAreSeenAsTheyAreNow) {
   EXPECT_EQ(run(other), "3:on[+++]@0");
 }
 
+// A run keeps how it read the pane's control table and the model dictionary's keys for the
+// next; records whose keyword changes, and a stored keyword removed and stored again under a
+// new key, are seen as they are now.
+TEST(ConstraintEngine, TablesAndStoredKeysChangedBetweenRunsAreSeenAsTheyAreNow) {
+  PaneFixture pane(kOptions);
+  pane.addPopup(3, "Staple");
+  pane.addPopup(5, "Punch");
+  pane.build();
+  pane.store("MediaType", "Transparency");
+  const UIConstraintRecord constraints[] = {{"MediaType", "Transparency", "Staple", "TopLeft"}};
+  auto run = [&] {
+    for (SInt32 id : {3, 5}) {
+      for (SInt32 item = 1; item <= 3; ++item)
+        PDEControlDataItemSetEnabled(pane.record(id), item, true);
+    }
+    UpdateUIConstraintsPPDArgument(constraints, 1, kKeyTable, kKeyRows, pane.table(),
+                                   pane.session());
+    return pane.snapshot();
+  };
+  EXPECT_EQ(run(), "3:on[+-+]@0 5:on[+++]@0");
+  // The Staple keyword moves to the other pop-up, whose second item is then ruled out.
+  std::swap(pane.record(3)->key, pane.record(5)->key);
+  EXPECT_EQ(run(), "3:on[+++]@0 5:on[+-+]@0");
+  std::swap(pane.record(3)->key, pane.record(5)->key);
+  EXPECT_EQ(run(), "3:on[+-+]@0 5:on[+++]@0");
+  // Without a stored MediaType the PPD's Plain counts; stored again, under a new key object,
+  // Transparency does.
+  CFDictionaryRemoveValue(pane.model(), CFSTR("MediaType"));
+  EXPECT_EQ(run(), "3:on[+++]@0 5:on[+++]@0");
+  pane.store("MediaType", "Transparency");
+  EXPECT_EQ(run(), "3:on[+-+]@0 5:on[+++]@0");
+}
+
 TEST(ConstraintEngine, NoModelDictionaryReportsEveryRead) {
   PaneFixture pane(kOptions, nullptr);  // no queue, so no model dictionary
   pane.addPopup(3, "Staple");

@@ -1,7 +1,11 @@
 // The constraint run's index of a constraint list, and the few indexes kept between runs.
 #include "constraints/constraint_list_index.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#include "constraints/constraint_engine_state_private.h"
 
 namespace constraint_engine {
 
@@ -20,6 +24,22 @@ std::string_view fieldOf(const char* field) {
 std::vector<std::unique_ptr<ListIndex>>& keptIndexes() {
   static auto* kept = new std::vector<std::unique_ptr<ListIndex>>();
   return *kept;
+}
+
+// Whether two keyword fields hold the same bytes, compared a word at a time (each run compares
+// every option's).
+bool sameKeywordField(const char* a, const char* b) {
+  constexpr size_t kWords = PPD_MAX_NAME / sizeof(std::uint64_t);
+  std::uint64_t difference = 0;
+  for (size_t i = 0; i < kWords; ++i) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + i * sizeof x, sizeof x);
+    std::memcpy(&y, b + i * sizeof y, sizeof y);
+    difference |= x ^ y;
+  }
+  for (size_t i = kWords * sizeof(std::uint64_t); i < PPD_MAX_NAME; ++i)
+    difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return difference == 0;
 }
 
 // FNV-1a: keywords are short.
@@ -46,6 +66,16 @@ void ListIndex::clear() {
   ppd_ = nullptr;
   found_.clear();
   byOption_.clear();
+  controlAt_.clear();
+  controlsMapped_ = 0;
+  forgetModelKeys();
+}
+
+void ListIndex::forgetModelKeys() {
+  for (CFTypeRef key : modelKeys_) CFRelease(key);
+  modelKeys_.clear();
+  modelKeyPositions_.clear();
+  modelKeysMapped_ = 0;
 }
 
 void ListIndex::build(const UIConstraintRecord* list, SInt32 count) {
@@ -137,8 +167,9 @@ bool ListIndex::boundAsNow(ppd_file_t* ppd) const {
   if (count != static_cast<int>(seen_.size())) return false;
   for (int i = 0; i < count; ++i) {
     const auto* option = static_cast<const ppd_option_t*>(cupsArrayIndex(ppd->options, i));
+    // The whole field: a keyword can only be the same when it is.
     if (option != seen_[static_cast<size_t>(i)] ||
-        std::strcmp(option->keyword, seenKeywords_[static_cast<size_t>(i)].c_str()) != 0)
+        !sameKeywordField(option->keyword, seenKeywords_[static_cast<size_t>(i)].data()))
       return false;
   }
   return true;
@@ -159,7 +190,8 @@ void ListIndex::bindTo(ppd_file_t* ppd) {
     for (int i = 0; i < count; ++i) {
       const auto* option = static_cast<const ppd_option_t*>(cupsArrayIndex(ppd->options, i));
       seen_.push_back(option);
-      seenKeywords_.emplace_back(option->keyword);
+      std::array<char, PPD_MAX_NAME>& keyword = seenKeywords_.emplace_back();
+      std::memcpy(keyword.data(), option->keyword, keyword.size());
     }
     found_.clear();
     byOption_.clear();
@@ -180,6 +212,51 @@ ppd_option_t* ListIndex::ppdOption(int position) {
   // Options added since the last binding are looked up now.
   if (static_cast<size_t>(position) >= found_.size()) bindFrom(found_.size());
   return found_[static_cast<size_t>(position)];
+}
+
+void ListIndex::mapControls(PDEControlTableRef table) {
+  if (planBound && tablePlan.table() == table) return;
+  planBound = true;
+  if (tablePlan.bindTo(table)) controlsMapped_ = 0;
+  if (controlsMapped_ < options_.size()) mapControlsFrom(controlsMapped_);
+}
+
+void ListIndex::mapControlsFrom(size_t first) {
+  controlAt_.resize(options_.size());
+  std::fill(controlAt_.begin() + static_cast<long>(first), controlAt_.end(), -1);
+  const std::vector<TablePlan::Entry>& entries = tablePlan.entries();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (!entries[i].keyed) continue;
+    const int option = find(entries[i].keyText);
+    if (option < 0 || static_cast<size_t>(option) < first) continue;
+    if (controlAt_[static_cast<size_t>(option)] < 0)
+      controlAt_[static_cast<size_t>(option)] = static_cast<int>(i);
+  }
+  controlsMapped_ = options_.size();
+}
+
+PDEControlData* ListIndex::controlAt(int position) {
+  // Options added since the mapping are mapped now.
+  if (static_cast<size_t>(position) >= controlsMapped_) mapControlsFrom(controlsMapped_);
+  const int entry = controlAt_[static_cast<size_t>(position)];
+  return entry >= 0 ? tablePlan.record(static_cast<size_t>(entry)) : nullptr;
+}
+
+const std::vector<int>& ListIndex::modelKeyPositions(const std::vector<CFTypeRef>& keys) {
+  if (keys == modelKeys_ && modelKeysMapped_ == options_.size()) return modelKeyPositions_;
+  forgetModelKeys();
+  modelKeysMapped_ = options_.size();
+  modelKeys_.reserve(keys.size());
+  modelKeyPositions_.reserve(keys.size());
+  for (CFTypeRef key : keys) {
+    modelKeys_.push_back(CFRetain(key));
+    int position = -1;
+    if (CFGetTypeID(key) == CFStringGetTypeID() &&
+        utf8Text(static_cast<CFStringRef>(key), &scratch.text))
+      position = find(scratch.text);
+    modelKeyPositions_.push_back(position);
+  }
+  return modelKeyPositions_;
 }
 
 const std::vector<int>* ListIndex::positionsOf(const ppd_option_t* option) const {
@@ -220,6 +297,7 @@ ListIndexLease::ListIndexLease(const UIConstraintRecord* list, SInt32 count) {
   // Most recently used last.
   index_ = kept.emplace_back(std::move(index)).get();
   index_->inUse = true;
+  index_->planBound = false;
 }
 
 ListIndexLease::~ListIndexLease() {

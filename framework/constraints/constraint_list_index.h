@@ -7,6 +7,7 @@
 
 #include <cups/ppd.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "constraints/constraint_list.h"
+#include "constraints/constraint_table_plan.h"
 #include "controls/control_table.h"
 #include "platform/collections.h"
 
@@ -56,7 +58,6 @@ struct OptionRunState {
   unsigned long run = 0;
   unsigned long learnt = 0;
   const ppd_option_t* option = nullptr;  // the PPD's option; null when it has none or no choices
-  PDEControlData* control = nullptr;
   CFTypeRef value = nullptr;  // the value seen with the model's keys when a string (lent)
   int current = -1;
   bool modelBuilt = false;  // SetupPPDUIOption would succeed
@@ -66,12 +67,17 @@ struct OptionRunState {
   bool cached = false;        // the stored-value cache holds a pair for the keyword
   bool inModelKnown = false;  // whether the model dictionary has the keyword is known
   bool inModel = false;
-  bool prefetched = false;           // the value under the keyword was seen with the keys
-  bool controlKnown = false;         // the constrained control of the keyword is known
-  bool currentKnown = false;         // the position of the current choice among choices1 is known
-  std::string choice;                // the model's current choice, UTF-8
-  std::string cachedValue;           // UTF-8 of the pair's value
-  std::vector<std::string> choices;  // the model's choice keywords, UTF-8 (made on demand)
+  bool prefetched = false;    // the value under the keyword was seen with the keys
+  bool currentKnown = false;  // the position of the current choice among choices1 is known
+  // The model's current choice, UTF-8: the PPD's own keyword, which outlives the run, or for
+  // "Duplex" the model's, kept here.
+  std::string_view choice;
+  std::string modelChoice;
+  bool choiceIsModels = false;
+  std::string_view choiceText() const { return choiceIsModels ? modelChoice : choice; }
+  std::string cachedValue;  // UTF-8 of the pair's value
+  // The model's choice keywords, UTF-8, in the PPD (found on demand).
+  std::vector<std::string_view> choices;
 };
 
 class ListIndex {
@@ -105,6 +111,8 @@ class ListIndex {
 
   // Set while a run uses the index, so that a run within it uses an index of its own.
   bool inUse = false;
+  // Cleared when a lease begins: the table plan is bound again for the first table asked about.
+  bool planBound = false;
   // One per option position (the run grows it as the set grows).
   std::vector<OptionRunState> runStates;
   // The current choice of an option once nothing more can change it until its facts are learnt
@@ -115,14 +123,34 @@ class ListIndex {
     int position;
   };
   std::vector<SettledChoice> settled;
-  // Room a run reuses: the table's keywords (UTF-8, empty for none) and the model's entries.
+  // The value under an option's keyword as the model's keys showed it (a string, else null),
+  // for the run numbered `run`.
+  struct SeenValue {
+    unsigned long run;
+    CFTypeRef value;
+  };
+  std::vector<SeenValue> seenValues;
+  // Room a run reuses: the model's entries.
   struct Scratch {
-    std::vector<std::string> tableKeys;
-    std::vector<char> tableKeyed;
     std::vector<CFTypeRef> keys, values;
     std::string text;
   };
   Scratch scratch;
+
+  // The control table as the last run saw it. The entry of each option's constrained control
+  // (the first keyed record of its keyword) is kept with it.
+  TablePlan tablePlan;
+  // Binds the plan to `table` and maps the options known now; once per lease, as a run does not
+  // change its control table.
+  void mapControls(PDEControlTableRef table);
+  // The constrained control of the option at `position`, after mapControls; null when none.
+  PDEControlData* controlAt(int position);
+
+  // The option position of each of the model dictionary's `keys` (-1: none). The keys of the
+  // last call are kept (retained, so that no other key can take their addresses) with their
+  // positions, which are found again unless the keys are the same objects and no option was
+  // added since; a key equals an option's keyword exactly when their texts are equal.
+  const std::vector<int>& modelKeyPositions(const std::vector<CFTypeRef>& keys);
 
  private:
   bool boundAsNow(ppd_file_t* ppd) const;
@@ -131,6 +159,8 @@ class ListIndex {
   // The slot of `name`: where it is, or the free one where it would go.
   size_t placeOf(std::string_view name, size_t hash) const;
   void bindFrom(size_t first);
+  void mapControlsFrom(size_t first);
+  void forgetModelKeys();
 
   const UIConstraintRecord* list_ = nullptr;
   std::vector<UIConstraintRecord> copy_;
@@ -148,9 +178,15 @@ class ListIndex {
   ppd_file_t* ppd_ = nullptr;              // the PPD the options were looked up in
   bool indexed_ = false;                   // whether it had an option index to check against
   std::vector<const ppd_option_t*> seen_;  // that index's options, in order
-  std::vector<std::string> seenKeywords_;  // and their keywords
-  std::vector<ppd_option_t*> found_;       // per position, found so far
+  std::vector<std::array<char, PPD_MAX_NAME>> seenKeywords_;  // and their keyword fields
+  std::vector<ppd_option_t*> found_;                          // per position, found so far
   std::unordered_map<const ppd_option_t*, std::vector<int>> byOption_;
+
+  std::vector<int> controlAt_;        // per position, the plan's entry of its control; -1: none
+  size_t controlsMapped_ = 0;         // positions mapped
+  std::vector<CFTypeRef> modelKeys_;  // retained
+  std::vector<int> modelKeyPositions_;
+  size_t modelKeysMapped_ = 0;  // options known when their positions were found
 };
 
 // The index of a constraint list, from a few kept for the lists last run; one made for the

@@ -1,0 +1,69 @@
+// The constraint run's plan of a control table.
+#include "constraints/constraint_table_plan.h"
+
+#include "constraints/constraint_engine_state_private.h"
+
+namespace constraint_engine {
+
+namespace {
+
+// The class of a record's control, which decides what the casts below give for it.
+const std::type_info* typeOf(const NSObject* control) {
+  return control != nullptr ? &typeid(*control) : nullptr;
+}
+
+}  // namespace
+
+TablePlan::~TablePlan() {
+  clear();
+}
+
+void TablePlan::clear() {
+  for (Entry& entry : entries_) CFRelease(entry.key);
+  entries_.clear();
+  table_ = nullptr;
+  records_ = nullptr;
+}
+
+// The same records, each with the same identifier, control object of the same class, kind and
+// keyword object: a cast of the same object to the same class gives the same answer.
+bool TablePlan::describes(PDEControlTableRef table) const {
+  if (table != table_) return false;
+  if (table == nullptr) return true;
+  if (table->records != records_ || table->count < 0 ||
+      static_cast<size_t>(table->count) != entries_.size())
+    return false;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const PDEControlData& record = table->records[i];
+    const Entry& entry = entries_[i];
+    if (record.id != entry.id || record.control != entry.control || record.kind != entry.kind ||
+        record.key != entry.key || typeOf(record.control) != entry.type)
+      return false;
+  }
+  return true;
+}
+
+bool TablePlan::bindTo(PDEControlTableRef table) {
+  if (describes(table)) return false;
+  clear();
+  table_ = table;
+  if (table == nullptr) return true;
+  records_ = table->records;
+  const size_t count = table->count > 0 ? static_cast<size_t>(table->count) : 0;
+  entries_.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    const PDEControlData& record = table->records[i];
+    Entry& entry = entries_[i];
+    entry.id = record.id;
+    entry.control = record.control;
+    entry.kind = record.kind;
+    entry.key = static_cast<CFStringRef>(CFRetain(record.key));
+    entry.type = typeOf(record.control);
+    entry.asControl = dynamic_cast<NSControl*>(record.control);
+    entry.asPopup = dynamic_cast<NSPopUpButton*>(record.control);
+    entry.keyed = record.kind != kPDEControlStaticText && utf8Text(record.key, &entry.keyText);
+  }
+  return true;
+}
+
+}  // namespace constraint_engine
