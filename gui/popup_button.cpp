@@ -67,7 +67,7 @@ void PopUpButton::setItems(const std::vector<PopUpItem>& items, int selected) {
   for (size_t i = 0; i < items.size(); ++i) {
     GtkWidget* itemButton = itemButtons_[i];
     gtk_widget_set_sensitive(itemButton, items[i].enabled);
-    setExplanation(itemButton, items[i].enabled ? std::string() : items[i].whyDisabled);
+    setExplanation(itemButton, items[i].enabled ? items[i].detail : items[i].whyDisabled);
     if (static_cast<int>(i) == selected)
       gtk_widget_add_css_class(itemButton, kSelectedClass);
     else

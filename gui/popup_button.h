@@ -16,6 +16,7 @@ struct PopUpItem {
   std::string title;
   bool enabled = true;
   std::string whyDisabled;  // tooltip and accessible description of a disabled item
+  std::string detail;       // tooltip and accessible description of an enabled item
 };
 
 class PopUpButton {

@@ -309,6 +309,9 @@ GtkWidget* PrintWindow::buildChoices() {
                    }),
                    this);
   gtk_box_append(GTK_BOX(presetRow), deletePresetButton_);
+  presetOrigin_ = gtk_label_new("");
+  gtk_widget_set_visible(presetOrigin_, FALSE);
+  gtk_box_append(GTK_BOX(presetRow), presetOrigin_);
   refreshSavePresetButton();
   refreshDeletePresetButton();
   gtk_grid_attach(GTK_GRID(grid), presetLabel, 0, 1, 1, 1);
@@ -501,7 +504,7 @@ void PrintWindow::pickPrinter(int index) {
 // A preset replaces the print settings and the panes restore from them, as --preset does.
 void PrintWindow::pickPreset(int index) {
   if (index < 0 || static_cast<size_t>(index) > presetNames_.size()) return;
-  std::string error;
+  std::string error, logged;
   wqdialog::DialogSession& session = session_->dialog();
   if (index == 0) {
     // "Last Used Settings": the queue's remembered choices come back.
@@ -509,7 +512,7 @@ void PrintWindow::pickPreset(int index) {
     session.restoreAll();
     touched_ = false;
     refreshAll();
-    presetPopUp_->setItems(presetItems(), 0);
+    showPreset(0);
     showStatus("");
     return;
   }
@@ -517,25 +520,41 @@ void PrintWindow::pickPreset(int index) {
   from.offered = [&session](const std::string& key, const std::string& choice) {
     return wqclient::ppdOffers(session.ppd(), key, choice);
   };
-  if (presets_.apply(presetNames_[index - 1], session.queue(), session.settings(), &error, &from)) {
+  const bool applied =
+      presets_.apply(presetNames_[index - 1], session.queue(), session.settings(), &error, &from);
+  if (applied) {
     session.restoreAll();
     touched_ = true;
     refreshAll();
     // A preset saved on another queue brings that queue's choices; say which were skipped.
     if (!from.skipped.empty()) {
-      error = "Saved on " + from.fromQueue + "; not offered here:";
-      for (const std::string& skipped : from.skipped) error += " " + skipped;
+      std::string skipped;
+      for (const std::string& choice : from.skipped) skipped += " " + choice;
+      error = tr("Saved on") + (" " + from.fromQueue + "; ") + tr("not offered here:") + skipped;
+      logged = "Saved on " + from.fromQueue + "; not offered here:" + skipped;
     }
   }
-  presetShown_ = error.empty() ? index : 0;
+  showPreset(applied ? index : 0);
+  showStatus(error, logged);
+}
+
+void PrintWindow::showPreset(int index) {
+  presetShown_ = index;
   presetPopUp_->setItems(presetItems(), presetShown_);
+  const std::string origin = index > 0 ? savedOnText(presetNames_[index - 1]) : std::string();
+  gtk_label_set_text(GTK_LABEL(presetOrigin_), origin.c_str());
+  gtk_widget_set_visible(presetOrigin_, !origin.empty());
   refreshDeletePresetButton();
-  showStatus(error);
+}
+
+std::string PrintWindow::savedOnText(const std::string& name) const {
+  const std::string queue = presets_.savedOn(name);
+  return queue.empty() ? std::string() : tr("Saved on") + (" " + queue);
 }
 
 std::vector<PopUpItem> PrintWindow::presetItems() const {
-  std::vector<PopUpItem> items{{tr(kLastUsedPreset), true, ""}};
-  for (const std::string& name : presetNames_) items.push_back({name, true, ""});
+  std::vector<PopUpItem> items{{tr(kLastUsedPreset), true, "", ""}};
+  for (const std::string& name : presetNames_) items.push_back({name, true, "", savedOnText(name)});
   return items;
 }
 
@@ -569,9 +588,7 @@ void PrintWindow::deletePreset() {
     return;
   }
   presetNames_ = presets_.names();
-  presetShown_ = 0;
-  presetPopUp_->setItems(presetItems(), 0);
-  refreshDeletePresetButton();
+  showPreset(0);
   showStatus("");
 }
 
@@ -592,9 +609,7 @@ void PrintWindow::savePreset() {
   }
   presetNames_ = presets_.names();  // sorted
   const auto at = std::find(presetNames_.begin(), presetNames_.end(), name);
-  presetShown_ = static_cast<int>(at - presetNames_.begin()) + 1;
-  presetPopUp_->setItems(presetItems(), presetShown_);
-  refreshDeletePresetButton();
+  showPreset(static_cast<int>(at - presetNames_.begin()) + 1);
   gtk_editable_set_text(GTK_EDITABLE(presetName_), "");
   showStatus("");
 }
@@ -780,7 +795,7 @@ std::vector<PopUpItem> PrintWindow::printerItems() const {
             printer.request.destination.substr(0, printer.request.destination.find('/')));
         statesKnown_ && !printer.request.destination.empty() && found != states_.end())
       title += " — " + stateWords(found->second);
-    items.push_back({title, true, ""});
+    items.push_back({title, true, "", ""});
   }
   return items;
 }

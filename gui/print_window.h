@@ -72,7 +72,12 @@ class PrintWindow {
 
   void pickPrinter(int index);
   void pickPreset(int index);
+  // Shows preset item `index` (0: the last used settings) as the one in use, with the queue it
+  // was saved on beside it.
+  void showPreset(int index);
   std::vector<PopUpItem> presetItems() const;
+  // "Saved on QUEUE" for preset `name`, in the user's language; empty when that is not known.
+  std::string savedOnText(const std::string& name) const;
   void refreshSavePresetButton();
   void savePreset();
   // Deletes the preset shown, as --delete-preset does: at once, whatever the window ends with.
@@ -122,6 +127,7 @@ class PrintWindow {
   GtkWidget* presetName_ = nullptr;
   GtkWidget* savePresetButton_ = nullptr;
   GtkWidget* deletePresetButton_ = nullptr;
+  GtkWidget* presetOrigin_ = nullptr;  // the queue the preset shown was saved on
   int presetShown_ = 0;  // the preset item shown: 0 the last used settings, else a name's
   GtkWidget* copies_ = nullptr;
   GtkWidget* allPages_ = nullptr;
