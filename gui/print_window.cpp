@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "checked_output.h"
 #include "cups_access.h"
@@ -165,12 +166,14 @@ bool PrintWindow::openSession(size_t index, std::string* error) {
   return true;
 }
 
+bool PrintWindow::openPrinter(std::string* error) {
+  return findPrinters(error) && loadSettingsAndPresets(error) && openSession(printer_, error);
+}
+
 int PrintWindow::run() {
-  std::string error;
-  if (!findPrinters(&error) || !loadSettingsAndPresets(&error) || !openSession(printer_, &error)) {
-    *request_.err << "wqprint: " << error << "\n";
-    return 1;
-  }
+  // The scheduler libcups talks to is chosen per thread: the main loop's requests (printing,
+  // the queues of another printer) go where the printer was opened.
+  wqclient::selectServer(request_.server);
   // --preset NAME: the window opens with it, or not at all, as the command line refuses it.
   const auto preset = std::find(presetNames_.begin(), presetNames_.end(), request_.preset);
   if (!request_.preset.empty() && (!presetsProblem_.empty() || preset == presetNames_.end())) {
@@ -182,7 +185,6 @@ int PrintWindow::run() {
                   << ")\n";
     return 1;
   }
-  loadCompactStyle();
   build();
   showPanes();
   if (!request_.preset.empty()) pickPreset(static_cast<int>(preset - presetNames_.begin()) + 1);
@@ -871,15 +873,30 @@ void PrintWindow::onPagesChanged(GtkWidget*, gpointer self) {
 }
 
 int runPrintWindow(const wqclient::WindowRequest& request) {
-  if (!gtk_init_check()) {
+  PrintWindow window(request);
+  // Opening the printer (the scheduler's requests, its PPD, the pane bundles) needs no display,
+  // so it runs on a thread of its own while GTK starts and reads its theme: the two longest
+  // steps before the window can be made, side by side.
+  std::string error;
+  bool opened = false;
+  std::thread opening([&window, &error, &opened] { opened = window.openPrinter(&error); });
+  const bool displayed = gtk_init_check();
+  if (displayed) {
+    g_set_prgname("wqprint");
+    loadCompactStyle();
+  }
+  opening.join();
+  if (!displayed) {
     const char* display = std::getenv("DISPLAY");
     *request.err << "wqprint: --gui cannot open the display"
                  << (display != nullptr ? std::string(" \"") + display + "\"" : std::string())
                  << "\n";
     return 2;
   }
-  g_set_prgname("wqprint");
-  PrintWindow window(request);
+  if (!opened) {
+    *request.err << "wqprint: " << error << "\n";
+    return 1;
+  }
   return window.run();
 }
 

@@ -37,8 +37,12 @@ class PrintWindow {
   PrintWindow(const PrintWindow&) = delete;
   PrintWindow& operator=(const PrintWindow&) = delete;
 
-  // Opens the printer, shows the window and runs until the user prints or cancels. Answers the
-  // exit status: 0 printed, 1 cancelled or the printer could not be opened.
+  // Finds the printers, reads the remembered settings and presets and opens the printer with
+  // its panes: all that needs no display, so that it may run on a thread of its own while GTK
+  // starts (nothing else may touch the window meanwhile). False with *error.
+  bool openPrinter(std::string* error);
+  // Shows the window of the opened printer and runs until the user prints or cancels. Answers
+  // the exit status: 0 printed, 1 cancelled or the preset asked for does not exist.
   int run();
 
  private:
