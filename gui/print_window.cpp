@@ -188,7 +188,11 @@ int PrintWindow::run() {
   build();
   showPanes();
   if (!request_.preset.empty()) pickPreset(static_cast<int>(preset - presetNames_.begin()) + 1);
-  watchStates();
+  // The states are read once the window is on the screen: nothing before it waits for them.
+  g_signal_connect(window_, "map", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                     static_cast<PrintWindow*>(self)->watchStates();
+                   }),
+                   this);
   loop_ = g_main_loop_new(nullptr, FALSE);
   gtk_window_present(GTK_WINDOW(window_));
   g_main_loop_run(loop_);
@@ -753,7 +757,8 @@ void PrintWindow::askBeforePrinting(const std::string& question) {
 
 // The first read at once, then one every few seconds, each on the worker thread.
 void PrintWindow::watchStates() {
-  if (!request_.ppdPath.empty()) return;  // a PPD file has no scheduler behind it
+  // A PPD file has no scheduler behind it; the watch starts once, however often the window maps.
+  if (!request_.ppdPath.empty() || stateWork_) return;
   // Off the main loop from the first read on: the state line keeps its size, so a state that
   // arrives moves nothing.
   stateWork_ = std::make_unique<BackgroundWork>();

@@ -65,7 +65,7 @@ class PrintWindow {
   // (`logged`, when the message shown is translated).
   void showStatus(const std::string& message, const std::string& logged = std::string());
 
-  // The scheduler's queue states, read off the main loop now and every few seconds.
+  // The scheduler's queue states, read off the main loop now and every few seconds from then on.
   void watchStates();
   void readStates();
   void showStates(std::map<std::string, wqclient::PrinterState> states, const std::string& error);
