@@ -100,12 +100,12 @@ void PopUpButton::showItems() {
 
 int PopUpButton::widestNaturalWidth() {
   // The button's own width with the title it shows, less that title's, plus the widest title's:
-  // measured on text layouts, without a label widget per item.
-  auto textWidth = [this](const char* text) {
-    PangoLayout* layout = gtk_widget_create_pango_layout(button_, text);
+  // measured on one text layout, without a label widget per item.
+  PangoLayout* layout = gtk_widget_create_pango_layout(button_, nullptr);
+  auto textWidth = [layout](const char* text) {
+    pango_layout_set_text(layout, text, -1);
     int width = 0;
     pango_layout_get_pixel_size(layout, &width, nullptr);
-    g_object_unref(layout);
     return width;
   };
   int natural = 0;
@@ -113,7 +113,9 @@ int PopUpButton::widestNaturalWidth() {
   const char* shown = gtk_menu_button_get_label(GTK_MENU_BUTTON(button_));
   int widest = 0;
   for (const std::string& title : titles_) widest = std::max(widest, textWidth(title.c_str()));
-  return natural - textWidth(shown != nullptr ? shown : "") + widest;
+  const int shownWidth = textWidth(shown != nullptr ? shown : "");
+  g_object_unref(layout);
+  return natural - shownWidth + widest;
 }
 
 }  // namespace wqgui
