@@ -32,6 +32,7 @@ constexpr int kStatusLines = 2;  // the lines an error message has before it end
 constexpr int kMaxCopies = 9999;
 constexpr guint kStateSeconds = 3;  // how often the queues' states are read again
 constexpr int kStateChars = 60;     // the width of the state line
+constexpr int kOriginChars = 30;    // the widest the queue a preset was saved on is shown
 // Page names in the stack: the pane's index, so that titles may repeat.
 constexpr const char* kPanePagePrefix = "pane-";
 constexpr const char* kSummaryPage = "summary";
@@ -315,7 +316,10 @@ GtkWidget* PrintWindow::buildChoices() {
                    }),
                    this);
   gtk_box_append(GTK_BOX(presetRow), deletePresetButton_);
+  // The queue the preset in use was saved on; a long name ends in "…", whole in the tooltip.
   presetOrigin_ = gtk_label_new("");
+  gtk_label_set_ellipsize(GTK_LABEL(presetOrigin_), PANGO_ELLIPSIZE_END);
+  gtk_label_set_max_width_chars(GTK_LABEL(presetOrigin_), kOriginChars);
   gtk_widget_set_visible(presetOrigin_, FALSE);
   gtk_box_append(GTK_BOX(presetRow), presetOrigin_);
   refreshSavePresetButton();
@@ -549,6 +553,7 @@ void PrintWindow::showPreset(int index) {
   presetPopUp_->setItems(presetItems(), presetShown_);
   const std::string origin = index > 0 ? savedOnText(presetNames_[index - 1]) : std::string();
   gtk_label_set_text(GTK_LABEL(presetOrigin_), origin.c_str());
+  gtk_widget_set_tooltip_text(presetOrigin_, origin.empty() ? nullptr : origin.c_str());
   gtk_widget_set_visible(presetOrigin_, !origin.empty());
   refreshDeletePresetButton();
 }
