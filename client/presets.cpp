@@ -158,6 +158,15 @@ std::vector<std::string> PresetStore::names() const {
   return list;
 }
 
+std::string PresetStore::savedOn(const std::string& name) const {
+  OwnedRef<CFStringRef> key(WQStringCreateWithUTF8(name));
+  CFTypeRef preset =
+      key != nullptr && presets_ != nullptr ? CFDictionaryGetValue(presets_, key) : nullptr;
+  return preset != nullptr && CFGetTypeID(preset) == CFDictionaryGetTypeID()
+             ? savedOnQueue(static_cast<CFDictionaryRef>(preset))
+             : std::string();
+}
+
 bool PresetStore::remove(const std::string& name, std::string* warning, std::string* error) {
   wq::OwnedRef<CFStringRef> key(WQStringCreateWithUTF8(name));
   if (!key || presets_ == nullptr || !CFDictionaryContainsKey(presets_, key.get())) {

@@ -50,6 +50,9 @@ class PresetStore {
              std::string* error, PresetFromQueue* from = nullptr) const;
   // The saved names, sorted.
   std::vector<std::string> names() const;
+  // The queue preset `name` was saved on: its record, or for a preset saved without one, the one
+  // queue it holds choices for; empty when there is no such preset or it cannot tell.
+  std::string savedOn(const std::string& name) const;
   // Removes preset `name` from the file. False with *error when there is none.
   bool remove(const std::string& name, std::string* warning, std::string* error);
   // Stores a copy of the live settings as `name` in the file, saved on `queue`.

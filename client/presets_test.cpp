@@ -101,6 +101,8 @@ TEST_F(Presets, RestoredOnAnotherQueueItBringsTheQueueItWasSavedOn) {
   ASSERT_TRUE(store.load((dir_ / "presets.plist").string(), true, &warning, &error)) << error;
   setStore(settings_, {{"Office", "Glossy"}, {"Lab", "Plain"}});
   ASSERT_TRUE(store.save("P", settings_, "Office", &warning, &error)) << error;
+  EXPECT_EQ(store.savedOn("P"), "Office");
+  EXPECT_EQ(store.savedOn("Q"), "");
   const auto offered = [](const std::string&, const std::string& choice) {
     return choice != "Film";
   };
@@ -136,6 +138,7 @@ TEST_F(Presets, RestoredOnAnotherQueueItBringsTheQueueItWasSavedOn) {
   std::ofstream(dir_ / "presets.plist") << file;
   PresetStore older;
   ASSERT_TRUE(older.load((dir_ / "presets.plist").string(), true, &warning, &error)) << error;
+  EXPECT_EQ(older.savedOn("Old"), "Office");
   setStore(settings_, {{"Hall", "Plain"}});
   PresetFromQueue taken{"", offered, {}};
   ASSERT_TRUE(older.apply("Old", "Hall", settings_, &error, &taken)) << error;

@@ -13,6 +13,10 @@ constexpr const char* kSelectedClass = "wq-selected";
 }  // namespace
 
 void setExplanation(GtkWidget* widget, const std::string& text) {
+  // Setting a tooltip makes GTK ask the X server where the pointer is (a round trip): one that
+  // stays the same is left alone.
+  const char* shown = gtk_widget_get_tooltip_text(widget);
+  if (text == (shown != nullptr ? shown : "")) return;
   gtk_widget_set_tooltip_text(widget, text.empty() ? nullptr : text.c_str());
   if (text.empty())
     gtk_accessible_reset_property(GTK_ACCESSIBLE(widget), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION);
@@ -32,9 +36,12 @@ PopUpButton::PopUpButton(std::function<void(int)> onPick)
   gtk_popover_set_child(GTK_POPOVER(popover_), list_);
   gtk_popover_set_has_arrow(GTK_POPOVER(popover_), FALSE);
   gtk_menu_button_set_popover(GTK_MENU_BUTTON(button_), popover_);
+  // Called before the list opens (and closes), by pointer or keyboard.
+  gtk_menu_button_set_create_popup_func(GTK_MENU_BUTTON(button_), aboutToOpen, this, nullptr);
 }
 
 PopUpButton::~PopUpButton() {
+  gtk_menu_button_set_create_popup_func(GTK_MENU_BUTTON(button_), nullptr, nullptr, nullptr);
   for (GtkWidget* itemButton : itemButtons_) g_signal_handlers_disconnect_by_data(itemButton, this);
   g_object_unref(button_);
 }
@@ -47,14 +54,30 @@ void PopUpButton::itemClicked(GtkButton* button, gpointer self) {
   if (gtk_widget_get_sensitive(GTK_WIDGET(button))) popUp->onPick_(index);
 }
 
+void PopUpButton::aboutToOpen(GtkMenuButton*, gpointer self) {
+  auto* popUp = static_cast<PopUpButton*>(self);
+  if (popUp->listMade_) return;
+  popUp->listMade_ = true;
+  popUp->showItems();
+}
+
+// Most lists are never opened: a window full of pop-ups starts without making their items.
 void PopUpButton::setItems(const std::vector<PopUpItem>& items, int selected) {
-  std::vector<std::string> titles;
-  for (const PopUpItem& item : items) titles.push_back(item.title);
-  if (titles != titles_) {
+  items_ = items;
+  selected_ = selected;
+  titles_.clear();
+  for (const PopUpItem& item : items_) titles_.push_back(item.title);
+  if (listMade_) showItems();
+  const bool shows = selected >= 0 && static_cast<size_t>(selected) < items.size();
+  gtk_menu_button_set_label(GTK_MENU_BUTTON(button_), shows ? items[selected].title.c_str() : "");
+}
+
+void PopUpButton::showItems() {
+  if (titles_ != buttonTitles_) {
     for (GtkWidget* old : itemButtons_) gtk_box_remove(GTK_BOX(list_), old);
     itemButtons_.clear();
-    for (size_t i = 0; i < items.size(); ++i) {
-      GtkWidget* itemButton = gtk_button_new_with_label(items[i].title.c_str());
+    for (size_t i = 0; i < items_.size(); ++i) {
+      GtkWidget* itemButton = gtk_button_new_with_label(items_[i].title.c_str());
       gtk_button_set_has_frame(GTK_BUTTON(itemButton), FALSE);
       gtk_widget_set_halign(gtk_button_get_child(GTK_BUTTON(itemButton)), GTK_ALIGN_START);
       g_object_set_data(G_OBJECT(itemButton), kIndexKey, GINT_TO_POINTER(static_cast<int>(i)));
@@ -62,29 +85,27 @@ void PopUpButton::setItems(const std::vector<PopUpItem>& items, int selected) {
       gtk_box_append(GTK_BOX(list_), itemButton);
       itemButtons_.push_back(itemButton);
     }
-    titles_ = std::move(titles);
+    buttonTitles_ = titles_;
   }
-  for (size_t i = 0; i < items.size(); ++i) {
+  for (size_t i = 0; i < items_.size(); ++i) {
     GtkWidget* itemButton = itemButtons_[i];
-    gtk_widget_set_sensitive(itemButton, items[i].enabled);
-    setExplanation(itemButton, items[i].enabled ? std::string() : items[i].whyDisabled);
-    if (static_cast<int>(i) == selected)
+    gtk_widget_set_sensitive(itemButton, items_[i].enabled);
+    setExplanation(itemButton, items_[i].enabled ? items_[i].detail : items_[i].whyDisabled);
+    if (static_cast<int>(i) == selected_)
       gtk_widget_add_css_class(itemButton, kSelectedClass);
     else
       gtk_widget_remove_css_class(itemButton, kSelectedClass);
   }
-  const bool shows = selected >= 0 && static_cast<size_t>(selected) < items.size();
-  gtk_menu_button_set_label(GTK_MENU_BUTTON(button_), shows ? items[selected].title.c_str() : "");
 }
 
 int PopUpButton::widestNaturalWidth() {
   // The button's own width with the title it shows, less that title's, plus the widest title's:
-  // measured on text layouts, without a label widget per item.
-  auto textWidth = [this](const char* text) {
-    PangoLayout* layout = gtk_widget_create_pango_layout(button_, text);
+  // measured on one text layout, without a label widget per item.
+  PangoLayout* layout = gtk_widget_create_pango_layout(button_, nullptr);
+  auto textWidth = [layout](const char* text) {
+    pango_layout_set_text(layout, text, -1);
     int width = 0;
     pango_layout_get_pixel_size(layout, &width, nullptr);
-    g_object_unref(layout);
     return width;
   };
   int natural = 0;
@@ -92,7 +113,9 @@ int PopUpButton::widestNaturalWidth() {
   const char* shown = gtk_menu_button_get_label(GTK_MENU_BUTTON(button_));
   int widest = 0;
   for (const std::string& title : titles_) widest = std::max(widest, textWidth(title.c_str()));
-  return natural - textWidth(shown != nullptr ? shown : "") + widest;
+  const int shownWidth = textWidth(shown != nullptr ? shown : "");
+  g_object_unref(layout);
+  return natural - shownWidth + widest;
 }
 
 }  // namespace wqgui

@@ -16,6 +16,7 @@ struct PopUpItem {
   std::string title;
   bool enabled = true;
   std::string whyDisabled;  // tooltip and accessible description of a disabled item
+  std::string detail;       // tooltip and accessible description of an enabled item
 };
 
 class PopUpButton {
@@ -29,21 +30,28 @@ class PopUpButton {
 
   // The widget to place; this object and its container each hold a reference.
   GtkWidget* widget() const { return button_; }
-  // Shows `items` with `selected` (-1: none) on the button. Rebuilds the list only when the
-  // titles change, so an open list keeps its focus.
+  // Shows `items` with `selected` (-1: none) on the button. The list itself is made when it is
+  // first opened, and made anew only when the titles change, so an open list keeps its focus.
   void setItems(const std::vector<PopUpItem>& items, int selected);
   // The width the button needs to show its widest item.
   int widestNaturalWidth();
 
  private:
   static void itemClicked(GtkButton* button, gpointer self);
+  static void aboutToOpen(GtkMenuButton* button, gpointer self);
+  // Brings the list's buttons in line with items_.
+  void showItems();
 
   std::function<void(int)> onPick_;
   GtkWidget* button_;
   GtkWidget* popover_;
   GtkWidget* list_;
-  std::vector<GtkWidget*> itemButtons_;
+  std::vector<PopUpItem> items_;
+  int selected_ = -1;
   std::vector<std::string> titles_;
+  bool listMade_ = false;  // the list has been opened once: its buttons follow items_
+  std::vector<GtkWidget*> itemButtons_;
+  std::vector<std::string> buttonTitles_;  // the titles itemButtons_ were made with
 };
 
 // Sets a widget's tooltip and accessible description to `text`, or clears both when empty.

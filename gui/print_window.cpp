@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "checked_output.h"
 #include "cups_access.h"
@@ -31,6 +32,7 @@ constexpr int kStatusLines = 2;  // the lines an error message has before it end
 constexpr int kMaxCopies = 9999;
 constexpr guint kStateSeconds = 3;  // how often the queues' states are read again
 constexpr int kStateChars = 60;     // the width of the state line
+constexpr int kOriginChars = 30;    // the widest the queue a preset was saved on is shown
 // Page names in the stack: the pane's index, so that titles may repeat.
 constexpr const char* kPanePagePrefix = "pane-";
 constexpr const char* kSummaryPage = "summary";
@@ -165,12 +167,14 @@ bool PrintWindow::openSession(size_t index, std::string* error) {
   return true;
 }
 
+bool PrintWindow::openPrinter(std::string* error) {
+  return findPrinters(error) && loadSettingsAndPresets(error) && openSession(printer_, error);
+}
+
 int PrintWindow::run() {
-  std::string error;
-  if (!findPrinters(&error) || !loadSettingsAndPresets(&error) || !openSession(printer_, &error)) {
-    *request_.err << "wqprint: " << error << "\n";
-    return 1;
-  }
+  // The scheduler libcups talks to is chosen per thread: the main loop's requests (printing,
+  // the queues of another printer) go where the printer was opened.
+  wqclient::selectServer(request_.server);
   // --preset NAME: the window opens with it, or not at all, as the command line refuses it.
   const auto preset = std::find(presetNames_.begin(), presetNames_.end(), request_.preset);
   if (!request_.preset.empty() && (!presetsProblem_.empty() || preset == presetNames_.end())) {
@@ -182,11 +186,14 @@ int PrintWindow::run() {
                   << ")\n";
     return 1;
   }
-  loadCompactStyle();
   build();
   showPanes();
   if (!request_.preset.empty()) pickPreset(static_cast<int>(preset - presetNames_.begin()) + 1);
-  watchStates();
+  // The states are read once the window is on the screen: nothing before it waits for them.
+  g_signal_connect(window_, "map", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                     static_cast<PrintWindow*>(self)->watchStates();
+                   }),
+                   this);
   loop_ = g_main_loop_new(nullptr, FALSE);
   gtk_window_present(GTK_WINDOW(window_));
   g_main_loop_run(loop_);
@@ -309,6 +316,12 @@ GtkWidget* PrintWindow::buildChoices() {
                    }),
                    this);
   gtk_box_append(GTK_BOX(presetRow), deletePresetButton_);
+  // The queue the preset in use was saved on; a long name ends in "…", whole in the tooltip.
+  presetOrigin_ = gtk_label_new("");
+  gtk_label_set_ellipsize(GTK_LABEL(presetOrigin_), PANGO_ELLIPSIZE_END);
+  gtk_label_set_max_width_chars(GTK_LABEL(presetOrigin_), kOriginChars);
+  gtk_widget_set_visible(presetOrigin_, FALSE);
+  gtk_box_append(GTK_BOX(presetRow), presetOrigin_);
   refreshSavePresetButton();
   refreshDeletePresetButton();
   gtk_grid_attach(GTK_GRID(grid), presetLabel, 0, 1, 1, 1);
@@ -501,7 +514,7 @@ void PrintWindow::pickPrinter(int index) {
 // A preset replaces the print settings and the panes restore from them, as --preset does.
 void PrintWindow::pickPreset(int index) {
   if (index < 0 || static_cast<size_t>(index) > presetNames_.size()) return;
-  std::string error;
+  std::string error, logged;
   wqdialog::DialogSession& session = session_->dialog();
   if (index == 0) {
     // "Last Used Settings": the queue's remembered choices come back.
@@ -509,7 +522,7 @@ void PrintWindow::pickPreset(int index) {
     session.restoreAll();
     touched_ = false;
     refreshAll();
-    presetPopUp_->setItems(presetItems(), 0);
+    showPreset(0);
     showStatus("");
     return;
   }
@@ -517,25 +530,42 @@ void PrintWindow::pickPreset(int index) {
   from.offered = [&session](const std::string& key, const std::string& choice) {
     return wqclient::ppdOffers(session.ppd(), key, choice);
   };
-  if (presets_.apply(presetNames_[index - 1], session.queue(), session.settings(), &error, &from)) {
+  const bool applied =
+      presets_.apply(presetNames_[index - 1], session.queue(), session.settings(), &error, &from);
+  if (applied) {
     session.restoreAll();
     touched_ = true;
     refreshAll();
     // A preset saved on another queue brings that queue's choices; say which were skipped.
     if (!from.skipped.empty()) {
-      error = "Saved on " + from.fromQueue + "; not offered here:";
-      for (const std::string& skipped : from.skipped) error += " " + skipped;
+      std::string skipped;
+      for (const std::string& choice : from.skipped) skipped += " " + choice;
+      error = tr("Saved on") + (" " + from.fromQueue + "; ") + tr("not offered here:") + skipped;
+      logged = "Saved on " + from.fromQueue + "; not offered here:" + skipped;
     }
   }
-  presetShown_ = error.empty() ? index : 0;
+  showPreset(applied ? index : 0);
+  showStatus(error, logged);
+}
+
+void PrintWindow::showPreset(int index) {
+  presetShown_ = index;
   presetPopUp_->setItems(presetItems(), presetShown_);
+  const std::string origin = index > 0 ? savedOnText(presetNames_[index - 1]) : std::string();
+  gtk_label_set_text(GTK_LABEL(presetOrigin_), origin.c_str());
+  gtk_widget_set_tooltip_text(presetOrigin_, origin.empty() ? nullptr : origin.c_str());
+  gtk_widget_set_visible(presetOrigin_, !origin.empty());
   refreshDeletePresetButton();
-  showStatus(error);
+}
+
+std::string PrintWindow::savedOnText(const std::string& name) const {
+  const std::string queue = presets_.savedOn(name);
+  return queue.empty() ? std::string() : tr("Saved on") + (" " + queue);
 }
 
 std::vector<PopUpItem> PrintWindow::presetItems() const {
-  std::vector<PopUpItem> items{{tr(kLastUsedPreset), true, ""}};
-  for (const std::string& name : presetNames_) items.push_back({name, true, ""});
+  std::vector<PopUpItem> items{{tr(kLastUsedPreset), true, "", ""}};
+  for (const std::string& name : presetNames_) items.push_back({name, true, "", savedOnText(name)});
   return items;
 }
 
@@ -569,9 +599,7 @@ void PrintWindow::deletePreset() {
     return;
   }
   presetNames_ = presets_.names();
-  presetShown_ = 0;
-  presetPopUp_->setItems(presetItems(), 0);
-  refreshDeletePresetButton();
+  showPreset(0);
   showStatus("");
 }
 
@@ -592,9 +620,7 @@ void PrintWindow::savePreset() {
   }
   presetNames_ = presets_.names();  // sorted
   const auto at = std::find(presetNames_.begin(), presetNames_.end(), name);
-  presetShown_ = static_cast<int>(at - presetNames_.begin()) + 1;
-  presetPopUp_->setItems(presetItems(), presetShown_);
-  refreshDeletePresetButton();
+  showPreset(static_cast<int>(at - presetNames_.begin()) + 1);
   gtk_editable_set_text(GTK_EDITABLE(presetName_), "");
   showStatus("");
 }
@@ -736,7 +762,8 @@ void PrintWindow::askBeforePrinting(const std::string& question) {
 
 // The first read at once, then one every few seconds, each on the worker thread.
 void PrintWindow::watchStates() {
-  if (!request_.ppdPath.empty()) return;  // a PPD file has no scheduler behind it
+  // A PPD file has no scheduler behind it; the watch starts once, however often the window maps.
+  if (!request_.ppdPath.empty() || stateWork_) return;
   // Off the main loop from the first read on: the state line keeps its size, so a state that
   // arrives moves nothing.
   stateWork_ = std::make_unique<BackgroundWork>();
@@ -780,7 +807,7 @@ std::vector<PopUpItem> PrintWindow::printerItems() const {
             printer.request.destination.substr(0, printer.request.destination.find('/')));
         statesKnown_ && !printer.request.destination.empty() && found != states_.end())
       title += " — " + stateWords(found->second);
-    items.push_back({title, true, ""});
+    items.push_back({title, true, "", ""});
   }
   return items;
 }
@@ -856,15 +883,30 @@ void PrintWindow::onPagesChanged(GtkWidget*, gpointer self) {
 }
 
 int runPrintWindow(const wqclient::WindowRequest& request) {
-  if (!gtk_init_check()) {
+  PrintWindow window(request);
+  // Opening the printer (the scheduler's requests, its PPD, the pane bundles) needs no display,
+  // so it runs on a thread of its own while GTK starts and reads its theme: the two longest
+  // steps before the window can be made, side by side.
+  std::string error;
+  bool opened = false;
+  std::thread opening([&window, &error, &opened] { opened = window.openPrinter(&error); });
+  const bool displayed = gtk_init_check();
+  if (displayed) {
+    g_set_prgname("wqprint");
+    loadCompactStyle();
+  }
+  opening.join();
+  if (!displayed) {
     const char* display = std::getenv("DISPLAY");
     *request.err << "wqprint: --gui cannot open the display"
                  << (display != nullptr ? std::string(" \"") + display + "\"" : std::string())
                  << "\n";
     return 2;
   }
-  g_set_prgname("wqprint");
-  PrintWindow window(request);
+  if (!opened) {
+    *request.err << "wqprint: " << error << "\n";
+    return 1;
+  }
   return window.run();
 }
 

@@ -37,8 +37,12 @@ class PrintWindow {
   PrintWindow(const PrintWindow&) = delete;
   PrintWindow& operator=(const PrintWindow&) = delete;
 
-  // Opens the printer, shows the window and runs until the user prints or cancels. Answers the
-  // exit status: 0 printed, 1 cancelled or the printer could not be opened.
+  // Finds the printers, reads the remembered settings and presets and opens the printer with
+  // its panes: all that needs no display, so that it may run on a thread of its own while GTK
+  // starts (nothing else may touch the window meanwhile). False with *error.
+  bool openPrinter(std::string* error);
+  // Shows the window of the opened printer and runs until the user prints or cancels. Answers
+  // the exit status: 0 printed, 1 cancelled or the preset asked for does not exist.
   int run();
 
  private:
@@ -61,7 +65,7 @@ class PrintWindow {
   // (`logged`, when the message shown is translated).
   void showStatus(const std::string& message, const std::string& logged = std::string());
 
-  // The scheduler's queue states, read off the main loop now and every few seconds.
+  // The scheduler's queue states, read off the main loop now and every few seconds from then on.
   void watchStates();
   void readStates();
   void showStates(std::map<std::string, wqclient::PrinterState> states, const std::string& error);
@@ -72,7 +76,12 @@ class PrintWindow {
 
   void pickPrinter(int index);
   void pickPreset(int index);
+  // Shows preset item `index` (0: the last used settings) as the one in use, with the queue it
+  // was saved on beside it.
+  void showPreset(int index);
   std::vector<PopUpItem> presetItems() const;
+  // "Saved on QUEUE" for preset `name`, in the user's language; empty when that is not known.
+  std::string savedOnText(const std::string& name) const;
   void refreshSavePresetButton();
   void savePreset();
   // Deletes the preset shown, as --delete-preset does: at once, whatever the window ends with.
@@ -122,6 +131,7 @@ class PrintWindow {
   GtkWidget* presetName_ = nullptr;
   GtkWidget* savePresetButton_ = nullptr;
   GtkWidget* deletePresetButton_ = nullptr;
+  GtkWidget* presetOrigin_ = nullptr;  // the queue the preset shown was saved on
   int presetShown_ = 0;  // the preset item shown: 0 the last used settings, else a name's
   GtkWidget* copies_ = nullptr;
   GtkWidget* allPages_ = nullptr;

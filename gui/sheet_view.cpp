@@ -189,7 +189,7 @@ void SheetView::refresh(wqdialog::DialogSession& session) {
           checked ? wqdialog::constraintCausesAgainst(session, row->key, value)
                   : std::vector<wqdialog::Cause>();
       items.push_back({titleOf(session, row->key, value), causes.empty(),
-                       causes.empty() ? std::string() : ruledOutText(session, causes)});
+                       causes.empty() ? std::string() : ruledOutText(session, causes), ""});
     }
     int selected = -1;
     for (size_t i = 0; i < row->values.size(); ++i)

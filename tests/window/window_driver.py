@@ -132,33 +132,28 @@ class Window:
     # Acting, with the pointer and the keyboard only.
 
     def _screen_point(self, acc):
-        x, y, w, h = extents(acc)
         surface = self.frame
         for parent in self._ancestors(acc):
             if parent.getRoleName() == "filler" and parent.name == "GtkPopover":
                 surface = parent
                 break
-        sx, sy, sw, sh = extents(surface)
-        origin = None
-        if surface is self.frame:
-            origin = self._x_window_of(sw, sh)
-        else:
-            origin = self._x_window_of(sw, sh, exclude_main=True)
-        return origin[0] + (x - sx) + w // 2, origin[1] + (y - sy) + h // 2
+
+        # The extents are read again on every try: the window may be growing or shrinking (a
+        # part made on its first showing, a preview drawn) while its X window is looked for.
+        def probe():
+            x, y, w, h = extents(acc)
+            sx, sy, sw, sh = extents(surface)
+            for wid, ox, oy, ww, wh in x_windows():
+                if (ww, wh) == (sw, sh) and (surface is self.frame or wid != self.window_id()):
+                    return ox + (x - sx) + w // 2, oy + (y - sy) + h // 2
+            return None
+        return wait_for("the X window of the surface of %r" % acc.name, probe)
 
     def _ancestors(self, acc):
         parent = acc.parent
         while parent is not None:
             yield parent
             parent = parent.parent
-
-    def _x_window_of(self, width, height, exclude_main=False):
-        def probe():
-            for wid, x, y, w, h in x_windows():
-                if (w, h) == (width, height) and not (exclude_main and wid == self.window_id()):
-                    return (x, y)
-            return None
-        return wait_for("the X window of a %dx%d surface" % (width, height), probe)
 
     def window_id(self):
         _, _, w, h = extents(self.frame)

@@ -178,7 +178,8 @@ def test_cancel(wqprint, plugins, shots):
 
 def test_preset(wqprint, plugins, shots):
     """A preset saved from the window holds the choices at once and brings them back when
-    picked; Cancel then leaves the settings file unwritten, and the preset stays saved. The
+    picked, and the window says which queue it was saved on, beside the presets and in their
+    list; Cancel then leaves the settings file unwritten, and the preset stays saved. The
     window opens with a preset named on the command line, and deletes it."""
     window = window_driver.Window(
         wqprint, ["-h", SERVER, "-d", FAMILY_QUEUE, "--plugins", plugins, write_document()], shots)
@@ -196,6 +197,7 @@ def test_preset(wqprint, plugins, shots):
         with open(presets_path(), "rb") as f:
             saved = plistlib.load(f)["Slides"]
         assert saved["WQSeries"][FAMILY_QUEUE]["MediaType"] == "Transparency", saved
+        window.wait("label", "Saved on " + FAMILY_QUEUE)
 
         window.choose("Media Type:", "Plain Paper")
         window.choose("Presets:", "Slides")
@@ -206,12 +208,18 @@ def test_preset(wqprint, plugins, shots):
         window.choose("Presets:", "Last Used Settings")
         wait_for("the remembered paper type",
                  lambda: window.popup_value(window.popup("Media Type:")) == "Plain Paper")
+        assert window.find("label", "Saved on " + FAMILY_QUEUE) is None, \
+            "the last used settings were saved on no queue"
+        assert "sensitive" not in states(window.wait("push button", "Delete Preset")), \
+            "the last used settings cannot be deleted"
         window.choose("Presets:", "Slides")
         wait_for("the preset again",
                  lambda: window.popup_value(window.popup("Media Type:")) == "Transparency")
         presets = window.popup("Presets:")
         window.click(presets)
         wait_for("the presets list", lambda: window.popover_items(presets).get("Last Used Settings"))
+        listed = window.popover_items(presets)["Slides"].description
+        assert listed == "Saved on " + FAMILY_QUEUE, "the list names the queue: %r" % listed
         window.key("Home", "Return")
         wait_for("the remembered paper type from the keyboard",
                  lambda: window.popup_value(window.popup("Media Type:")) == "Plain Paper")
@@ -467,11 +475,15 @@ def test_german(wqprint, plugins, shots):
     """In German the window shows no English text: every name it shows in German that it also
     shows in English is a word both languages share, as the translation tables say."""
     args = ["-h", SERVER, "-d", FAMILY_QUEUE, "--plugins", plugins, write_pages_document(6)]
+    # The German window opens with a preset, so that the queue it was saved on is shown too.
+    subprocess.run([wqprint, "-h", SERVER, "-d", FAMILY_QUEUE, "--plugins", plugins,
+                    "--save-preset", "Entwurf"], check=True, capture_output=True)
     found = {}
     for language, lang in (("en", "C"), ("de", "de_DE.UTF-8")):
         os.environ.pop("LANGUAGE", None)
         os.environ["LANG"] = lang
-        window = window_driver.Window(wqprint, args, os.path.join(shots, language))
+        extra = ["--preset", "Entwurf"] if language == "de" else []
+        window = window_driver.Window(wqprint, extra + args, os.path.join(shots, language))
         try:
             found[language] = shown_names(window)
             if language == "de":
@@ -483,6 +495,7 @@ def test_german(wqprint, plugins, shots):
         finally:
             window.close()
     assert "Drucken" in found["de"] and "Seiten pro Blatt:" in found["de"], found["de"]
+    assert "Gesichert auf " + FAMILY_QUEUE in found["de"], found["de"]
     shared = shared_words("de")
     plain = re.compile(r"[\d\s.,:;×()\-–—/]*$")
     paper = re.compile(r"^(.*) \(\d+(?:\.\d+)? × \d+(?:\.\d+)? (?:mm|in)\)$")
