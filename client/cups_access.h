@@ -29,6 +29,9 @@ struct Destination {
   std::string name;      // the queue, as the scheduler names it
   std::string instance;  // empty for the queue itself
   std::vector<JobOption> options;
+  // The IPP printer the job goes to directly, when the destination is a printer of the family's
+  // Printer Application (its URI, or a queue whose device it is): empty for a scheduler queue.
+  std::string printerURI;
   // The print queue identifier the panes remember choices under: QUEUE or QUEUE/INSTANCE.
   std::string identifier() const { return instance.empty() ? name : name + "/" + instance; }
 };

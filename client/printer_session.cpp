@@ -81,7 +81,7 @@ size_t PrinterSession::unrememberedChoices() const {
 bool PrinterSession::submit(const std::vector<std::string>& files, const std::string& title,
                             const std::vector<JobOption>& options, std::string* report,
                             std::string* error) {
-  return submitFiles(dialog_, files, title, options, report, error);
+  return submitFiles(dialog_, dest_, files, title, options, report, error);
 }
 
 }  // namespace wqclient

@@ -96,7 +96,11 @@ bool PrintWindow::findPrinters(std::string* error) {
     const std::string queue =
         request_.queue.empty() ? wqclient::kDefaultOfflineQueue : request_.queue;
     const std::string file = std::filesystem::path(request_.ppdPath).filename().string();
-    printers_.push_back({queue + " (" + file + ")", {request_.ppdPath, request_.queue, ""}});
+    printers_.push_back({queue + " (" + file + ")", {request_.ppdPath, request_.queue, "", ""}});
+    return true;
+  }
+  if (!request_.uri.empty()) {  // the application's printer itself: no scheduler is asked
+    printers_.push_back({request_.uri, {"", "", "", request_.uri}});
     return true;
   }
   wqclient::selectServer(request_.server);
@@ -113,7 +117,7 @@ bool PrintWindow::findPrinters(std::string* error) {
   }
   for (const std::string& queue : queues) {
     if (queue == wanted) printer_ = printers_.size();
-    printers_.push_back({queue, {"", "", queue}});
+    printers_.push_back({queue, {"", "", queue, ""}});
   }
   return true;
 }
