@@ -28,6 +28,19 @@ std::string printerNameOf(const std::string& uri) {
   return path.substr(path.rfind('/') + 1);
 }
 
+// Whether the PPD is one the scheduler generated from a printer's IPP attributes, as it names
+// every such PPD in its first lines.
+bool generatedPPD(const std::string& path) {
+  FILE* in = std::fopen(path.c_str(), "r");
+  if (in == nullptr) return false;
+  char line[256];
+  bool generated = false;
+  for (int i = 0; i < 20 && !generated && std::fgets(line, sizeof line, in) != nullptr; ++i)
+    generated = std::strncmp(line, "*PCFileName: \"ippeve.ppd\"", 25) == 0;
+  std::fclose(in);
+  return generated;
+}
+
 }  // namespace
 
 bool openPrinter(const PrinterRequest& request, wqdialog::DialogSession& session, Destination* dest,
@@ -54,18 +67,25 @@ bool openPrinter(const PrinterRequest& request, wqdialog::DialogSession& session
     std::string instance;
     splitDestination(named, &queue, &instance);
     if (!lookUpDestination(queue, instance, dest, error)) return false;
-    // A queue whose device is a printer of the application takes the application's PPD; a
-    // device that does not answer leaves the queue's own.
-    for (const JobOption& option : dest->options) {
-      std::string ignored;
-      if (option.first == "device-uri" && isPrinterURI(option.second) &&
-          askApplicationPrinter(option.second, &application, &ignored) && application.named)
-        dest->printerURI = option.second;
+    if (!fetchQueuePPD(dest->name, &fetched, error)) return false;
+    // A queue the scheduler made for an IPP Everywhere printer (lpadmin -m everywhere) whose
+    // device is a printer of the application takes the application's PPD. Only such a queue's
+    // device is asked, so that no other queue waits on its printer; one that does not answer
+    // leaves the queue's own PPD.
+    if (generatedPPD(fetched)) {
+      for (const JobOption& option : dest->options) {
+        std::string ignored;
+        if (option.first == "device-uri" && isPrinterURI(option.second) &&
+            askApplicationPrinter(option.second, &application, &ignored) && application.named)
+          dest->printerURI = option.second;
+      }
     }
-    if (dest->printerURI.empty() && !fetchQueuePPD(dest->name, &fetched, error)) return false;
     queue = dest->identifier();
   }
-  if (application.named) fetched = application.ppdPath;
+  if (application.named) {
+    if (!fetched.empty()) unlink(fetched.c_str());
+    fetched = application.ppdPath;
+  }
   if (path.empty()) {
     path = fetched;
     *onServer = true;

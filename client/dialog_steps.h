@@ -30,7 +30,8 @@ struct PrinterRequest {
 
 // Gives the session the printer's PPD (marked, a destination's lpoptions defaults laid over its
 // own), its queue identifier and its default paper. A printer of the family's Printer
-// Application (request.uri, or a queue whose device URI is one) is opened on the PPD the
+// Application (request.uri, or a queue the scheduler made for it with `lpadmin -m everywhere`,
+// whose device URI is the printer's) is opened on the PPD the
 // application serves, with the printer's installed options marked (application_printer.h); its
 // jobs then go to it directly (dest->printerURI). *dest is the scheduler's destination, and
 // *onServer says whether there is one (so that jobs can be submitted). False with *error when
