@@ -14,7 +14,7 @@ bool PrinterSession::open(const OpenRequest& request, QueueMemory& memory,
     failed_ = step;
     return false;
   };
-  if (request.printer.ppdPath.empty()) {
+  if (request.printer.ppdPath.empty() && request.printer.uri.empty()) {  // a scheduler's printer
     const std::string timeout = serverTimeoutWarning();
     if (!timeout.empty()) warnings->push_back(timeout);
     if (!checkServer(error)) return fail(OpenStep::kServer);

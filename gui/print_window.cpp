@@ -756,10 +756,13 @@ void PrintWindow::watchStates() {
 
 void PrintWindow::readStates() {
   if (stateWork_->busy()) return;  // the last read has not come back yet
-  stateWork_->post([this, server = request_.server]() -> std::function<void()> {
+  stateWork_->post([this, server = request_.server, uri = request_.uri]() -> std::function<void()> {
     auto states = std::make_shared<std::map<std::string, wqclient::PrinterState>>();
     auto error = std::make_shared<std::string>();
-    wqclient::readPrinterStates(server, states.get(), error.get());
+    if (uri.empty())
+      wqclient::readPrinterStates(server, states.get(), error.get());
+    else if (wqclient::PrinterState state; wqclient::readPrinterStateAt(uri, &state, error.get()))
+      (*states)[uri] = state;  // the printer itself, named by its URI
     return [this, states, error] { showStates(std::move(*states), *error); };
   });
 }

@@ -106,8 +106,8 @@ grep -q '/Staple 3/StapleDetails<</Type 1/Position/TopLeft' "$out" &&
 grep -q "\[Job $job\] QVBrellinPDFBorders: .*inset 4 page borders" "$app_log" ||
   fail "the borders of wqprint's job were not inset"
 
-# --uri: the printer itself, the same attributes.
-"$wqprint" --uri "$(printer_uri office)" --set ZRPunchSet=Left --set ZRPunchHoles=3Holes \
+# --uri: the printer itself, the same attributes; no scheduler is asked.
+CUPS_SERVER=$work/no-scheduler "$wqprint" --uri "$(printer_uri office)" --set ZRPunchSet=Left --set ZRPunchHoles=3Holes \
   --set ZRStapleLocation=TopLeft --set ZRSmoothing=Off "$work/four_pages.pdf" >"$work/uri.out" 2>&1 ||
   { cat "$work/uri.out"; fail "wqprint --uri could not print"; }
 job=$(request_id "$work/uri.out")
