@@ -1,6 +1,8 @@
 #!/bin/bash
 # The print dialog and a private CUPS scheduler against wqseries-printer-app, one application and
 # one scheduler for every case:
+# - the printer names the PPD it is driven by (wqseries-ppd-uri) and its strings once each, and
+#   serves the PPD as shipped;
 # - the scheduler adds the application's printer as `lpadmin -m everywhere`; its generated PPD
 #   has the media types and the finishing templates, and a four-up PDF job with a border and the
 #   staple template through that queue reaches the application's device with the staple code;
@@ -64,6 +66,28 @@ request_id() { sed -n 's/^request id is office-\([0-9]*\) .*/\1/p' "$1"; }
 
 gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$work/four_pages.pdf" \
   "$cups_tests/four_pages.ps"
+
+# The printer names its PPD and its strings once each, and serves the PPD as shipped.
+cat >"$work/printer.test" <<'TEST'
+{
+  OPERATION Get-Printer-Attributes
+  GROUP operation-attributes-tag
+  ATTR charset attributes-charset utf-8
+  ATTR naturalLanguage attributes-natural-language en
+  ATTR uri printer-uri $uri
+  ATTR keyword requested-attributes all
+  STATUS successful-ok
+}
+TEST
+printer=$(ipptool -tv "$(printer_uri office)" "$work/printer.test")
+for name in wqseries-ppd-uri printer-strings-uri; do
+  [ "$(grep -c "^ *$name (uri) = " <<<"$printer")" -eq 1 ] || fail "the printer does not name $name once"
+done
+if grep -q 'Duplicate' <<<"$printer"; then fail "an attribute is published twice: $(grep Duplicate <<<"$printer")"; fi
+ppd_path=$(sed -n 's|^ *wqseries-ppd-uri (uri) = http://[^/]*||p' <<<"$printer")
+python3 -c 'import sys, urllib.request; sys.stdout.buffer.write(urllib.request.urlopen(sys.argv[1]).read())' \
+  "http://127.0.0.1:$app_port$ppd_path" | cmp -s - "$here/../../ppd/WQSeries.ppd" ||
+  fail "the application does not serve its PPD as shipped at $ppd_path"
 
 # The scheduler's road: its generated PPD, and a PDF job through it.
 ppd=$work/cups/conf/ppd/everywhere.ppd
