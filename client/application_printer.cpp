@@ -157,7 +157,7 @@ std::vector<JobOption> installedChoices(const PrinterModel& model,
 std::vector<JobOption> applicationJobOptions(const PrinterModel& model,
                                              const std::vector<JobOption>& options) {
   std::vector<JobOption> out, passed;
-  std::vector<Mark> finishingMarks;
+  std::vector<Mark> finishingMarks, binMarks;
   const std::vector<std::string> finishingKeys = finishingOptions(model.finishings);
   std::map<std::string, std::string> coverTypes, coverSources;  // cover attribute -> keyword
   auto isModelOption = [&model](const std::string& key) {
@@ -187,6 +187,10 @@ std::vector<JobOption> applicationJobOptions(const PrinterModel& model,
       cover = cover || key == mapping.typeKey || key == mapping.sourceKey;
     }
     if (cover) continue;
+    if (key == "OutputBin" || key == "OutputFaceup") {
+      binMarks.push_back(option);
+      continue;
+    }
     if (key == "Resolution") {
       for (const Resolution& resolution : model.resolutions)
         if (resolution.choice == option.second)
@@ -200,15 +204,27 @@ std::vector<JobOption> applicationJobOptions(const PrinterModel& model,
     // The first of several keywords is the mark's own (an output bin's face-up side aside).
     out.emplace_back(values.attribute, values.keywords.front());
   }
+  // The output bin whose marks (the tray and the side) the job makes all of, else the tray's.
+  auto marked = [](const std::vector<Mark>& marks, const std::vector<Mark>& made) {
+    return std::all_of(marks.begin(), marks.end(), [&made](const Mark& m) {
+      return std::find(made.begin(), made.end(), m) != made.end();
+    });
+  };
+  const OutputBinValue* bin = nullptr;
+  for (const OutputBinValue& value : model.bins)
+    if (marked(value.marks, binMarks) && (bin == nullptr || value.marks.size() > bin->marks.size()))
+      bin = &value;
+  for (const OutputBinValue& value : model.bins)
+    for (const Mark& mark : value.marks)
+      if (bin == nullptr && mark.first == "OutputBin" &&
+          std::find(binMarks.begin(), binMarks.end(), mark) != binMarks.end())
+        bin = &value;
+  if (bin != nullptr) out.emplace_back("output-bin", bin->keyword);
   // The finishings whose marks the job makes, less any whose marks another one's include.
   std::vector<const Finishing*> made;
   for (const Finishing& finishing : model.finishings) {
     if (finishing.value == IPP_FINISHINGS_NONE || finishing.marks.empty()) continue;
-    const bool all =
-        std::all_of(finishing.marks.begin(), finishing.marks.end(), [&](const Mark& m) {
-          return std::find(finishingMarks.begin(), finishingMarks.end(), m) != finishingMarks.end();
-        });
-    if (all) made.push_back(&finishing);
+    if (marked(finishing.marks, finishingMarks)) made.push_back(&finishing);
   }
   std::string finishings;
   for (const Finishing* finishing : made) {
@@ -228,12 +244,26 @@ std::vector<JobOption> applicationJobOptions(const PrinterModel& model,
     out.emplace_back(attribute, value + "}");
   }
   // What the PPD's choices stand for replaces the same attribute given as it is (a queue's
-  // finishings-default among the destination's defaults).
+  // default among the destination's), but finishings add up: an -o finishings the user gave
+  // is kept beside the panes' own, a "none" dropped.
   std::vector<JobOption> result;
-  for (const JobOption& option : passed)
-    if (std::none_of(out.begin(), out.end(),
-                     [&option](const JobOption& o) { return o.first == option.first; }))
+  for (const JobOption& option : passed) {
+    auto same = std::find_if(out.begin(), out.end(),
+                             [&option](const JobOption& o) { return o.first == option.first; });
+    if (same == out.end()) {
       result.push_back(option);
+    } else if (option.first == "finishings") {
+      size_t start = 0;
+      while (start <= option.second.size()) {
+        const size_t comma = std::min(option.second.find(',', start), option.second.size());
+        const std::string value = option.second.substr(start, comma - start);
+        if (!value.empty() && value != "none" && value != std::to_string(IPP_FINISHINGS_NONE) &&
+            ("," + same->second + ",").find("," + value + ",") == std::string::npos)
+          same->second += "," + value;
+        start = comma + 1;
+      }
+    }
+  }
   result.insert(result.end(), out.begin(), out.end());
   std::sort(result.begin(), result.end());
   return result;

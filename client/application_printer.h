@@ -47,7 +47,8 @@ std::vector<JobOption> installedChoices(const PrinterModel& model,
 // attribute that stands for it (media, media-type, sides, output-bin, printer-resolution,
 // sheet-collate, finishings, cover-front/cover-back, the vendor attributes); the installable
 // options left out (printer settings, not job attributes); every other option (copies,
-// number-up, page-border, ...) as it is, but the scheduler's own job-sheets.
+// number-up, page-border, ...) as it is, but the scheduler's own job-sheets; a finishings
+// option given as it is joins the choices' own.
 std::vector<JobOption> applicationJobOptions(const PrinterModel& model,
                                              const std::vector<JobOption>& options);
 

@@ -659,7 +659,11 @@ void PrintWindow::showPreview(SheetView& part) {
       ppdPageSize(session_->dialog().ppd(), wqdialog::destinationPaper(session_->dialog()).c_str());
   request.resolution =
       PreviewView::resolutionFor(size != nullptr ? std::max(size->width, size->length) : 0);
-  preview_->show(request, session_->onServer() ? session_->destination().name : std::string());
+  // A printer of the Printer Application is named by its URI: the preview takes its PPD.
+  const wqclient::Destination& destination = session_->destination();
+  preview_->show(request, !session_->onServer()             ? std::string()
+                          : !destination.printerURI.empty() ? destination.printerURI
+                                                            : destination.name);
 }
 
 // Turning to a pane brings it up (shouldHide on the one before, willShow on it).
