@@ -537,7 +537,8 @@ class Program {
   // that lp and every other application print with them.
   bool makeDefault() {
     if (!options_.makeDefault) return true;
-    if (!printer_.onServer()) {
+    // --uri names a printer no scheduler queue stands for.
+    if (!printer_.onServer() || !options_.uri.empty()) {
       error_ = "--make-default stores lpoptions defaults of a CUPS queue: use -d QUEUE";
       return false;
     }

@@ -12,7 +12,8 @@
 #   the device file carrying their code and the borders inset;
 # - `wqprint --uri` to the printer itself does the same;
 # - a conflicting choice is refused in the dialog, with its cause, and nothing is sent;
-# - --uri on a printer that is not the application's is a clear error.
+# - --uri on a printer that is not the application's is a clear error, as --uri with -d and
+#   --make-default.
 # Usage: everywhere_dialog_test.sh APP WQPRINT TEST_DIR CUPS_TEST_DIR FILTER_DIR
 set -euo pipefail
 app=$1 wqprint=$2 here=$3 cups_tests=$4 filters=$5
@@ -166,5 +167,14 @@ if "$wqprint" --uri "ipp://127.0.0.1:$cupsd_port/printers/everywhere" >"$work/ot
   fail "--uri took a printer that names no family PPD"
 fi
 grep -q 'names no PPD of the family' "$work/other.out" || fail "--uri on another printer: $(cat "$work/other.out")"
+
+# --uri names the printer itself: no -d beside it, and no scheduler's lpoptions to store.
+if "$wqprint" --uri "$(printer_uri office)" -d everywhere >"$work/usage.out" 2>&1; then
+  fail "--uri was taken with -d"
+fi
+grep -q 'excludes --ppd and -d' "$work/usage.out" || fail "--uri with -d: $(cat "$work/usage.out")"
+if "$wqprint" --uri "$(printer_uri office)" --make-default >"$work/default.out" 2>&1; then
+  fail "--make-default was taken with --uri"
+fi
 
 exit "$status"
