@@ -112,6 +112,9 @@ bool askApplicationPrinter(const std::string& uri, ApplicationPrinter* printer,
     if (name == nullptr || ippGetGroupTag(attr) != IPP_TAG_PRINTER) continue;
     const std::string text = name;
     if (text == kPPDURIAttribute) ppdURI = ippGetString(attr, 0, nullptr);
+    for (int i = 0; text == "job-creation-attributes-supported" && i < ippGetCount(attr); ++i)
+      if (const char* value = ippGetString(attr, i, nullptr))
+        printer->jobAttributes.push_back(value);
     const std::string suffix = "-default";
     if (text.size() > suffix.size() && text.ends_with(suffix))
       printer->defaults[text.substr(0, text.size() - suffix.size())] = valueText(attr);

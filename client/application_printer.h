@@ -30,6 +30,8 @@ struct ApplicationPrinter {
   std::string ppdPath;  // that PPD, fetched into a temporary file (the caller removes it)
   // Its attributes that end in "-default", as text ("finisher-installed" -> "staple").
   std::map<std::string, std::string> defaults;
+  // The job attributes it takes (job-creation-attributes-supported).
+  std::vector<std::string> jobAttributes;
 };
 
 // Asks the printer at `uri` for its attributes and, when it names a family PPD, fetches it. The

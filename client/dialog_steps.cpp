@@ -85,6 +85,7 @@ bool openPrinter(const PrinterRequest& request, wqdialog::DialogSession& session
   if (application.named) {
     if (!fetched.empty()) unlink(fetched.c_str());
     fetched = application.ppdPath;
+    dest->printerJobAttributes = application.jobAttributes;
   }
   if (path.empty()) {
     path = fetched;

@@ -274,7 +274,9 @@ class Program {
           continue;
         std::string message = "-o " + name + " is neither an option of this printer nor a job " +
                               "attribute " +
-                              (printer_.onServer() ? "the scheduler takes" : "CUPS knows");
+                              (!printer_.destination().printerURI.empty() ? "the printer takes"
+                               : printer_.onServer()                      ? "the scheduler takes"
+                                                                          : "CUPS knows");
         const std::string nearest = nearestName(name, keywords);
         if (!nearest.empty()) message += "; did you mean " + nearest + "?";
         warn(message);

@@ -145,6 +145,13 @@ grep -qF 'finishings (1setOf enum) = staple-top-left,punch-triple-left' <<<"$att
 grep -q '/Punch 3/PunchDetails<</Type 1/Position/Left' "$(newest_output)" ||
   fail "the device file of wqprint --uri's job has no punch code"
 
+# An -o option is checked against what the printer takes: its vendor attributes pass, a typing
+# mistake is said.
+"$wqprint" --uri "$(printer_uri office)" -o toner-save=on -o tonner-save=on --print >/dev/null 2>"$work/options.err" ||
+  fail "--print with -o options failed: $(cat "$work/options.err")"
+[ "$(cat "$work/options.err")" = "wqprint: warning: -o tonner-save is neither an option of this printer nor a job attribute the printer takes" ] ||
+  fail "the -o options were checked against another list: $(cat "$work/options.err")"
+
 # A conflicting choice is refused in the dialog, with its cause, before anything is sent.
 before=$(outputs)
 for printer in "-d everywhere" "--uri $(printer_uri office)"; do
