@@ -133,7 +133,8 @@ grep -q "\[Job $job\] QVBrellinPDFBorders: .*inset 4 page borders" "$app_log" ||
 
 # --uri: the printer itself, the same attributes; no scheduler is asked.
 CUPS_SERVER=$work/no-scheduler "$wqprint" --uri "$(printer_uri office)" --set ZRPunchSet=Left --set ZRPunchHoles=3Holes \
-  --set ZRStapleLocation=TopLeft --set ZRSmoothing=Off "$work/four_pages.pdf" >"$work/uri.out" 2>&1 ||
+  --set ZRStapleLocation=TopLeft --set ZRSmoothing=Off --set ZRFrontCover=Blank \
+  "$work/four_pages.pdf" >"$work/uri.out" 2>&1 ||
   { cat "$work/uri.out"; fail "wqprint --uri could not print"; }
 job=$(request_id "$work/uri.out")
 state=$(wait_app_job office "$job")
@@ -142,8 +143,10 @@ attributes=$(job_attributes "$job")
 grep -qF 'finishings (1setOf enum) = staple-top-left,punch-triple-left' <<<"$attributes" &&
   grep -qF 'smoothing (nameWithoutLanguage) = off' <<<"$attributes" ||
   fail "wqprint --uri's job lacks its finishings or smoothing: $attributes"
-grep -q '/Punch 3/PunchDetails<</Type 1/Position/Left' "$(newest_output)" ||
-  fail "the device file of wqprint --uri's job has no punch code"
+# The cover arrives as a cover-front collection whose cover-type libcups sends as a name.
+grep -q '/Punch 3/PunchDetails<</Type 1/Position/Left' "$(newest_output)" &&
+  grep -q '<</WQFrontCover(Blank)>>setpagedevice' "$(newest_output)" ||
+  fail "the device file of wqprint --uri's job has no punch or cover code"
 
 # An -o option is checked against what the printer takes: its vendor attributes pass, a typing
 # mistake is said.
