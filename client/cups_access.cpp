@@ -112,6 +112,8 @@ std::vector<JobOption> jobDefaults(const Destination& dest) {
 }
 
 std::vector<std::string> jobCreationAttributes(const Destination& dest) {
+  // A printer of the Printer Application gets its jobs itself: its own list.
+  if (!dest.printerURI.empty()) return dest.printerJobAttributes;
   std::vector<std::string> names;
   http_t* http = schedulerConnection();
   RequestDeadline deadline(http);

@@ -29,6 +29,10 @@ struct Destination {
   std::string name;      // the queue, as the scheduler names it
   std::string instance;  // empty for the queue itself
   std::vector<JobOption> options;
+  // The IPP printer the job goes to directly, when the destination is a printer of the family's
+  // Printer Application (its URI, or a queue whose device it is): empty for a scheduler queue.
+  std::string printerURI;
+  std::vector<std::string> printerJobAttributes;  // the job attributes that printer takes
   // The print queue identifier the panes remember choices under: QUEUE or QUEUE/INSTANCE.
   std::string identifier() const { return instance.empty() ? name : name + "/" + instance; }
 };
@@ -45,8 +49,9 @@ bool lookUpDestination(const std::string& queue, const std::string& instance, De
 // option...), leaving out what describes the printer (printer-*, marker-*, device-uri...).
 std::vector<JobOption> jobDefaults(const Destination& dest);
 
-// The job attributes the destination's scheduler takes (its job-creation-attributes-supported);
-// empty when it does not say.
+// The job attributes the destination's scheduler takes (its job-creation-attributes-supported),
+// or for a printer of the Printer Application (dest.printerURI) the printer's; empty when it
+// does not say.
 std::vector<std::string> jobCreationAttributes(const Destination& dest);
 
 // Stores `options` as the user's lpoptions defaults of the destination (cupsSetDests), over the

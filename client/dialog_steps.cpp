@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "application_printer.h"
 #include "cups_access.h"
 #include "plugin_search.h"
 #include "ppd_loading.h"
@@ -19,21 +20,74 @@
 
 namespace wqclient {
 
+namespace {
+
+// The printer's name in its URI: the last part of its path ("office" for .../ipp/print/office).
+std::string printerNameOf(const std::string& uri) {
+  const std::string path = uri.substr(0, uri.find_first_of("?#"));
+  return path.substr(path.rfind('/') + 1);
+}
+
+// Whether the PPD is one the scheduler generated from a printer's IPP attributes, as it names
+// every such PPD in its first lines.
+bool generatedPPD(const std::string& path) {
+  FILE* in = std::fopen(path.c_str(), "r");
+  if (in == nullptr) return false;
+  char line[256];
+  bool generated = false;
+  for (int i = 0; i < 20 && !generated && std::fgets(line, sizeof line, in) != nullptr; ++i)
+    generated = std::strncmp(line, "*PCFileName: \"ippeve.ppd\"", 25) == 0;
+  std::fclose(in);
+  return generated;
+}
+
+}  // namespace
+
 bool openPrinter(const PrinterRequest& request, wqdialog::DialogSession& session, Destination* dest,
                  bool* onServer, std::string* error, std::vector<JobOption>* ppdDefaults) {
   std::string path = request.ppdPath;
   std::string queue = request.queue.empty() ? kDefaultOfflineQueue : request.queue;
   std::string fetched;
+  ApplicationPrinter application;
   *dest = Destination();
   *onServer = false;
-  if (path.empty()) {
+  if (path.empty() && !request.uri.empty()) {
+    if (!askApplicationPrinter(request.uri, &application, error)) return false;
+    if (!application.named) {
+      *error = "the printer " + request.uri + " names no PPD of the family (no " +
+               kPPDURIAttribute + "): it is not a printer of wqseries-printer-app";
+      return false;
+    }
+    dest->name = request.uri;
+    dest->printerURI = request.uri;
+    queue = request.uri;
+  } else if (path.empty()) {
     std::string named = request.destination;
     if (named.empty() && !defaultDestination(&named, error)) return false;
     std::string instance;
     splitDestination(named, &queue, &instance);
     if (!lookUpDestination(queue, instance, dest, error)) return false;
     if (!fetchQueuePPD(dest->name, &fetched, error)) return false;
+    // A queue the scheduler made for an IPP Everywhere printer (lpadmin -m everywhere) whose
+    // device is a printer of the application takes the application's PPD. Only such a queue's
+    // device is asked, so that no other queue waits on its printer; one that does not answer
+    // leaves the queue's own PPD.
+    if (generatedPPD(fetched)) {
+      for (const JobOption& option : dest->options) {
+        std::string ignored;
+        if (option.first == "device-uri" && isPrinterURI(option.second) &&
+            askApplicationPrinter(option.second, &application, &ignored) && application.named)
+          dest->printerURI = option.second;
+      }
+    }
     queue = dest->identifier();
+  }
+  if (application.named) {
+    if (!fetched.empty()) unlink(fetched.c_str());
+    fetched = application.ppdPath;
+    dest->printerJobAttributes = application.jobAttributes;
+  }
+  if (path.empty()) {
     path = fetched;
     *onServer = true;
   }
@@ -44,7 +98,13 @@ bool openPrinter(const PrinterRequest& request, wqdialog::DialogSession& session
     for (int o = 0; o < ppd->groups[g].num_options; ++o)
       ppdDefaults->emplace_back(ppd->groups[g].options[o].keyword,
                                 ppd->groups[g].options[o].defchoice);
-  wqdialog::layDefaults(ppd.get(), dest->options);
+  // The application's printer has the accessories its attributes say, as a queue's PPD has
+  // them as its defaults.
+  std::vector<JobOption> defaults;
+  if (application.named)
+    defaults = installedChoices(mapPrinterModel(ppd.get(), path, nullptr), application.defaults);
+  defaults.insert(defaults.end(), dest->options.begin(), dest->options.end());
+  wqdialog::layDefaults(ppd.get(), defaults);
   session.adoptPPD(std::move(ppd));
   if (!session.setQueue(queue, error)) return false;
   session.setDefaultPaper();
@@ -103,12 +163,23 @@ bool readableFile(const std::string& file, std::string* error) {
   return true;
 }
 
-bool submitFiles(wqdialog::DialogSession& session, const std::vector<std::string>& files,
-                 const std::string& title, const std::vector<JobOption>& options,
-                 std::string* report, std::string* error) {
-  const int job = submitJob(session.queue(), files, title, options, error);
+bool submitFiles(wqdialog::DialogSession& session, const Destination& dest,
+                 const std::vector<std::string>& files, const std::string& title,
+                 const std::vector<JobOption>& options, std::string* report, std::string* error) {
+  std::string name = session.queue();
+  int job = 0;
+  if (dest.printerURI.empty()) {
+    job = submitJob(session.queue(), files, title, options, error);
+  } else {
+    // The application's own attributes: a queue's ipp backend would pass on only those its
+    // generated PPD knows, which leaves out the finishings and the vendor attributes.
+    const PrinterModel model = mapPrinterModel(session.ppd(), "", nullptr);
+    job = submitToPrinter(dest.printerURI, files, title, applicationJobOptions(model, options),
+                          error);
+    name = printerNameOf(dest.printerURI);
+  }
   if (job == 0) return false;
-  *report = "request id is " + session.queue() + "-" + std::to_string(job) + " (" +
+  *report = "request id is " + name + "-" + std::to_string(job) + " (" +
             std::to_string(files.size()) + " file(s))\n";
   return true;
 }

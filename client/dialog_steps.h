@@ -18,16 +18,22 @@ namespace wqclient {
 inline constexpr const char* kDefaultOfflineQueue = "#offline";
 
 // Which printer to open: an offline PPD file (with its queue identifier, default
-// kDefaultOfflineQueue), else a scheduler destination (QUEUE or QUEUE/INSTANCE), else the
+// kDefaultOfflineQueue), else a printer of the family's Printer Application by its IPP URI
+// (--uri, the queue identifier), else a scheduler destination (QUEUE or QUEUE/INSTANCE), else the
 // default destination.
 struct PrinterRequest {
   std::string ppdPath;
   std::string queue;
   std::string destination;
+  std::string uri;
 };
 
 // Gives the session the printer's PPD (marked, a destination's lpoptions defaults laid over its
-// own), its queue identifier and its default paper. *dest is the scheduler's destination, and
+// own), its queue identifier and its default paper. A printer of the family's Printer
+// Application (request.uri, or a queue the scheduler made for it with `lpadmin -m everywhere`,
+// whose device URI is the printer's) is opened on the PPD the
+// application serves, with the printer's installed options marked (application_printer.h); its
+// jobs then go to it directly (dest->printerURI). *dest is the scheduler's destination, and
 // *onServer says whether there is one (so that jobs can be submitted). False with *error when
 // the queue or the PPD cannot be had. REQUIRES: for a destination, the server answers
 // (checkServer), so that a server that never answers is said as such.
@@ -62,9 +68,12 @@ std::vector<JobOption> currentJobOptions(wqdialog::DialogSession& session,
 bool readableFile(const std::string& file, std::string* error);
 
 // Submits `files` as one job titled `title` on the session's queue, as lp does; *report is lp's
-// line ("request id is QUEUE-N (K file(s))"). False with *error when the scheduler refuses.
-bool submitFiles(wqdialog::DialogSession& session, const std::vector<std::string>& files,
-                 const std::string& title, const std::vector<JobOption>& options,
-                 std::string* report, std::string* error);
+// line ("request id is QUEUE-N (K file(s))"). False with *error when the scheduler refuses. A
+// destination of the family's Printer Application (dest.printerURI) gets the job directly, its
+// choices as the application's IPP attributes, and the line names the application's printer and
+// job id.
+bool submitFiles(wqdialog::DialogSession& session, const Destination& dest,
+                 const std::vector<std::string>& files, const std::string& title,
+                 const std::vector<JobOption>& options, std::string* report, std::string* error);
 
 }  // namespace wqclient

@@ -14,7 +14,7 @@ bool PrinterSession::open(const OpenRequest& request, QueueMemory& memory,
     failed_ = step;
     return false;
   };
-  if (request.printer.ppdPath.empty()) {
+  if (request.printer.ppdPath.empty() && request.printer.uri.empty()) {  // a scheduler's printer
     const std::string timeout = serverTimeoutWarning();
     if (!timeout.empty()) warnings->push_back(timeout);
     if (!checkServer(error)) return fail(OpenStep::kServer);
@@ -81,7 +81,7 @@ size_t PrinterSession::unrememberedChoices() const {
 bool PrinterSession::submit(const std::vector<std::string>& files, const std::string& title,
                             const std::vector<JobOption>& options, std::string* report,
                             std::string* error) {
-  return submitFiles(dialog_, files, title, options, report, error);
+  return submitFiles(dialog_, dest_, files, title, options, report, error);
 }
 
 }  // namespace wqclient

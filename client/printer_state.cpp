@@ -72,6 +72,27 @@ std::string stateName(int state) {
   }
 }
 
+// Takes one attribute of a printer's answer into *state, when it is one of kRequested.
+void readStateAttribute(ipp_attribute_t* a, PrinterState* state) {
+  const std::string key = ippGetName(a);
+  if (key == "printer-state") {
+    state->state = stateName(ippGetInteger(a, 0));
+  } else if (key == "printer-state-message") {
+    state->message = ippGetString(a, 0, nullptr);
+  } else if (key == "printer-state-reasons") {
+    for (int i = 0; i < ippGetCount(a); ++i)
+      if (const char* reason = ippGetString(a, i, nullptr);
+          reason != nullptr && std::string(reason) != "none")
+        state->reasons.push_back(reason);
+  } else if (key == "printer-is-accepting-jobs") {
+    state->accepting = ippGetBoolean(a, 0) != 0;
+  } else if (key == "printer-location") {
+    state->location = ippGetString(a, 0, nullptr);
+  } else if (key == "queued-job-count") {
+    state->jobsWaiting = ippGetInteger(a, 0);
+  }
+}
+
 }  // namespace
 
 bool readPrinterStates(const std::string& server, std::map<std::string, PrinterState>* states,
@@ -111,32 +132,46 @@ bool readPrinterStates(const std::string& server, std::map<std::string, PrinterS
   };
   for (ipp_attribute_t* a = ippFirstAttribute(response.get()); a != nullptr;
        a = ippNextAttribute(response.get())) {
-    const char* attribute = ippGetName(a);
-    if (attribute == nullptr) {  // the end of one printer's group
+    if (ippGetName(a) == nullptr) {  // the end of one printer's group
       finish();
       continue;
     }
-    const std::string key = attribute;
-    if (key == "printer-name") {
-      name = ippGetString(a, 0, nullptr);
-    } else if (key == "printer-state") {
-      state.state = stateName(ippGetInteger(a, 0));
-    } else if (key == "printer-state-message") {
-      state.message = ippGetString(a, 0, nullptr);
-    } else if (key == "printer-state-reasons") {
-      for (int i = 0; i < ippGetCount(a); ++i)
-        if (const char* reason = ippGetString(a, i, nullptr);
-            reason != nullptr && std::string(reason) != "none")
-          state.reasons.push_back(reason);
-    } else if (key == "printer-is-accepting-jobs") {
-      state.accepting = ippGetBoolean(a, 0) != 0;
-    } else if (key == "printer-location") {
-      state.location = ippGetString(a, 0, nullptr);
-    } else if (key == "queued-job-count") {
-      state.jobsWaiting = ippGetInteger(a, 0);
-    }
+    if (std::string(ippGetName(a)) == "printer-name") name = ippGetString(a, 0, nullptr);
+    readStateAttribute(a, &state);
   }
   finish();
+  return true;
+}
+
+bool readPrinterStateAt(const std::string& uri, PrinterState* state, std::string* error) {
+  char scheme[32], user[256], host[256], resource[1024];
+  int port = 0;
+  if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, user, sizeof user,
+                      host, sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK) {
+    *error = "\"" + uri + "\" is not a printer URI";
+    return false;
+  }
+  const http_encryption_t encryption =
+      std::string(scheme) == "ipps" ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED;
+  std::unique_ptr<http_t, HttpCloser> http(
+      httpConnect2(host, port, nullptr, AF_UNSPEC, encryption, 1, 5000, nullptr));
+  if (!http) {
+    *error = "cannot reach the printer at " + uri;
+    return false;
+  }
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                static_cast<int>(std::size(kRequested)), nullptr, kRequested);
+  std::unique_ptr<ipp_t, IppDeleter> response(cupsDoRequest(http.get(), request, resource));
+  if (!response || ippGetStatusCode(response.get()) > IPP_STATUS_OK_CONFLICTING) {
+    *error = std::string("the printer did not give its state: ") + cupsLastErrorString();
+    return false;
+  }
+  *state = PrinterState();
+  for (ipp_attribute_t* a = ippFirstAttribute(response.get()); a != nullptr;
+       a = ippNextAttribute(response.get()))
+    if (ippGetName(a) != nullptr) readStateAttribute(a, state);
   return true;
 }
 

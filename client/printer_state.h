@@ -24,6 +24,10 @@ struct PrinterState {
 bool readPrinterStates(const std::string& server, std::map<std::string, PrinterState>* states,
                        std::string* error);
 
+// The state of the one IPP printer at `uri` (a printer of the family's Printer Application,
+// which no scheduler stands before). Safe to call from any thread. False with *error.
+bool readPrinterStateAt(const std::string& uri, PrinterState* state, std::string* error);
+
 // A state reason in words ("media-empty-error" is "Out of paper"); a reason without words of
 // its own is given as it is. The words are English; a front end may translate them.
 std::string reasonWords(const std::string& reason);

@@ -13,6 +13,7 @@ struct WindowRequest {
   std::string ppdPath;       // --ppd FILE (offline: Print is unavailable)
   std::string queue;         // --queue NAME, the offline PPD's queue identifier
   std::string destination;   // -d QUEUE (else the default destination)
+  std::string uri;           // --uri: a printer of the family's Printer Application
   std::string server;        // -h HOST[:PORT]
   std::string settingsPath;  // --settings FILE (empty: the remembered default file)
   std::string pluginDir;     // --plugins DIR

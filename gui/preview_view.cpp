@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "application_printer.h"
 #include "cups_access.h"
 #include "window_texts.h"
 
@@ -97,7 +98,14 @@ void PreviewView::draw() {
       // libcups keeps its server per thread, so this thread names it too.
       std::string& path = (*fetched)[queue];
       wqclient::selectServer(server);
-      if (path.empty() && !wqclient::fetchQueuePPD(queue, &path, &error)) path.clear();
+      // A printer of the Printer Application (by its URI) serves its own.
+      wqclient::ApplicationPrinter application;
+      if (path.empty() && wqclient::isPrinterURI(queue)) {
+        if (wqclient::askApplicationPrinter(queue, &application, &error))
+          path = application.ppdPath;
+      } else if (path.empty() && !wqclient::fetchQueuePPD(queue, &path, &error)) {
+        path.clear();
+      }
       request.ppdPath = path;
     }
     if (error.empty()) wqclient::renderPreview(request, &result, &error);

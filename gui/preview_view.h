@@ -27,7 +27,8 @@ class PreviewView {
   // The preview's widget (this object holds a reference), to be put where it is seen.
   GtkWidget* widget() const { return box_; }
   // Shows the job `request` describes (its sheet is this view's own); `queue` names the
-  // scheduler's queue whose PPD the filters read, or is empty for the request's PPD file.
+  // scheduler's queue whose PPD the filters read (or a printer of the Printer Application by its
+  // URI, which serves its own), or is empty for the request's PPD file.
   // Draws anew only when the request differs from the one drawn last.
   void show(const wqclient::PreviewRequest& request, const std::string& queue);
   // The resolution that shows a sheet whose longer side is `longerSide` points at the

@@ -98,7 +98,11 @@ bool PrintWindow::findPrinters(std::string* error) {
     const std::string queue =
         request_.queue.empty() ? wqclient::kDefaultOfflineQueue : request_.queue;
     const std::string file = std::filesystem::path(request_.ppdPath).filename().string();
-    printers_.push_back({queue + " (" + file + ")", {request_.ppdPath, request_.queue, ""}});
+    printers_.push_back({queue + " (" + file + ")", {request_.ppdPath, request_.queue, "", ""}});
+    return true;
+  }
+  if (!request_.uri.empty()) {  // the application's printer itself: no scheduler is asked
+    printers_.push_back({request_.uri, {"", "", "", request_.uri}});
     return true;
   }
   wqclient::selectServer(request_.server);
@@ -115,7 +119,7 @@ bool PrintWindow::findPrinters(std::string* error) {
   }
   for (const std::string& queue : queues) {
     if (queue == wanted) printer_ = printers_.size();
-    printers_.push_back({queue, {"", "", queue}});
+    printers_.push_back({queue, {"", "", queue, ""}});
   }
   return true;
 }
@@ -681,7 +685,11 @@ void PrintWindow::showPreview(SheetView& part) {
       ppdPageSize(session_->dialog().ppd(), wqdialog::destinationPaper(session_->dialog()).c_str());
   request.resolution =
       PreviewView::resolutionFor(size != nullptr ? std::max(size->width, size->length) : 0);
-  preview_->show(request, session_->onServer() ? session_->destination().name : std::string());
+  // A printer of the Printer Application is named by its URI: the preview takes its PPD.
+  const wqclient::Destination& destination = session_->destination();
+  preview_->show(request, !session_->onServer()             ? std::string()
+                          : !destination.printerURI.empty() ? destination.printerURI
+                                                            : destination.name);
 }
 
 // Turning to a pane brings it up (shouldHide on the one before, willShow on it).
@@ -779,10 +787,13 @@ void PrintWindow::watchStates() {
 
 void PrintWindow::readStates() {
   if (stateWork_->busy()) return;  // the last read has not come back yet
-  stateWork_->post([this, server = request_.server]() -> std::function<void()> {
+  stateWork_->post([this, server = request_.server, uri = request_.uri]() -> std::function<void()> {
     auto states = std::make_shared<std::map<std::string, wqclient::PrinterState>>();
     auto error = std::make_shared<std::string>();
-    wqclient::readPrinterStates(server, states.get(), error.get());
+    if (uri.empty())
+      wqclient::readPrinterStates(server, states.get(), error.get());
+    else if (wqclient::PrinterState state; wqclient::readPrinterStateAt(uri, &state, error.get()))
+      (*states)[uri] = state;  // the printer itself, named by its URI
     return [this, states, error] { showStates(std::move(*states), *error); };
   });
 }

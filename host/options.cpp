@@ -8,6 +8,7 @@
 #include <charconv>
 #include <map>
 
+#include "application_printer.h"
 #include "job_options.h"
 #include "page_ranges.h"
 
@@ -39,6 +40,7 @@ const std::map<std::string, std::string HostOptions::*>& stringOptions() {
       {"--from-queue", &HostOptions::fromQueue},
       {"--paper", &HostOptions::paper},
       {"-d", &HostOptions::destination},
+      {"--uri", &HostOptions::uri},
       {"-h", &HostOptions::server},
       {"-t", &HostOptions::title},
       {"-P", &HostOptions::pages},
@@ -262,6 +264,15 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* options
     *error = "--ppd and -d exclude each other: a PPD file is for offline use, -d asks the server";
     return false;
   }
+  if (!options->uri.empty() && (!options->ppdPath.empty() || !options->destination.empty())) {
+    *error = "--uri names the printer itself; it excludes --ppd and -d";
+    return false;
+  }
+  if (!options->uri.empty() && !wqclient::isPrinterURI(options->uri)) {
+    *error = "--uri expects a printer's IPP URI (ipp://HOST[:PORT]/PATH or ipps://...); got \"" +
+             options->uri + "\"";
+    return false;
+  }
   if (!options->queue.empty() && !options->destination.empty()) {
     *error = "--queue names the queue of an offline PPD; with -d the queue is the destination";
     return false;
@@ -294,6 +305,9 @@ std::string hostUsage() {
          "\"#offline\")\n"
          "  --queue NAME          queue identifier for an offline PPD\n"
          "  -d QUEUE[/INSTANCE]   a queue of the CUPS server (default: its default destination)\n"
+         "  --uri ipp://HOST:PORT/ipp/print/NAME\n"
+         "                        a printer of wqseries-printer-app itself: its PPD comes\n"
+         "                        from the application, and jobs go to it directly\n"
          "  -h HOST[:PORT]        the CUPS server to ask (default: cupsServer())\n"
          "  --plugins DIR         load the pane bundles from DIR (also WQ_PLUGIN_PATH=DIR:DIR)\n"
          "\n"

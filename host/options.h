@@ -25,6 +25,7 @@ struct HostOptions {
   std::string ppdPath;       // --ppd FILE: offline use
   std::string queue;         // --queue NAME: queue identifier for an offline PPD
   std::string destination;   // -d QUEUE: a CUPS queue
+  std::string uri;           // --uri ipp://...: a printer of the family's Printer Application
   std::string server;        // -h HOST[:PORT]
   std::string settingsPath;  // --settings FILE (empty: the remembered default file)
   std::string pluginDir;     // --plugins DIR

@@ -107,6 +107,7 @@ int launchWindow(const HostOptions& options, const ProgramPaths& paths, std::ost
   request.ppdPath = options.ppdPath;
   request.queue = options.queue;
   request.destination = options.destination;
+  request.uri = options.uri;
   request.server = options.server;
   request.settingsPath = options.settingsPath;
   request.pluginDir = options.pluginDir;

@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 
+#include "application_printer.h"
 #include "checked_output.h"
 #include "choice_moves.h"
 #include "conflict_resolution.h"
@@ -170,7 +171,7 @@ class Program {
   bool openPrinter() {
     selectServer(options_.server);
     wqclient::OpenRequest request;
-    request.printer = {options_.ppdPath, options_.queue, options_.destination};
+    request.printer = {options_.ppdPath, options_.queue, options_.destination, options_.uri};
     request.pluginDir = options_.pluginDir;
     request.buildPluginDir = paths_.buildPluginDir;
     request.beforePanes = [this](DialogSession&, std::string*) { return forgetQueue(); };
@@ -273,7 +274,9 @@ class Program {
           continue;
         std::string message = "-o " + name + " is neither an option of this printer nor a job " +
                               "attribute " +
-                              (printer_.onServer() ? "the scheduler takes" : "CUPS knows");
+                              (!printer_.destination().printerURI.empty() ? "the printer takes"
+                               : printer_.onServer()                      ? "the scheduler takes"
+                                                                          : "CUPS knows");
         const std::string nearest = nearestName(name, keywords);
         if (!nearest.empty()) message += "; did you mean " + nearest + "?";
         warn(message);
@@ -536,7 +539,8 @@ class Program {
   // that lp and every other application print with them.
   bool makeDefault() {
     if (!options_.makeDefault) return true;
-    if (!printer_.onServer()) {
+    // --uri names a printer no scheduler queue stands for.
+    if (!printer_.onServer() || !options_.uri.empty()) {
       error_ = "--make-default stores lpoptions defaults of a CUPS queue: use -d QUEUE";
       return false;
     }
@@ -706,9 +710,17 @@ class Program {
     request.options = jobOptions();
     request.sheet = options_.sheet > 0 ? options_.sheet : 1;
     std::string fetched;
-    if (printer_.onServer() &&
-        !wqclient::fetchQueuePPD(printer_.destination().name, &fetched, &error_))
+    if (!printer_.destination().printerURI.empty()) {
+      // The application's printer: its own PPD, as the panes show it.
+      wqclient::ApplicationPrinter application;
+      if (!wqclient::askApplicationPrinter(printer_.destination().printerURI, &application,
+                                           &error_))
+        return false;
+      fetched = application.ppdPath;
+    } else if (printer_.onServer() &&
+               !wqclient::fetchQueuePPD(printer_.destination().name, &fetched, &error_)) {
       return false;
+    }
     request.ppdPath = printer_.onServer() ? fetched : options_.ppdPath;
     wqclient::PreviewResult result;
     std::string error;

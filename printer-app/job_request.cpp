@@ -35,7 +35,8 @@ std::string pageRanges(ipp_attribute_t* attr) {
 void readCover(ipp_attribute_t* attr, const std::string& name, JobRequest* request) {
   ipp_t* col = attr != nullptr ? ippGetCollection(attr, 0) : nullptr;
   if (col == nullptr) return;
-  if (std::string type = keywordOf(ippFindAttribute(col, "cover-type", IPP_TAG_KEYWORD));
+  // Any string tag, as media-source below: libcups' option encoding sends cover-type as a name.
+  if (std::string type = keywordOf(ippFindAttribute(col, "cover-type", IPP_TAG_ZERO));
       !type.empty())
     request->covers[name] = type;
   ipp_attribute_t* media = ippFindAttribute(col, "media-col", IPP_TAG_BEGIN_COLLECTION);

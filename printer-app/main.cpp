@@ -21,6 +21,7 @@
 #include "ipp_mapping.h"
 #include "job_pipeline.h"
 #include "plugin_search.h"
+#include "printer_ppd.h"
 #include "printer_status.h"
 #include "printer_strings.h"
 #include "raster_job.h"
@@ -108,6 +109,7 @@ bool driverCallback(pappl_system_t* system, const char* driverName, const char* 
   data->identify_cb = wqapp::identifyPrinter;
   *attrs = wqapp::fillDriverData(*model, data);
   wqapp::addStringsURI(*attrs, system, path);
+  wqapp::addPPDURI(*attrs, system, path);
   return true;
 }
 
@@ -193,6 +195,7 @@ pappl_system_t* systemCallback(int num_options, cups_option_t* options, void* /*
                              wqapp::printDocument, &app->context);
   papplSystemSetFooterHTML(system, kFooter);
   wqapp::addPrinterStrings(system, app->ppdPaths);
+  wqapp::addPrinterPPDs(system, app->ppdPaths);
   papplSystemLoadState(system, app->stateFile.c_str());
   wqapp::removeOrphanedSpoolFiles(system, spool);
   wqapp::restorePrinters(system, &app->web);

@@ -9,6 +9,8 @@
 #include "driver_attributes.h"
 #include "job_request.h"
 #include "printer_defaults.h"
+#include "printer_ppd.h"
+#include "printer_strings.h"
 
 namespace wqapp {
 
@@ -147,6 +149,9 @@ bool publishPrinter(pappl_printer_t* printer, WebContext& context, std::string* 
   }
   pappl_pr_driver_data_t scratch{};
   ipp_t* attrs = fillDriverData(*published, &scratch);
+  // The new attributes replace every driver attribute: the resources' URIs go in again.
+  addStringsURI(attrs, papplPrinterGetSystem(printer), model.ppdPath);
+  addPPDURI(attrs, papplPrinterGetSystem(printer), model.ppdPath);
   data.finishings = scratch.finishings;
   data.num_vendor = scratch.num_vendor;
   std::copy(std::begin(scratch.vendor), std::end(scratch.vendor), std::begin(data.vendor));

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """wqprint's window on a real X server, acted on only through real input and read only through
 the accessibility tree. Runs inside run_in_x_session.sh and with_private_cupsd. Usage:
-  window_test.py print|cancel|switch|preset|layout|state|german WQPRINT PLUGINS SHOTS_DIR
+  window_test.py print|cancel|switch|preset|layout|state|german|application WQPRINT PLUGINS
+  SHOTS_DIR (application: inside with_printer_app.sh too)
 """
 import os
 import plistlib
@@ -506,10 +507,50 @@ def test_german(wqprint, plugins, shots):
     assert not left, "English left in the German window: %r" % left
 
 
+def test_application(wqprint, plugins, shots):
+    """The printer of the Printer Application itself (--uri): its state, its panes and the
+    preview, from the PPD it serves; Staple and Toner Save chosen with the pointer reach it as
+    its IPP attributes."""
+    uri = os.environ["WQ_APP_URI"]
+    window = window_driver.Window(wqprint, ["--uri", uri, "--plugins", plugins, write_document()],
+                                  shots)
+    try:
+        window.wait("label", "Idle; accepts jobs; 0 job(s) waiting; Idle.")
+        window.turn_to("Layout")  # the preview runs the filters on the PPD the printer serves
+        window.wait("image", "Preview: Sheet 1 of 1")
+        window.turn_to("Finishing")
+        window.choose("Staple:", "Top Left, 1 Staple")
+        window.turn_to("Image Layout")
+        window.choose("Toner Save:", "On")
+        window.screenshot("3-ImageLayout-application")
+        window.click(window.wait("push button", "Print"))
+        status, out, err = window.finished()
+    finally:
+        window.close()
+    assert status == 0, (status, out, err)
+    job = int(re.search(r"request id is office-(\d+)", out).group(1))
+    test = tempfile.NamedTemporaryFile("w", suffix=".test", delete=False)
+    test.write('{ OPERATION Get-Job-Attributes\n'
+               '  GROUP operation-attributes-tag\n'
+               '  ATTR charset attributes-charset utf-8\n'
+               '  ATTR naturalLanguage attributes-natural-language en\n'
+               '  ATTR uri printer-uri $uri\n'
+               '  ATTR integer job-id %d\n'
+               '  ATTR keyword requested-attributes finishings,toner-save\n'
+               '  STATUS successful-ok }\n' % job)
+    test.close()
+    answer = subprocess.run(["ipptool", "-tv", uri, test.name], capture_output=True,
+                            text=True).stdout
+    os.unlink(test.name)
+    assert "finishings (enum) = staple-top-left" in answer, answer
+    assert "toner-save (nameWithoutLanguage) = on" in answer, answer
+
+
 if __name__ == "__main__":
     scenario, wqprint, plugins, shots = sys.argv[1:5]
     {"print": test_print, "cancel": test_cancel, "switch": test_switch,
      "preset": test_preset, "layout": test_layout,
-     "state": test_state, "german": test_german}[scenario](
+     "state": test_state, "german": test_german,
+     "application": test_application}[scenario](
         wqprint, plugins, os.path.join(shots, scenario))
     print("ok:", scenario)

@@ -1,5 +1,5 @@
 // The family PPD as IPP attributes, and jobs' IPP values back as PPD marks.
-#include "ipp_mapping.h"
+#include "ipp_printer_model.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "testing/ppd_fixture.h"
 
-namespace wqapp {
+namespace wqclient {
 namespace {
 
 class FamilyMapping : public ::testing::Test {
@@ -174,4 +174,4 @@ TEST(VendorNames, AnOptionOutsideTheTableIsNamedFromItsKeyword) {
 }
 
 }  // namespace
-}  // namespace wqapp
+}  // namespace wqclient

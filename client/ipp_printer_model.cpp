@@ -1,5 +1,5 @@
 // The PPD's options as IPP attributes, and a job's IPP values as PPD marks.
-#include "ipp_mapping.h"
+#include "ipp_printer_model.h"
 
 #include <cups/cups.h>
 
@@ -10,7 +10,7 @@
 
 #include "ipp_choices.h"
 
-namespace wqapp {
+namespace wqclient {
 
 namespace {
 
@@ -261,7 +261,7 @@ void mapCovers(ppd_file_t* ppd, PrinterModel* model) {
 }
 
 void mapVendor(ppd_file_t* ppd, PrinterModel* model, std::vector<std::string>* warnings) {
-  const std::vector<std::string> finishing = wqclient::finishingOptions(model->finishings);
+  const std::vector<std::string> finishing = finishingOptions(model->finishings);
   for (int g = 0; g < ppd->num_groups; ++g) {
     const ppd_group_t& group = ppd->groups[g];
     const bool installable = strcmp(group.name, "InstallableOptions") == 0;
@@ -377,7 +377,7 @@ PrinterModel mapPrinterModel(ppd_file_t* ppd, const std::string& path,
   }
   if (ppd_option_t* option = ppdFindOption(ppd, "MediaType"); option != nullptr) {
     // The names the scheduler gives them, as the client library has them.
-    model.types = choicesOf(option, wqclient::ippMediaTypeName);
+    model.types = choicesOf(option, ippMediaTypeName);
     model.typeDefault = keywordOf(model.types, option->defchoice);
   }
   if (ppd_option_t* option = ppdFindOption(ppd, "Duplex"); option != nullptr) {
@@ -395,7 +395,7 @@ PrinterModel mapPrinterModel(ppd_file_t* ppd, const std::string& path,
   }
   mapBins(ppd, &model);
   mapResolutions(ppd, &model);
-  model.finishings = wqclient::readFinishings(ppd, warnings);
+  model.finishings = readFinishings(ppd, warnings);
   mapCovers(ppd, &model);
   mapVendor(ppd, &model, warnings);
   for (int i = 0; i < ppd->num_consts; ++i) {
@@ -455,7 +455,7 @@ IppValues ippValuesOf(const PrinterModel& model, const Mark& mark) {
   } else if (std::find(model.optionOrder.begin(), model.optionOrder.end(), key) !=
                  model.optionOrder.end() &&
              !model.finishings.empty() && [&] {
-               const std::vector<std::string> keys = wqclient::finishingOptions(model.finishings);
+               const std::vector<std::string> keys = finishingOptions(model.finishings);
                return std::find(keys.begin(), keys.end(), key) != keys.end();
              }()) {
     out.attribute = "finishings";
@@ -542,7 +542,7 @@ JobMarks marksForJob(const PrinterModel& model, const JobRequest& request) {
   }
   for (int value : request.finishings) {
     if (value == IPP_FINISHINGS_NONE) continue;
-    const Finishing* finishing = wqclient::findFinishing(model.finishings, value);
+    const Finishing* finishing = findFinishing(model.finishings, value);
     if (finishing == nullptr) finishing = plainFinishing(model, value);
     if (finishing == nullptr) {
       const char* name = ippEnumString("finishings", value);
@@ -554,9 +554,8 @@ JobMarks marksForJob(const PrinterModel& model, const JobRequest& request) {
   for (const std::string& name : request.finishingTemplates) {
     if (ippKeyword(name) == "none") continue;
     // A driverless CUPS queue sends its PPD's choice name ("StapleTopLeft") as the template.
-    const Finishing* finishing = wqclient::findFinishing(model.finishings, name);
-    if (finishing == nullptr)
-      finishing = wqclient::findFinishing(model.finishings, ippKeyword(name));
+    const Finishing* finishing = findFinishing(model.finishings, name);
+    if (finishing == nullptr) finishing = findFinishing(model.finishings, ippKeyword(name));
     if (finishing == nullptr) {
       refuse("finishing-template", name);
       continue;
@@ -596,4 +595,4 @@ std::vector<Mark> installedMarks(const PrinterModel& model,
   return marks;
 }
 
-}  // namespace wqapp
+}  // namespace wqclient
