@@ -29,23 +29,13 @@ class PlainReader {
       : at_(xml.data()), end_(xml.data() + xml.size()), mutableLeaves_(mutableLeaves) {}
 
   Owned document() {
-    skipSpace();
-    if (take("<?xml")) {
-      const char* from = at_;
-      if (!skipPast("?>")) return nullptr;
-      // Text in another encoding is left to the general parser.
-      const std::string_view declaration(from, at_ - from);
-      if (declaration.find("encoding") != std::string_view::npos &&
-          declaration.find("encoding=\"UTF-8\"") == std::string_view::npos)
-        return nullptr;
-    }
+    // The declaration and document type as property lists are written; any other form is left
+    // to the general parser, which reads them its own way.
+    if (!take("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) take("<?xml version=\"1.0\"?>");
     if (!skipMarkup()) return nullptr;
-    if (take("<!DOCTYPE")) {
-      const char* close = find('>');
-      // An internal subset could declare entities; leave that to the general parser.
-      if (close == nullptr || std::memchr(at_, '[', close - at_) != nullptr) return nullptr;
-      at_ = close + 1;
-    }
+    take(
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">");
     if (!skipMarkup()) return nullptr;
     if (!take("<plist version=\"1.0\">") && !take("<plist>")) return nullptr;
     if (!skipMarkup()) return nullptr;
@@ -65,14 +55,6 @@ class PlainReader {
 
   const char* find(char c) const {
     return static_cast<const char*>(std::memchr(at_, c, end_ - at_));
-  }
-
-  bool skipPast(std::string_view text) {
-    const std::string_view rest(at_, end_ - at_);
-    const size_t found = rest.find(text);
-    if (found == std::string_view::npos) return false;
-    at_ += found + text.size();
-    return true;
   }
 
   void skipSpace() {

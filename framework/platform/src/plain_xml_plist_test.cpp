@@ -57,6 +57,8 @@ TEST(PlainPropertyListTest, TakesPlainDocumentsAndReadsThemAsLibplistDoes) {
       "A4\xe2\x80\x9d</string></dict>",
       "<!-- a comment --><dict><!-- between --><key>k</key><!-- and --><string>v</string></dict>",
       "<dict><key></key><string></string></dict>",
+      "<dict><key> spaced key </key><integer>0</integer></dict>",
+      "<string>\x01\x7f ]] ' \"</string>",
   };
   for (const char* body : bodies) expectReadAsLibplistReadsIt(document(body));
   expectReadAsLibplistReadsIt("<plist version=\"1.0\"><string>bare</string></plist>");
@@ -91,6 +93,9 @@ TEST(PlainPropertyListTest, LeavesEverythingElseToTheGeneralParser) {
       "</plist>",
       "<!DOCTYPE plist [<!ENTITY e \"x\">]><plist version=\"1.0\"><string>&e;</string></plist>",
       "<plist version=\"2.0\"><string>x</string></plist>",
+      "<?xml version=A1.0\"?><plist version=\"1.0\"><string>x</string></plist>",
+      " <?xml version=\"1.0\"?><plist version=\"1.0\"><string>x</string></plist>",
+      "<!DOCTYPE plist SYSTEM \"other.dtd\"><plist version=\"1.0\"><string>x</string></plist>",
       "<string>no plist</string>",
   };
   for (const char* xml : documents) EXPECT_EQ(wq::readPlainXMLPropertyList(xml, false), nullptr);
