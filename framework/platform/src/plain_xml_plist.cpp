@@ -74,8 +74,9 @@ class PlainReader {
     }
   }
 
-  // The text up to `closing`, with the five predefined entities replaced; false for anything
-  // else that XML would treat specially there.
+  // The text up to `closing`, with the five predefined entities replaced; false for any other
+  // reference, a carriage return (which XML turns into a line feed) or a '>', left to the
+  // general parser.
   bool text(std::string_view closing, std::string* out) {
     const char* close = find('<');
     if (close == nullptr) return false;
