@@ -1,6 +1,8 @@
 // JSON rendering of panes, controls, print settings and the log.
 #include "json_rendering.h"
 
+#include <utility>
+
 #include "platform/printing.h"
 #include "user_actions.h"
 #include "view_walk.h"
@@ -144,7 +146,7 @@ Json controlToJson(NSView* view, NSRect viewFrame, bool shown) {
                          {"represented", represented},
                          {"enabled", item->isEnabled()}});
       }
-      entry["items"] = items;
+      entry["items"] = std::move(items);
       break;
     }
     case ControlClass::kLabel:
@@ -171,7 +173,7 @@ Json controlToJson(NSView* view, NSRect viewFrame, bool shown) {
                            {"enabled", cell->isEnabled()},
                            {"state", cell->state()}});
         }
-      entry["cells"] = cells;
+      entry["cells"] = std::move(cells);
       break;
     }
     case ControlClass::kControl:
@@ -194,7 +196,7 @@ Json paneToJson(const LoadedPane& pane) {
     view["height"] = pane.view->frame().size.height;
     view["displayCount"] = pane.view->displayCount();
   }
-  result["view"] = view;
+  result["view"] = std::move(view);
   result["supportedKeys"] = supportedKeys(pane.panel);
   wq::OwnedRef<CFDictionaryRef> summary(pane.panel->summaryInfo());
   result["summary"] = summaryToJson(summary);
@@ -203,7 +205,7 @@ Json paneToJson(const LoadedPane& pane) {
     if (entry.view->identifier().empty()) continue;
     controls[entry.view->identifier()] = controlToJson(entry.view, entry.frame, entry.shown);
   }
-  result["controls"] = controls;
+  result["controls"] = std::move(controls);
   result["bundle"] = pane.bundlePath;
   return result;
 }
@@ -261,7 +263,7 @@ Json sessionToJson(DialogSession& session, const std::vector<std::string>& log) 
     panes.push_back(paneToJson(session.panes()[i]));
     addRuledOutBy(session, &panes.back()["controls"]);
   }
-  document["panes"] = panes;
+  document["panes"] = std::move(panes);
   document["printSettings"] = propertyListToJson(WQPrintSettingsGetDictionary(session.settings()));
   document["log"] = log;
   return document;
