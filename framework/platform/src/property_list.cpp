@@ -20,7 +20,6 @@
 #include "binary_plist_check.h"
 #include "core_objects.h"
 #include "file_read.h"
-#include "plain_xml_plist.h"
 #include "property_list_limits.h"
 #include "xml_plist_check.h"
 
@@ -272,9 +271,6 @@ CFPropertyListRef parse(std::string_view xml, CFOptionFlags mutabilityOption, st
     *error = kNulMessage;
     return nullptr;
   }
-  // Most documents are plain; those are read directly, the rest through libplist.
-  const bool mutableLeaves = mutabilityOption == kCFPropertyListMutableContainersAndLeaves;
-  if (CFPropertyListRef plain = wq::readPlainXMLPropertyList(xml, mutableLeaves)) return plain;
   *error = wq::xmlPropertyListProblem(xml, kMaxDepth);
   if (!error->empty()) return nullptr;
   plist_t raw = nullptr;
