@@ -3,6 +3,8 @@
 
 #include <list>
 
+#include "resource_uri.h"
+
 namespace wqapp {
 
 std::string ppdResource(const std::string& ppdPath) {
@@ -21,12 +23,8 @@ void addPrinterPPDs(pappl_system_t* system, const std::vector<std::string>& ppdP
 }
 
 void addPPDURI(ipp_t* attrs, pappl_system_t* system, const std::string& ppdPath) {
-  char host[256];
-  papplSystemGetHostName(system, host, sizeof(host));
-  char uri[1024];
-  httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof(uri), "http", nullptr, host,
-                  papplSystemGetHostPort(system), ppdResource(ppdPath).c_str());
-  ippAddString(attrs, IPP_TAG_PRINTER, IPP_TAG_URI, kPPDURIAttribute, nullptr, uri);
+  ippAddString(attrs, IPP_TAG_PRINTER, IPP_TAG_URI, kPPDURIAttribute, nullptr,
+               systemResourceURI(system, ppdResource(ppdPath)).c_str());
 }
 
 }  // namespace wqapp

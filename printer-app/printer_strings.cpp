@@ -5,6 +5,8 @@
 #include <optional>
 #include <sstream>
 
+#include "resource_uri.h"
+
 namespace wqapp {
 
 namespace {
@@ -150,12 +152,8 @@ void addPrinterStrings(pappl_system_t* system, const std::vector<std::string>& p
 }
 
 void addStringsURI(ipp_t* attrs, pappl_system_t* system, const std::string& ppdPath) {
-  char host[256];
-  papplSystemGetHostName(system, host, sizeof(host));
-  char uri[1024];
-  httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof(uri), "http", nullptr, host,
-                  papplSystemGetHostPort(system), stringsResource(ppdPath, "en").c_str());
-  ippAddString(attrs, IPP_TAG_PRINTER, IPP_TAG_URI, "printer-strings-uri", nullptr, uri);
+  ippAddString(attrs, IPP_TAG_PRINTER, IPP_TAG_URI, "printer-strings-uri", nullptr,
+               systemResourceURI(system, stringsResource(ppdPath, "en")).c_str());
   ippAddString(attrs, IPP_TAG_PRINTER, IPP_TAG_LANGUAGE, "printer-strings-languages-supported",
                nullptr, "en");
 }
