@@ -10,6 +10,12 @@ again on the same port and state. Then:
 - every completed job reached its device exactly once, whole; no job reached a device twice;
 - nothing stays in the spool.
 
+The clients hold their requests while the `shutdown` sub-command runs (none is in flight
+while the server stops): PAPPL 1.3.1 frees its printers at the end of a shutdown while its
+client threads may still be serving requests, a use-after-free (papplSystemDelete against
+papplSystemFindPrinter in _papplClientProcessIPP) that AddressSanitizer catches and that answers
+a Print-Job "client-error-not-found" meanwhile. The SIGKILL comes with requests in flight.
+
 A client whose answer was lost (the server went away in the middle of its request) does not
 resend blindly: it looks its job up by its job-name, unique to each job, and resends only when the
 server has no such job, as a well-behaved client does. The figures are printed at the end.
@@ -147,12 +153,41 @@ class Server:
         return self.process.returncode if self.process is not None else 0
 
 
+class Gate:
+    """Held shut while the server shuts down: requests wait, and it shuts once none is in flight."""
+
+    def __init__(self):
+        self.condition = threading.Condition()
+        self.shut, self.in_flight = False, 0
+
+    def enter(self):
+        with self.condition:
+            self.condition.wait_for(lambda: not self.shut)
+            self.in_flight += 1
+
+    def leave(self):
+        with self.condition:
+            self.in_flight -= 1
+            self.condition.notify_all()
+
+    def close(self):
+        with self.condition:
+            self.shut = True
+            self.condition.wait_for(lambda: self.in_flight == 0)
+
+    def open(self):
+        with self.condition:
+            self.shut = False
+            self.condition.notify_all()
+
+
 class Client(threading.Thread):
     """One IPP client: sends its jobs one after the other and follows each to its end."""
 
-    def __init__(self, number, port, documents, figures):
+    def __init__(self, number, port, documents, figures, gate):
         super().__init__(daemon=True)
         self.number, self.port, self.documents, self.figures = number, port, documents, figures
+        self.gate = gate
         self.connection, self.request_id = None, 0
         self.results = {}  # job name: (printer, job-id, final state, message) or an error text
 
@@ -162,6 +197,7 @@ class Client(threading.Thread):
         while time.monotonic() < self.figures.deadline:
             self.request_id += 1
             data = body(self.request_id, "ipp://127.0.0.1:%d/ipp/print/%s" % (self.port, printer))
+            self.gate.enter()
             try:
                 if self.connection is None:
                     self.connection = http.client.HTTPConnection("127.0.0.1", self.port,
@@ -179,6 +215,8 @@ class Client(threading.Thread):
                 self.connection = None
                 time.sleep(0.1)  # the server is away: ask again in a moment
                 return None
+            finally:
+                self.gate.leave()
             if answer[0] not in TRY_AGAIN:
                 return answer
             time.sleep(0.1)
@@ -286,8 +324,9 @@ def main():
                                    "file://" + folder + "/")
             if added.returncode != 0:
                 raise SystemExit("FAIL: cannot add %s: %s" % (printer, added.stderr))
-        figures = Figures()
-        clients = [Client(number, server.port, documents, figures) for number in range(CLIENTS)]
+        figures, gate = Figures(), Gate()
+        clients = [Client(number, server.port, documents, figures, gate)
+                   for number in range(CLIENTS)]
         started = time.monotonic()
         for client in clients:
             client.start()
@@ -295,6 +334,7 @@ def main():
             while figures.accepted_jobs < threshold and any(c.is_alive() for c in clients):
                 time.sleep(0.02)
             if how == "shutdown":
+                gate.close()
                 stopped = server.command("shutdown")
                 status = server.wait_ended("shutdown")
                 if stopped.returncode != 0 or status != 0:
@@ -304,6 +344,7 @@ def main():
                 server.wait_ended("SIGKILL")
             print("%s after %d accepted jobs" % (how, figures.accepted_jobs))
             server.start()
+            gate.open()
         for client in clients:
             client.join(max(1, figures.deadline - time.monotonic()))
         elapsed = time.monotonic() - started
