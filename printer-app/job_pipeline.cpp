@@ -5,6 +5,7 @@
 
 #include "file_device.h"
 #include "job_request.h"
+#include "spool_recovery.h"
 
 namespace wqapp {
 
@@ -177,6 +178,7 @@ bool printOnce(pappl_job_t* job, pappl_device_t* device, AppContext* context) {
   if (!prepareChain(job, context, textOf(papplJobGetFormat(job)), &chain)) return false;
   chain.inputFile = file;
   if (context->keeper != nullptr) context->keeper->jobStarting(job);
+  markReachingDevice(job);
   return finishJob(job, runToDevice(job, device, chain));
 }
 

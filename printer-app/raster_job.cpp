@@ -7,6 +7,8 @@
 
 #include <thread>
 
+#include "spool_recovery.h"
+
 namespace wqapp {
 
 namespace {
@@ -78,6 +80,7 @@ bool rasterStartJob(pappl_job_t* job, pappl_pr_options_t* /*options*/, pappl_dev
   raster->raster = cupsRasterOpen(raster->writeFd, CUPS_RASTER_WRITE_PWG);
   papplJobSetData(job, raster);
   if (rasterContext->keeper != nullptr) rasterContext->keeper->jobStarting(job);
+  markReachingDevice(job);
   raster->runner = std::thread([job, device, raster]() {
     raster->result = runToDevice(job, device, raster->chain);
     // The chain has read all it will: nothing more can be written.

@@ -2,10 +2,13 @@
 #include "spool_recovery.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <set>
@@ -81,15 +84,28 @@ int numberOf(const Field* field) {
 
 // What a job's record says happened to it, or none when it needs nothing.
 std::optional<InterruptedJob::Kind> interruption(
-    const std::vector<Field>& fields, const std::function<bool(const std::string&)>& fileExists) {
+    int printerId, int jobId, const std::vector<Field>& fields,
+    const std::function<bool(const std::string&)>& fileExists) {
   const int state = numberOf(findField(fields, "state"));
   const Field* file = findField(fields, "filename");
-  if (state == IPP_JSTATE_PROCESSING || state == IPP_JSTATE_STOPPED)
-    return InterruptedJob::Kind::Printing;
+  if (state == IPP_JSTATE_PROCESSING || state == IPP_JSTATE_STOPPED) {
+    if (file == nullptr || !fileExists(file->value)) return InterruptedJob::Kind::DocumentMissing;
+    const std::string folder = file->value.substr(0, file->value.rfind('/') + 1);
+    return fileExists(folder + deviceMarkName(printerId, jobId))
+               ? InterruptedJob::Kind::Printing
+               : InterruptedJob::Kind::NothingPrinted;
+  }
   if (state != IPP_JSTATE_PENDING && state != IPP_JSTATE_HELD) return std::nullopt;
   if (file == nullptr) return InterruptedJob::Kind::DocumentNotKept;
   if (!fileExists(file->value)) return InterruptedJob::Kind::DocumentMissing;
   return std::nullopt;
+}
+
+// `line` (a job's record) with its state set to `state`.
+std::string withState(const std::string& line, const std::vector<Field>& fields, int state) {
+  const Field* field = findField(fields, "state");
+  return line.substr(0, field->begin) + " state=\"" + std::to_string(state) + "\"" +
+         line.substr(field->end);
 }
 
 // `line` (a job's record) as that of a job aborted at `now`, its document no longer named.
@@ -126,6 +142,9 @@ const char* interruptedJobMessage(InterruptedJob::Kind kind) {
     case InterruptedJob::Kind::DocumentMissing:
       return "This job's document was gone when the printer application started again: nothing "
              "of it was printed. Print it again.";
+    case InterruptedJob::Kind::NothingPrinted:
+      return "The printer application stopped before anything of this job reached the printer: "
+             "it is printed again.";
   }
   return "";
 }
@@ -147,8 +166,10 @@ std::string endInterruptedJobs(const std::string& text,
     } else if (line.rfind("Job ", 0) == 0 && printerId > 0) {
       const std::vector<Field> fields = fieldsOf(line);
       const int jobId = numberOf(findField(fields, "id"));
-      if (const auto kind = interruption(fields, exists); kind && jobId > 0) {
-        line = abortedRecord(line, fields, now);
+      if (const auto kind = interruption(printerId, jobId, fields, exists); kind && jobId > 0) {
+        line = *kind == InterruptedJob::Kind::NothingPrinted
+                   ? withState(line, fields, IPP_JSTATE_PENDING)
+                   : abortedRecord(line, fields, now);
         jobs->push_back({printerId, jobId, *kind});
       }
     }
@@ -187,14 +208,35 @@ void reportInterruptedJobs(pappl_system_t* system, const std::vector<Interrupted
     pappl_job_t* job =
         printer != nullptr ? papplPrinterFindJob(printer, interrupted.jobId) : nullptr;
     const char* message = interruptedJobMessage(interrupted.kind);
-    if (job != nullptr) {
+    if (job != nullptr && interrupted.kind != InterruptedJob::Kind::NothingPrinted) {
       papplJobSetMessage(job, "%s", message);
       papplJobSetReasons(job, PAPPL_JREASON_ABORTED_BY_SYSTEM | PAPPL_JREASON_ERRORS_DETECTED,
                          PAPPL_JREASON_NONE);
     }
-    papplLog(system, PAPPL_LOGLEVEL_WARN, "Job %d of printer %d is aborted: %s", interrupted.jobId,
+    papplLog(system, PAPPL_LOGLEVEL_WARN, "Job %d of printer %d: %s", interrupted.jobId,
              interrupted.printerId, message);
   }
+}
+
+std::string deviceMarkName(int printerId, int jobId) {
+  char name[64];
+  snprintf(name, sizeof(name), "p%05dj%09d-reached-device", printerId, jobId);
+  return name;
+}
+
+void markReachingDevice(pappl_job_t* job) {
+  const char* document = papplJobGetFilename(job);
+  if (document == nullptr) return;
+  const std::string path =
+      std::string(document).substr(0, std::string(document).rfind('/') + 1) +
+      deviceMarkName(papplPrinterGetID(papplJobGetPrinter(job)), papplJobGetID(job));
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    close(fd);
+    return;
+  }
+  papplLogJob(job, PAPPL_LOGLEVEL_WARN, "Unable to mark the job as sent to the printer: %s",
+              strerror(errno));
 }
 
 std::optional<SpoolFileJob> spoolFileJob(const std::string& name) {

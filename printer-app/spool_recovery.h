@@ -2,6 +2,8 @@
 // is saved as state_keeper.h says):
 // - a job that was printing ends aborted: the device may have printed it in part or whole, and
 //   printing it again could print it twice, so its message asks the user to check;
+// - a job PAPPL had started but of which nothing had reached the device (markReachingDevice()
+//   says which did) waits to print again;
 // - a job whose document was not yet on record (the server was killed while or just after it
 //   came) ends aborted, with a message saying nothing of it was printed;
 // - a job whose document is gone ends aborted alike;
@@ -35,18 +37,27 @@ struct InterruptedJob {
     Printing,         // it was printing
     DocumentNotKept,  // its document was not on record yet
     DocumentMissing,  // its document is gone from the spool
+    NothingPrinted,   // it had started, nothing of it had reached the device: it prints again
   };
   int printerId = 0;
   int jobId = 0;
   Kind kind = Kind::Printing;
 };
 
+// Marks, in the spool beside the job's document, that its data is about to reach the device; the
+// mark goes with the job's other files when it ends. REQUIRES: the job's state saved as printing.
+void markReachingDevice(pappl_job_t* job);
+
+// The name of that mark for job `jobId` of printer `printerId`.
+std::string deviceMarkName(int printerId, int jobId);
+
 // The job's message for `kind`, in the user's words.
 const char* interruptedJobMessage(InterruptedJob::Kind kind);
 
 // PAPPL's state file `text` with each interrupted job's record made that of a job aborted at
-// `now` (its document no longer named); the jobs so changed in `jobs`. `fileExists` says whether
-// a recorded document is still there. Records of other jobs and other lines stay byte for byte.
+// `now` (its document no longer named), or of one waiting to print for NothingPrinted; the jobs
+// so changed in `jobs`. `fileExists` says whether a recorded document or a device mark is there.
+// Records of other jobs and other lines stay byte for byte.
 std::string endInterruptedJobs(const std::string& text,
                                const std::function<bool(const std::string&)>& fileExists, long now,
                                std::vector<InterruptedJob>* jobs);

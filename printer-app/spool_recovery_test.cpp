@@ -37,6 +37,10 @@ TEST(InterruptedJobs, EndAbortedWithTheirCauseAndTheOthersStayByteForByte) {
        Kind::Printing},
       {"stopped while printing", "Job filename=\"/s/p00002j000000003-a.ps\" id=\"3\" state=\"6\"",
        Kind::Printing},
+      {"started, nothing at the device yet",
+       "Job filename=\"/s/p00002j000000007-a.ps\" id=\"7\" state=\"5\"", Kind::NothingPrinted},
+      {"printing, document gone", "Job filename=\"/s/gone.ps\" id=\"3\" state=\"5\"",
+       Kind::DocumentMissing},
       {"created, document not on record",
        "Job created=\"5\" id=\"3\" name=\"a\" state=\"4\" username=\"u\"", Kind::DocumentNotKept},
       {"waiting, document gone", "Job filename=\"/s/gone.ps\" id=\"3\" state=\"3\"",
@@ -51,7 +55,10 @@ TEST(InterruptedJobs, EndAbortedWithTheirCauseAndTheOthersStayByteForByte) {
        "state=\"3\"",
        {}},
   };
-  const auto exists = [](const std::string& path) { return path != "/s/gone.ps"; };
+  // Job 3 reached its device, job 7 did not.
+  const auto exists = [](const std::string& path) {
+    return path != "/s/gone.ps" && path != "/s/" + deviceMarkName(2, 7);
+  };
   for (const Case& c : cases) {
     std::vector<InterruptedJob> jobs;
     const std::string text = stateWith(c.record + "\n");
@@ -63,8 +70,15 @@ TEST(InterruptedJobs, EndAbortedWithTheirCauseAndTheOthersStayByteForByte) {
     }
     ASSERT_EQ(jobs.size(), 1u) << c.name;
     EXPECT_EQ(jobs[0].printerId, 2) << c.name;
-    EXPECT_EQ(jobs[0].jobId, 3) << c.name;
     EXPECT_EQ(jobs[0].kind, *c.kind) << c.name;
+    if (c.kind == Kind::NothingPrinted) {  // waiting again, with its document
+      EXPECT_EQ(jobs[0].jobId, 7) << c.name;
+      EXPECT_EQ(fixed,
+                stateWith("Job filename=\"/s/p00002j000000007-a.ps\" id=\"7\" state=\"3\"\n"))
+          << c.name;
+      continue;
+    }
+    EXPECT_EQ(jobs[0].jobId, 3) << c.name;
     EXPECT_NE(fixed.find(" state=\"8\""), std::string::npos) << c.name << ": " << fixed;
     EXPECT_EQ(fixed.find("filename="), std::string::npos) << c.name << ": " << fixed;
     EXPECT_NE(fixed.find("completed=\""), std::string::npos) << c.name << ": " << fixed;

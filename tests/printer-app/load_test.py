@@ -124,11 +124,16 @@ class Server:
              "-o", "log-file=" + os.path.join(self.work, "app.log")],
             env=self.env, stdout=log, stderr=subprocess.STDOUT)
         log.close()
+        # Ready when it takes connections on its port and on the domain socket its sub-commands
+        # use (a sub-command that finds no server would start a private one of its own).
+        domain_socket = os.path.join(self.env["SNAP_COMMON"], "wqseries-printer-app.sock")
         for _ in range(300):
             if self.process.poll() is not None:
                 raise SystemExit("FAIL: the application ended at start")
             try:
                 socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
+                with socket.socket(socket.AF_UNIX) as local:
+                    local.connect(domain_socket)
                 return
             except OSError:
                 time.sleep(0.05)
