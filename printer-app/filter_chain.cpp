@@ -56,9 +56,11 @@ std::string baseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The environment of a stage: the caller's PATH and temporary folder, and what a CUPS filter
-// reads.
-std::vector<std::string> stageEnvironment(const FilterJob& job, const FilterStage& stage) {
+// What a stage keeps of the program's environment: its PATH and temporary folder, and what a
+// CUPS filter reads. Read once, before any thread runs: the dialog library sets the locale
+// variables for a moment while it opens a PPD on another job's thread, and getenv() racing
+// setenv() reads freed memory.
+std::vector<std::string> keptEnvironment() {
   std::vector<std::string> env;
   for (const char* keep :
        {"PATH", "TMPDIR", "HOME", "CUPS_DATADIR", "CUPS_SERVERBIN", "CUPS_FONTPATH",
@@ -67,6 +69,13 @@ std::vector<std::string> stageEnvironment(const FilterJob& job, const FilterStag
       env.push_back(std::string(keep) + "=" + value);
   }
   if (getenv("PATH") == nullptr) env.push_back("PATH=/usr/bin:/bin");
+  return env;
+}
+const std::vector<std::string> kKeptEnvironment = keptEnvironment();
+
+// The environment of a stage.
+std::vector<std::string> stageEnvironment(const FilterJob& job, const FilterStage& stage) {
+  std::vector<std::string> env = kKeptEnvironment;
   env.push_back("PPD=" + job.ppdPath);
   env.push_back("CONTENT_TYPE=" + stage.contentType);
   env.push_back("FINAL_CONTENT_TYPE=" + job.finalContentType);

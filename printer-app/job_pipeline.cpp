@@ -6,6 +6,7 @@
 #include "file_device.h"
 #include "job_request.h"
 #include "page_language.h"
+#include "spool_recovery.h"
 
 namespace wqapp {
 
@@ -172,15 +173,29 @@ bool finishJob(pappl_job_t* job, const ChainResult& result) {
                  "The job cannot be started: " + result.error);
 }
 
-bool printDocument(pappl_job_t* job, pappl_device_t* device, void* data) {
+namespace {
+
+bool printOnce(pappl_job_t* job, pappl_device_t* device, AppContext* context) {
   FilterJob chain;
   const std::string file = textOf(papplJobGetFilename(job));
   if (file.empty())
     return stopJob(job, PAPPL_JREASON_JOB_DATA_INSUFFICIENT, "The job has no document.");
-  if (!prepareChain(job, static_cast<AppContext*>(data), textOf(papplJobGetFormat(job)), &chain))
-    return false;
+  if (!prepareChain(job, context, textOf(papplJobGetFormat(job)), &chain)) return false;
   chain.inputFile = file;
+  if (context->keeper != nullptr) context->keeper->jobStarting(job);
+  markReachingDevice(job);
   return finishJob(job, runToDevice(job, device, chain));
+}
+
+}  // namespace
+
+bool printDocument(pappl_job_t* job, pappl_device_t* device, void* data) {
+  auto* context = static_cast<AppContext*>(data);
+  bool printed = false;
+  if (context->runs != nullptr && !context->runs->begin(job, &printed)) return printed;
+  printed = printOnce(job, device, context);
+  if (context->runs != nullptr) context->runs->end(job, printed);
+  return printed;
 }
 
 bool startStreamedJob(pappl_job_t* job, AppContext* context, const std::string& format,

@@ -13,6 +13,8 @@
 #include "conflict_check.h"
 #include "filter_chain.h"
 #include "ipp_mapping.h"
+#include "job_runs.h"
+#include "state_keeper.h"
 
 namespace wqapp {
 
@@ -20,6 +22,8 @@ namespace wqapp {
 struct AppContext {
   AppPaths paths;
   ConflictChecker* checker = nullptr;
+  StateKeeper* keeper = nullptr;  // saves the state before a job reaches the device
+  JobRuns* runs = nullptr;        // prints a job PAPPL starts twice once
 };
 
 // The document formats the application takes through its MIME filter (PWG and Apple raster

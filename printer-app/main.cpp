@@ -26,6 +26,7 @@
 #include "printer_strings.h"
 #include "raster_job.h"
 #include "spool_recovery.h"
+#include "state_keeper.h"
 #include "web_pages.h"
 
 namespace {
@@ -45,7 +46,9 @@ struct App {
   std::unique_ptr<wqapp::ConflictChecker> checker;
   std::vector<std::string> driverNames, descriptions, ppdPaths;
   std::vector<pappl_pr_driver_t> drivers;
-  std::string stateFile;
+  std::unique_ptr<wqapp::StateKeeper> keeper;
+  wqapp::JobRuns runs;
+  std::string spool;
   std::unique_ptr<wqapp::ExtrasStore> extras;  // installed options, presets (web_pages.h)
   wqapp::WebContext web;
 };
@@ -160,9 +163,11 @@ pappl_system_t* systemCallback(int num_options, cups_option_t* options, void* /*
   }
   // The system's service keeps its spool apart (-o spool-directory=/var/spool/...).
   const char* spoolOption = optionValue(num_options, options, "spool-directory");
-  const std::string spool = spoolOption != nullptr ? spoolOption : state + "/spool";
+  app->spool = spoolOption != nullptr ? spoolOption : state + "/spool";
+  const std::string& spool = app->spool;
   if (!makeFolder(state) || !makeFolder(spool)) return nullptr;
-  app->stateFile = state + "/" + kAppName + ".state";
+  app->keeper = std::make_unique<wqapp::StateKeeper>(state + "/" + kAppName + ".state");
+  app->context.keeper = app->keeper.get();
   app->extras = std::make_unique<wqapp::ExtrasStore>(state + "/" + kAppName + ".extras");
   app->web = {app->checker.get(), app->extras.get()};
   const char* logFile = optionValue(num_options, options, "log-file");
@@ -196,11 +201,16 @@ pappl_system_t* systemCallback(int num_options, cups_option_t* options, void* /*
   papplSystemSetFooterHTML(system, kFooter);
   wqapp::addPrinterStrings(system, app->ppdPaths);
   wqapp::addPrinterPPDs(system, app->ppdPaths);
-  papplSystemLoadState(system, app->stateFile.c_str());
-  wqapp::removeOrphanedSpoolFiles(system, spool);
+  // The jobs a killed server left half way end before PAPPL sees them (spool_recovery.h).
+  const std::vector<wqapp::InterruptedJob> interrupted =
+      wqapp::endInterruptedJobsInStateFile(app->keeper->path());
+  papplSystemLoadState(system, app->keeper->path().c_str());
+  wqapp::reportInterruptedJobs(system, interrupted);
+  wqapp::removeEndedJobsFiles(system, spool);
   wqapp::restorePrinters(system, &app->web);
-  papplSystemSetSaveCallback(system, reinterpret_cast<pappl_save_cb_t>(papplSystemSaveState),
-                             app->stateFile.data());
+  app->keeper->attach(system);
+  wqapp::keepSpoolClean(system, spool);
+  wqapp::startWaitingJobs(system);
   return system;
 }
 
@@ -212,6 +222,7 @@ int main(int argc, char* argv[]) {
   application.context.paths = wqapp::findAppPaths(wqclient::executableDirectory());
   application.checker = std::make_unique<wqapp::ConflictChecker>(application.context.paths.bundles);
   application.context.checker = application.checker.get();
+  application.context.runs = &application.runs;
   wqapp::setRasterContext(&application.context);
   // A filter that ends early closes its pipe: the write fails, and the job with it.
   signal(SIGPIPE, SIG_IGN);

@@ -7,6 +7,8 @@
 
 #include <thread>
 
+#include "spool_recovery.h"
+
 namespace wqapp {
 
 namespace {
@@ -55,15 +57,21 @@ void setRasterContext(AppContext* context) {
 
 bool rasterStartJob(pappl_job_t* job, pappl_pr_options_t* /*options*/, pappl_device_t* device) {
   if (rasterContext == nullptr) return false;
+  // A second start of a job PAPPL runs twice (job_runs.h) waits for the first to end and goes no
+  // further: its pages are the first run's.
+  bool printed = false;
+  if (rasterContext->runs != nullptr && !rasterContext->runs->begin(job, &printed)) return false;
   auto* raster = new RasterJob;
   if (!startStreamedJob(job, rasterContext, "image/pwg-raster", &raster->chain)) {
     delete raster;
+    if (rasterContext->runs != nullptr) rasterContext->runs->end(job, false);
     return false;
   }
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
     delete raster;
     papplJobSetMessage(job, "%s", "The job cannot be started: no pipe.");
+    if (rasterContext->runs != nullptr) rasterContext->runs->end(job, false);
     return false;
   }
   raster->readFd = fds[0];
@@ -71,13 +79,18 @@ bool rasterStartJob(pappl_job_t* job, pappl_pr_options_t* /*options*/, pappl_dev
   raster->chain.inputFd = raster->readFd;
   raster->raster = cupsRasterOpen(raster->writeFd, CUPS_RASTER_WRITE_PWG);
   papplJobSetData(job, raster);
+  if (rasterContext->keeper != nullptr) rasterContext->keeper->jobStarting(job);
+  markReachingDevice(job);
   raster->runner = std::thread([job, device, raster]() {
     raster->result = runToDevice(job, device, raster->chain);
     // The chain has read all it will: nothing more can be written.
     close(raster->readFd);
     raster->readFd = -1;
   });
-  return raster->raster != nullptr || failWrite(job);
+  if (raster->raster != nullptr) return true;
+  // PAPPL may not end a job whose start failed: its first run ends here too.
+  if (rasterContext->runs != nullptr) rasterContext->runs->end(job, false);
+  return failWrite(job);
 }
 
 bool rasterStartPage(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t* /*device*/,
@@ -105,7 +118,9 @@ bool rasterEndPage(pappl_job_t* job, pappl_pr_options_t* /*options*/, pappl_devi
 bool rasterEndJob(pappl_job_t* job, pappl_pr_options_t* /*options*/, pappl_device_t* /*device*/) {
   RasterJob* raster = rasterJobOf(job);
   if (raster == nullptr) return false;
-  return finishJob(job, finish(job, raster));
+  const bool printed = finishJob(job, finish(job, raster));
+  if (rasterContext->runs != nullptr) rasterContext->runs->end(job, printed);
+  return printed;
 }
 
 }  // namespace wqapp

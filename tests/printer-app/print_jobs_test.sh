@@ -7,14 +7,15 @@
 # - a JPEG completes;
 # - a transparency with a staple is stopped before anything reaches the device: aborted, with
 #   the conflict in the user's words as its job-state-message; the printer publishes it as a
-#   job constraint with its resolver (libcups 2.4's cupsCopyDestConflicts cannot read such
-#   constraints: it looks their resolver-name member up as a job option, so never matches);
+#   job constraint with its resolver, and libcups' cupsCopyDestConflicts (dest_conflicts)
+#   reports the conflict and a resolution from them once it is given the constraint's
+#   resolver-name (libcups 2.4 looks that member up as a job option, so alone it never matches);
 # - bad input: a truncated PDF, a format the printer does not take, an unknown vendor value, a
 #   huge attribute, a device that refuses writes: each a clear job or request error, and the
 #   application keeps serving.
-# Usage: print_jobs_test.sh APP PPD TEST_DIR CUPS_TEST_DIR
+# Usage: print_jobs_test.sh APP PPD TEST_DIR CUPS_TEST_DIR DEST_CONFLICTS
 set -euo pipefail
-app=$1 ppd=$2 here=$3 cups_tests=$4
+app=$1 ppd=$2 here=$3 cups_tests=$4 dest_conflicts=$5
 . "$here/printer_app_server.sh"
 
 start_test_app "$app"
@@ -101,6 +102,12 @@ echo "$constraints" | grep -q '{resolver-name=wq-1 media-type=transparency finis
   fail "no published constraint of transparencies and staples"
 echo "$constraints" | grep -q '{resolver-name=wq-1 finishings=none}' ||
   fail "no published resolver of transparencies and staples"
+# What a dialog asks libcups when the user picks Transparency for a stapled job.
+answers=$("$dest_conflicts" "$(printer_uri office)" media-type=transparency finishings=20) ||
+  fail "cupsCopyDestConflicts reported no conflict with a resolution: $answers"
+echo "$answers"
+echo "$answers" | grep -q '^constraint wq-1: status 1, conflicts: finishings=20 media-type=transparency; resolving: status 0, resolved: finishings=none$' ||
+  fail "cupsCopyDestConflicts did not report the staple given up for the transparency"
 
 # Bad input, each a clear error; the application keeps serving.
 head -c 600 "$work/four_pages.pdf" >"$work/truncated.pdf"
