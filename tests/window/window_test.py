@@ -199,6 +199,7 @@ def test_preset(wqprint, plugins, shots):
             saved = plistlib.load(f)["Slides"]
         assert saved["WQSeries"][FAMILY_QUEUE]["MediaType"] == "Transparency", saved
         window.wait("label", "Saved on " + FAMILY_QUEUE)
+        window.screenshot("8-Preset")
 
         window.choose("Media Type:", "Plain Paper")
         window.choose("Presets:", "Slides")
