@@ -25,8 +25,11 @@ bool JobRuns::begin(pappl_job_t* job, bool* firstPrinted) {
   const Key key = keyOf(job);
   std::unique_lock<std::mutex> lock(mutex_);
   const auto now = std::chrono::steady_clock::now();
-  auto [run, first] = runs_.try_emplace(key);
-  if (first) {
+  // Named, not bound, so that the wait below can capture it (clang takes no structured binding
+  // into a lambda).
+  const auto emplaced = runs_.try_emplace(key);
+  const auto run = emplaced.first;
+  if (emplaced.second) {
     forgetOldRuns(now);
     run->second.at = now;
     ended_.wait(lock, [&] { return !printing_[key.first]; });
