@@ -5,6 +5,7 @@
 #include "constraints/conflict_flags.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -39,26 +40,13 @@ bool isOff(const char* choice) {
          equalIgnoringCase(choice, "False");
 }
 
-// How a member of a constraint is in force.
-enum class MemberKind : unsigned char {
-  kChoice,    // its choice is marked
-  kPageSize,  // PageSize or PageRegion: the marked page size is its choice
-  kWhole,     // no choice: the option's mark is there and switches nothing off
-};
-
-struct Member {
-  ppd_option_t* option;
-  const ppd_choice_t* choice;  // null for kWhole
-  int whole;                   // kWhole: position among the options constrained whole
-  MemberKind kind;
-};
-
-struct Constraint {
-  Member first, second;
-};
-
-// One PPD's constraints as members, and what they were made from, to tell that the PPD is
-// still the one they were made for.
+// One PPD's constraints as positions, and what they were made from, to tell that the PPD is
+// still the one they were made for. A member of a constraint is in force when its choice is
+// marked; PageSize and PageRegion when the marked page size is its choice; a member without a
+// choice when libcups's list of marks has a choice of the option that switches nothing off.
+// Each call finds once whether each distinct member is in force, in `inForce`: first the
+// choices, then the page sizes' choices, then the options constrained whole; a constraint is
+// two positions there and the positions of its two options among the options.
 struct PpdConstraints {
   ppd_file_t* ppd = nullptr;
   bool covered = false;
@@ -73,10 +61,16 @@ struct PpdConstraints {
     std::array<char, PPD_MAX_NAME> keyword;
   };
   std::vector<OptionSeen> options;  // libcups's option index, in order
+  struct Constraint {
+    uint32_t first, second;     // positions in inForce
+    uint32_t option1, option2;  // positions in options
+  };
   std::vector<Constraint> constraints;
+  std::vector<const ppd_choice_t*> choices;
+  std::vector<const char*> pageChoices;  // keywords of PageSize and PageRegion choices
   std::vector<ppd_option_t*> wholeOptions;
-  bool readsPageSize = false;
-  std::vector<unsigned char> wholeInForce;  // per call, one per whole option
+  std::vector<unsigned char> inForce;     // per call
+  std::vector<unsigned char> conflicted;  // per call, per option
 };
 
 bool hasNewStyleConstraints(const ppd_file_t* ppd) {
@@ -86,9 +80,28 @@ bool hasNewStyleConstraints(const ppd_file_t* ppd) {
   return false;
 }
 
-// One member as libcups finds it; false when libcups drops the constraint for it.
-bool findMember(ppd_file_t* ppd, const char* optionName, const char* choiceName, Member* member,
-                std::unordered_map<const ppd_option_t*, int>* wholes, PpdConstraints* constraints) {
+// A member while the constraints are indexed: its kind and its position among those of its
+// kind.
+enum class Kind : unsigned char { kChoice, kPageSize, kWhole };
+struct Member {
+  Kind kind;
+  uint32_t position;
+};
+
+// Positions given while a PPD's constraints are indexed.
+struct Positions {
+  std::unordered_map<const ppd_option_t*, uint32_t> options;
+  std::unordered_map<const void*, uint32_t> choices, pageChoices, wholes;
+};
+
+uint32_t positionOf(std::unordered_map<const void*, uint32_t>* positions, const void* key) {
+  return positions->emplace(key, static_cast<uint32_t>(positions->size())).first->second;
+}
+
+// One member as libcups finds it (with its option's position in *optionAt); false when libcups
+// drops the constraint for it.
+bool findMember(ppd_file_t* ppd, const char* optionName, const char* choiceName,
+                Positions* positions, Member* member, uint32_t* optionAt) {
   ppd_option_t* option = nullptr;
   ppd_choice_t* choice = nullptr;
   if (startsIgnoringCase(optionName, "Custom") && equalIgnoringCase(choiceName, "True")) {
@@ -99,21 +112,25 @@ bool findMember(ppd_file_t* ppd, const char* optionName, const char* choiceName,
     choice = ppdFindChoice(option, choiceName);
   }
   if (option == nullptr || (choice == nullptr && choiceName[0] != '\0')) return false;
-  member->option = option;
-  member->choice = choice;
-  member->whole = -1;
-  if (choice != nullptr) {
-    const bool pageSize = equalIgnoringCase(option->keyword, "PageSize") ||
-                          equalIgnoringCase(option->keyword, "PageRegion");
-    member->kind = pageSize ? MemberKind::kPageSize : MemberKind::kChoice;
-    constraints->readsPageSize = constraints->readsPageSize || pageSize;
-    return true;
+  *optionAt = positions->options.at(option);
+  if (choice == nullptr) {
+    *member = {Kind::kWhole, positionOf(&positions->wholes, option)};
+  } else if (equalIgnoringCase(option->keyword, "PageSize") ||
+             equalIgnoringCase(option->keyword, "PageRegion")) {
+    *member = {Kind::kPageSize, positionOf(&positions->pageChoices, choice)};
+  } else {
+    *member = {Kind::kChoice, positionOf(&positions->choices, choice)};
   }
-  member->kind = MemberKind::kWhole;
-  const auto [at, added] = wholes->emplace(option, static_cast<int>(wholes->size()));
-  if (added) constraints->wholeOptions.push_back(option);
-  member->whole = at->second;
   return true;
+}
+
+// The keys of `positions` in the order of their positions.
+template <class Key>
+std::vector<Key> inOrder(const std::unordered_map<const void*, uint32_t>& positions) {
+  std::vector<Key> keys(positions.size());
+  for (const auto& [key, position] : positions)
+    keys[position] = static_cast<Key>(const_cast<void*>(key));
+  return keys;
 }
 
 void build(ppd_file_t* ppd, PpdConstraints* out) {
@@ -125,6 +142,7 @@ void build(ppd_file_t* ppd, PpdConstraints* out) {
   out->attrCount = ppd->num_attrs;
   out->covered = ppd->options != nullptr && !hasNewStyleConstraints(ppd);
   if (!out->covered) return;
+  Positions positions;
   cupsArraySave(ppd->options);
   const int optionCount = cupsArrayCount(ppd->options);
   for (int i = 0; i < optionCount; ++i) {
@@ -132,8 +150,14 @@ void build(ppd_file_t* ppd, PpdConstraints* out) {
     PpdConstraints::OptionSeen seen{option, option->choices, option->num_choices, {}};
     std::memcpy(seen.keyword.data(), option->keyword, PPD_MAX_NAME);
     out->options.push_back(seen);
+    positions.options.emplace(option, static_cast<uint32_t>(i));
   }
-  std::unordered_map<const ppd_option_t*, int> wholes;
+  // Members are found first and given their places in inForce once all are known.
+  struct Found {
+    Member first, second;
+    uint32_t option1, option2;
+  };
+  std::vector<Found> found;
   const std::vector<ppd_const_t>& consts = out->consts;
   for (size_t i = 0; i < consts.size(); ++i) {
     const ppd_const_t& c = consts[i];
@@ -145,14 +169,29 @@ void build(ppd_file_t* ppd, PpdConstraints* out) {
           equalIgnoringCase(c.option2, next.option1) && equalIgnoringCase(c.choice2, next.choice1))
         continue;
     }
-    Constraint constraint{};
-    if (!findMember(ppd, c.option1, c.choice1, &constraint.first, &wholes, out) ||
-        !findMember(ppd, c.option2, c.choice2, &constraint.second, &wholes, out))
-      continue;
-    out->constraints.push_back(constraint);
+    Found entry{};
+    if (findMember(ppd, c.option1, c.choice1, &positions, &entry.first, &entry.option1) &&
+        findMember(ppd, c.option2, c.choice2, &positions, &entry.second, &entry.option2))
+      found.push_back(entry);
   }
   cupsArrayRestore(ppd->options);
-  out->wholeInForce.assign(out->wholeOptions.size(), 0);
+  out->choices = inOrder<const ppd_choice_t*>(positions.choices);
+  for (const ppd_choice_t* choice : inOrder<const ppd_choice_t*>(positions.pageChoices))
+    out->pageChoices.push_back(choice->choice);
+  out->wholeOptions = inOrder<ppd_option_t*>(positions.wholes);
+  const auto pageAt = static_cast<uint32_t>(out->choices.size());
+  const auto wholeAt = pageAt + static_cast<uint32_t>(out->pageChoices.size());
+  auto place = [&](const Member& member) {
+    return member.position + (member.kind == Kind::kChoice     ? 0
+                              : member.kind == Kind::kPageSize ? pageAt
+                                                               : wholeAt);
+  };
+  out->constraints.reserve(found.size());
+  for (const Found& entry : found)
+    out->constraints.push_back(
+        {place(entry.first), place(entry.second), entry.option1, entry.option2});
+  out->inForce.assign(wholeAt + out->wholeOptions.size(), 0);
+  out->conflicted.assign(out->options.size(), 0);
 }
 
 // Whether `ppd` is still the PPD the members were made for: the same constraints, attributes
@@ -199,52 +238,46 @@ PpdConstraints* constraintsOf(ppd_file_t* ppd) {
   return gKept.front().get();
 }
 
-bool inForce(const Member& member, const PpdConstraints& made, const char* pageSize) {
-  switch (member.kind) {
-    case MemberKind::kChoice:
-      return member.choice->marked != 0;
-    case MemberKind::kPageSize:
-      return pageSize != nullptr && equalIgnoringCase(pageSize, member.choice->choice);
-    case MemberKind::kWhole:
-      return made.wholeInForce[static_cast<size_t>(member.whole)] != 0;
-  }
-  return false;
-}
-
 }  // namespace
 
 bool setConflictFlags(ppd_file_t* ppd, int* inForceCount) {
   if (ppd == nullptr) return false;
   PpdConstraints& made = *constraintsOf(ppd);
   if (!made.covered) return false;
-  for (const PpdConstraints::OptionSeen& seen : made.options) seen.option->conflicted = 0;
-  // An option constrained whole is in force when libcups's list of marks has a choice of it
-  // (found as libcups finds it) that switches nothing off.
-  if (!made.wholeOptions.empty()) {
-    cupsArraySave(ppd->marked);
-    for (size_t i = 0; i < made.wholeOptions.size(); ++i) {
-      ppd_choice_t key{};
-      key.option = made.wholeOptions[i];
-      const auto* marked = static_cast<const ppd_choice_t*>(cupsArrayFind(ppd->marked, &key));
-      made.wholeInForce[i] = marked != nullptr && !isOff(marked->choice);
-    }
-    cupsArrayRestore(ppd->marked);
-  }
+  unsigned char* inForce = made.inForce.data();
+  for (const ppd_choice_t* choice : made.choices) *inForce++ = choice->marked != 0;
   // PageSize and PageRegion are read as the marked page size, a custom one as "Custom".
   const char* pageSize = nullptr;
-  for (int i = 0; made.readsPageSize && i < ppd->num_sizes; ++i) {
+  for (int i = 0; !made.pageChoices.empty() && i < ppd->num_sizes; ++i) {
     if (!ppd->sizes[i].marked) continue;
     pageSize = startsIgnoringCase(ppd->sizes[i].name, "Custom.") ? "Custom" : ppd->sizes[i].name;
     break;
   }
-  int count = 0;
-  for (const Constraint& constraint : made.constraints) {
-    if (!inForce(constraint.first, made, pageSize) || !inForce(constraint.second, made, pageSize))
-      continue;
-    ++count;
-    constraint.first.option->conflicted = 1;
-    constraint.second.option->conflicted = 1;
+  for (const char* choice : made.pageChoices)
+    *inForce++ = pageSize != nullptr && equalIgnoringCase(pageSize, choice);
+  // The option's choice in libcups's list of marks, found as libcups finds it.
+  if (!made.wholeOptions.empty()) {
+    cupsArraySave(ppd->marked);
+    for (ppd_option_t* option : made.wholeOptions) {
+      ppd_choice_t key{};
+      key.option = option;
+      const auto* marked = static_cast<const ppd_choice_t*>(cupsArrayFind(ppd->marked, &key));
+      *inForce++ = marked != nullptr && !isOff(marked->choice);
+    }
+    cupsArrayRestore(ppd->marked);
   }
+  inForce = made.inForce.data();
+  unsigned char* conflicted = made.conflicted.data();
+  std::memset(conflicted, 0, made.conflicted.size());
+  int count = 0;
+  for (const PpdConstraints::Constraint& constraint : made.constraints) {
+    if (!inForce[constraint.first] || !inForce[constraint.second]) continue;
+    ++count;
+    conflicted[constraint.option1] = 1;
+    conflicted[constraint.option2] = 1;
+  }
+  for (size_t i = 0; i < made.options.size(); ++i)
+    made.options[i].option->conflicted = static_cast<char>(conflicted[i]);
   if (inForceCount != nullptr) *inForceCount = count;
   return true;
 }
