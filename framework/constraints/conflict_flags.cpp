@@ -1,7 +1,7 @@
 // The PPD's conflict flags from an index of its UIConstraints and NonUIConstraints, read as
 // libcups reads them: each constraint's two members found once (option and choice looked up as
-// ppdFindOption and ppdFindChoice look them up), so that a check reads one flag per member
-// instead of comparing keywords again.
+// ppdFindOption and ppdFindChoice look them up), so that a check reads each distinct member's
+// mark once and then two bytes per constraint, instead of comparing keywords again.
 #include "constraints/conflict_flags.h"
 
 #include <array>
@@ -194,8 +194,10 @@ void build(ppd_file_t* ppd, PpdConstraints* out) {
   out->conflicted.assign(out->options.size(), 0);
 }
 
-// Whether `ppd` is still the PPD the members were made for: the same constraints, attributes
-// and option index, each option with the same keyword and choices.
+// Whether `ppd` is still the PPD the members were made for: the same constraint records byte
+// for byte, the same attribute table (address and count) and the same option index (each option
+// at its place with the same keyword and choice table), so that libcups would find the same
+// members in it.
 bool madeFor(ppd_file_t* ppd, const PpdConstraints& made) {
   if (made.ppd != ppd || made.constsAt != ppd->consts || made.attrsAt != ppd->attrs ||
       made.attrCount != ppd->num_attrs ||

@@ -8,10 +8,10 @@
 namespace constraint_engine {
 
 // Clears every option's conflict flag and flags the options of every constraint in force
-// (UIConstraints and NonUIConstraints, mirrored pairs counted once), as ppdConflicts() does;
-// *inForce (may be null) gets the number of constraints in force, ppdConflicts()'s result.
-// False, with nothing changed, for a PPD the index does not cover (one with cupsUIConstraints
-// attributes, or a null PPD): the caller then calls ppdConflicts().
+// (UIConstraints and NonUIConstraints; one written both ways on consecutive lines counts once), as
+// ppdConflicts() does; *inForce (may be null) gets the number of constraints in force,
+// ppdConflicts()'s result. False, with nothing changed, for a PPD the index does not cover (one
+// with cupsUIConstraints attributes, or a null PPD): the caller then calls ppdConflicts().
 bool setConflictFlags(ppd_file_t* ppd, int* inForce);
 
 // setConflictFlags, else ppdConflicts(): the held marks' conflict check.

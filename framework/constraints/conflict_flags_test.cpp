@@ -201,7 +201,10 @@ TEST(ConflictFlags, InstalledAndFamilyPpdsFlagAsLibcupsAfterRandomMarks) {
     ppd_file_t* ppd = ppdOpenFile(path.c_str());
     if (ppd == nullptr) continue;  // not every installed file parses
     ppdMarkDefaults(ppd);
-    compareAfterMarks(ppd, &random, 8, path);
+    const bool covered = compareAfterMarks(ppd, &random, 8, path);
+    if (path == WQ_FAMILY_PPD) {
+      EXPECT_TRUE(covered);
+    }
     ppdClose(ppd);
   }
 }
