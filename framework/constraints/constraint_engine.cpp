@@ -2,6 +2,7 @@
 // choices, then disables lone-choice controls and the related controls of disabled ones.
 #include "constraints/constraint_engine.h"
 
+#include "constraints/conflict_flags.h"
 #include "constraints/constraint_engine_apply_private.h"
 #include "constraints/constraint_engine_cascade_private.h"
 #include "constraints/constraint_engine_state_private.h"
@@ -30,8 +31,9 @@ void EvaluateConstraints(const UIConstraintRecord* list, SInt32 count, PDEContro
   }
   _DebugLog(scope, kCountFormat, count);
   {
-    // The corrections' marks are made once per option when the evaluation ends.
-    job_ticket::HeldMarks held(ppd);
+    // The corrections' marks are made once per option when the evaluation ends, and the
+    // conflict flags set from the engine's own index of the PPD's constraints.
+    job_ticket::HeldMarks held(ppd, &constraint_engine::checkConflicts);
     constraint_engine::EvaluationState state(cache, cacheCount, table, session, ppd, &held, index);
     const std::vector<constraint_engine::IndexedRecord>& records = index->records();
     for (size_t i = 0; i < records.size(); ++i) {

@@ -519,3 +519,33 @@ TEST(ConstraintEngine, NoModelDictionaryReportsEveryRead) {
 }
 
 }  // namespace
+
+// A correction of a check box owes the PPD a conflict check: the run leaves every option's
+// conflict flag as ppdConflicts() would, however the flags stood before.
+TEST(ConstraintEngine, ACorrectionLeavesTheConflictFlagsAsLibcupsWould) {
+  PaneFixture pane(std::string(kOptions) +
+                   "*UIConstraints: *MediaType Transparency *Booklet True\n"
+                   "*UIConstraints: *Booklet False *Punch 3Hole\n");
+  pane.addPopup(5, "Punch");
+  NSButton* booklet = pane.addCheckBox(7, "Booklet");
+  pane.build();
+  ppd_file_t* ppd = pane.ppd();
+  ppdMarkOption(ppd, "MediaType", "Transparency");
+  ppdMarkOption(ppd, "Booklet", "True");
+  pane.store("Booklet", "True");
+  booklet->setState(1);
+  for (ppd_option_t* option = ppdFirstOption(ppd); option != nullptr; option = ppdNextOption(ppd))
+    option->conflicted = 1;
+  UpdateUIConstraintsPPDArgument(ppd->consts, ppd->num_consts, kKeyTable, kKeyRows, pane.table(),
+                                 pane.session());
+  ASSERT_EQ(pane.marked("Booklet"), "False");
+  std::string flags;
+  for (ppd_option_t* option = ppdFirstOption(ppd); option != nullptr; option = ppdNextOption(ppd))
+    flags += std::string(option->keyword) + (option->conflicted ? "! " : " ");
+  ppdConflicts(ppd);
+  std::string expected;
+  for (ppd_option_t* option = ppdFirstOption(ppd); option != nullptr; option = ppdNextOption(ppd))
+    expected += std::string(option->keyword) + (option->conflicted ? "! " : " ");
+  EXPECT_EQ(flags, expected);
+  EXPECT_NE(expected.find("Booklet!"), std::string::npos);
+}

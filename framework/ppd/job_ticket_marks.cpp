@@ -103,7 +103,7 @@ void rememberChecked(ppd_file_t* ppd) {
 
 }  // namespace
 
-HeldMarks::HeldMarks(ppd_file_t* ppd) : ppd_(ppd) {
+HeldMarks::HeldMarks(ppd_file_t* ppd, ConflictCheck check) : ppd_(ppd), check_(check) {
   if (gActive == nullptr && ppd != nullptr) {
     gActive = this;
     active_ = true;
@@ -179,12 +179,16 @@ void HeldMarks::make(const Held& held) {
   cupsArrayAdd(ppd_->marked, held.choice);
 }
 
-// ppdConflicts, unless the marks and conflict flags are still those the last check here left
-// (a check now would leave them as they are).
+// The conflict check (ppdConflicts or the caller's equal), unless the marks and conflict flags
+// are still those the last check here left (a check now would leave them as they are).
 void HeldMarks::checkConflicts() {
   checkOwed_ = false;
   if (checkedAsNow(ppd_)) return;
-  ppdConflicts(ppd_);
+  if (check_ != nullptr) {
+    check_(ppd_);
+  } else {
+    ppdConflicts(ppd_);
+  }
   rememberChecked(ppd_);
 }
 

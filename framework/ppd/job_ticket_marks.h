@@ -18,7 +18,12 @@ namespace job_ticket {
 // custom values are made at once, after the held ones.
 class HeldMarks {
  public:
-  explicit HeldMarks(ppd_file_t* ppd);
+  // The conflict check owed after held marks: it must leave every option's conflict flag as
+  // ppdConflicts() would.
+  using ConflictCheck = void (*)(ppd_file_t* ppd);
+
+  // With a null `check`, the owed check is ppdConflicts().
+  explicit HeldMarks(ppd_file_t* ppd, ConflictCheck check = nullptr);
   ~HeldMarks();
   HeldMarks(const HeldMarks&) = delete;
   HeldMarks& operator=(const HeldMarks&) = delete;
@@ -61,6 +66,7 @@ class HeldMarks {
   const Held* find(const ppd_option_t* option) const;
 
   ppd_file_t* ppd_;
+  ConflictCheck check_;
   bool active_ = false;
   std::vector<Held> held_;  // in the order first held; a pane has few such options
   std::vector<const ppd_option_t*> changed_;
