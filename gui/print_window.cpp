@@ -814,9 +814,14 @@ std::vector<PopUpItem> PrintWindow::printerItems() const {
   std::vector<PopUpItem> items;
   for (const Printer& printer : printers_) {
     std::string title = printer.title;
-    if (const auto found = states_.find(
-            printer.request.destination.substr(0, printer.request.destination.find('/')));
-        statesKnown_ && !printer.request.destination.empty() && found != states_.end())
+    // A queue's state is its destination's without the instance; the application's printer's
+    // is its URI's.
+    const std::string key =
+        !printer.request.uri.empty()
+            ? printer.request.uri
+            : printer.request.destination.substr(0, printer.request.destination.find('/'));
+    if (const auto found = states_.find(key);
+        statesKnown_ && !key.empty() && found != states_.end())
       title += " — " + stateWords(found->second);
     items.push_back({title, true, "", ""});
   }

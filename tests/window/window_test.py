@@ -509,14 +509,17 @@ def test_german(wqprint, plugins, shots):
 
 
 def test_application(wqprint, plugins, shots):
-    """The printer of the Printer Application itself (--uri): its state, its panes and the
-    preview, from the PPD it serves; Staple and Toner Save chosen with the pointer reach it as
-    its IPP attributes."""
+    """The printer of the Printer Application itself (--uri): its state (on the Status line and
+    in the printer list), its panes and the preview, from the PPD it serves; Staple and Toner
+    Save chosen with the pointer reach it as its IPP attributes."""
     uri = os.environ["WQ_APP_URI"]
     window = window_driver.Window(wqprint, ["--uri", uri, "--plugins", plugins, write_document()],
                                   shots)
     try:
         window.wait("label", "Idle; accepts jobs; 0 job(s) waiting; Idle.")
+        # The printer list shows the state beside the printer, as for a scheduler's queue.
+        wait_for("the state in the printer list",
+                 lambda: window.popup_value(window.popup("Printer:")) == uri + " — Idle")
         window.turn_to("Layout")  # the preview runs the filters on the PPD the printer serves
         window.wait("image", "Preview: Sheet 1 of 1")
         window.turn_to("Finishing")
