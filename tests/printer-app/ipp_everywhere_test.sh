@@ -103,6 +103,14 @@ bad=$(awk '$2 != "completed" && $2 != "canceled"' "$work/jobs.txt")
 # A raster Print-Job that finds the printer busy is ended by PAPPL and sent again by ipptool
 # (its result line counts the tries): those jobs end aborted.
 retries=$(grep -cE '\[[0-9]+\]$' "$work/result.txt" || true)
+# PAPPL 1.3.1 may start a job the suite has just canceled while it waited: the cancel removed its
+# document, and the job ends aborted with "The job has no document." (every job the suite prints
+# sends one, so no other way leads there).
+canceled_started=$(grep -c '\] The job has no document\.$' "$app_log" || true)
+if [ "$canceled_started" -gt 0 ]; then
+  echo "$canceled_started canceled job(s) started by PAPPL after the cancel, ended aborted"
+  retries=$((retries + canceled_started))
+fi
 if [ -n "$bad" ] && [ "$(echo "$bad" | grep -c aborted)" -le "$retries" ] &&
   ! echo "$bad" | grep -qv aborted; then
   echo "$(echo "$bad" | wc -l) job(s) ended when the printer was busy, sent again: $retries"
