@@ -89,7 +89,9 @@ def message(driver):
 
 def start_browser():
     options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium-headless-shell"
+    # The browser itself: /usr/bin/chromium-headless-shell is a script that runs it as a child,
+    # which chromedriver's quit leaves running.
+    options.binary_location = "/usr/lib/chromium/chromium-headless-shell"
     for arg in ("--headless", "--no-sandbox", "--window-size=1000,1500"):
         options.add_argument(arg)
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
