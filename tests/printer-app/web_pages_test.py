@@ -23,6 +23,7 @@ import urllib.request
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.webdriver.support import expected_conditions
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 BASE, PRINTER, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -73,13 +74,25 @@ def wait_idle(driver):
         lambda d: d.execute_script("return !document.querySelector('form[data-busy]')"))
 
 
+def submit(driver, button):
+    """Clicks a form's submit button and waits for the page that answers it, with its message.
+    The page before may carry a message of its own (a preset renamed after one was made), and
+    the click may return before the browser has left it."""
+    before = driver.find_element(By.TAG_NAME, "html")
+    button.click()
+    WebDriverWait(driver, 30).until(expected_conditions.staleness_of(before))
+    WebDriverWait(driver, 30).until(lambda d: d.find_elements(By.ID, "wq-message"))
+
+
 def message(driver):
     return driver.find_element(By.ID, "wq-message").text
 
 
 def start_browser():
     options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium-headless-shell"
+    # The browser itself: /usr/bin/chromium-headless-shell is a script that runs it as a child,
+    # which chromedriver's quit leaves running.
+    options.binary_location = "/usr/lib/chromium/chromium-headless-shell"
     for arg in ("--headless", "--no-sandbox", "--window-size=1000,1500"):
         options.add_argument(arg)
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
@@ -123,8 +136,7 @@ def defaults_cases(driver):
     check(driver.find_element(By.ID, "ZRStapleLocation").get_attribute("title") == cause,
           "Staple's tooltip says its cause")
     shot(driver, "defaults")
-    driver.find_element(By.ID, "wq-save").click()
-    WebDriverWait(driver, 30).until(lambda d: d.find_elements(By.ID, "wq-message"))
+    submit(driver, driver.find_element(By.ID, "wq-save"))
     check(message(driver) == "Saved.", "Save: %r" % message(driver))
     values = ipp_attributes(["media-type-default", "media-col-default"])
     check(values.get("media-type-default") == "transparency",
@@ -139,8 +151,7 @@ def accessories_cases(driver):
     def finisher(choice):
         page(driver, "accessories")
         Select(driver.find_element(By.ID, "OptFinisher")).select_by_value(choice)
-        driver.find_element(By.ID, "wq-save").click()
-        WebDriverWait(driver, 30).until(lambda d: d.find_elements(By.ID, "wq-message"))
+        submit(driver, driver.find_element(By.ID, "wq-save"))
         check(message(driver) == "Saved.", "Accessories saved: %r" % message(driver))
         return ipp_attributes(["finishings-supported", "finishings-col-database"])
 
@@ -160,8 +171,7 @@ def accessories_cases(driver):
 def presets_cases(driver):
     page(driver, "presets")
     driver.find_element(By.ID, "wq-new-name").send_keys("Slides")
-    driver.find_element(By.ID, "wq-create").click()
-    WebDriverWait(driver, 30).until(lambda d: d.find_elements(By.ID, "wq-message"))
+    submit(driver, driver.find_element(By.ID, "wq-create"))
     check(message(driver) == "Saved.", "preset made: %r" % message(driver))
     presets = ipp_attributes(["job-presets-supported"]).get("job-presets-supported", "")
     check("preset-name=Slides" in presets and "media-type=transparency" in presets,
@@ -169,15 +179,13 @@ def presets_cases(driver):
     row = driver.find_element(By.CSS_SELECTOR, 'tr[data-preset="Slides"]')
     check("Media Type: Transparency" in row.text, "the preset's choices shown: %r" % row.text)
     row.find_element(By.NAME, "new-name").send_keys("Overheads")
-    row.find_element(By.CSS_SELECTOR, 'input[type=submit]').click()
-    WebDriverWait(driver, 30).until(lambda d: d.find_elements(By.ID, "wq-message"))
+    submit(driver, row.find_element(By.CSS_SELECTOR, 'input[type=submit]'))
     presets = ipp_attributes(["job-presets-supported"]).get("job-presets-supported", "")
     check("preset-name=Overheads" in presets and "Slides" not in presets,
           "the preset renamed: %r" % presets)
     shot(driver, "presets")
     row = driver.find_element(By.CSS_SELECTOR, 'tr[data-preset="Overheads"]')
-    row.find_elements(By.CSS_SELECTOR, 'input[type=submit]')[1].click()
-    WebDriverWait(driver, 30).until(lambda d: d.find_elements(By.ID, "wq-message"))
+    submit(driver, row.find_elements(By.CSS_SELECTOR, 'input[type=submit]')[1])
     presets = ipp_attributes(["job-presets-supported"]).get("job-presets-supported", "")
     check("Overheads" not in presets, "the preset deleted: %r" % presets)
 
