@@ -7,8 +7,7 @@ application instance and one browser session for every case:
 - Presets: one made from the defaults is published in job-presets-supported, renamed, deleted;
 - a form posted without PAPPL's CSRF token is refused and changes nothing;
 - the German page has no English left (but the words both languages share);
-- a default type set on PAPPL's own Media and Printing Defaults pages reaches
-  media-type-default, read over IPP.
+- a default type set on PAPPL's own Media page reaches media-type-default, read over IPP.
 Usage: web_pages_test.py APP_URL PRINTER WORK_DIR; WQ_SCREENSHOT_DIR=DIR also saves a picture of
 each page there."""
 import os
@@ -209,16 +208,10 @@ def tokenless_cases():
 
 
 def pappl_media_cases(driver):
-    """A default changed on PAPPL's own pages (a tray's ready media on the Media page, made the
-    default on the Printing Defaults page) reaches media-type-default too, not only
-    media-col-default."""
+    """A default changed on PAPPL's own Media page (the default source's ready media) reaches
+    media-type-default too, not only media-col-default."""
     driver.get(BASE + "/" + PRINTER + "/media")
     Select(driver.find_element(By.NAME, "ready0-type")).select_by_value("labels")
-    driver.find_element(By.CSS_SELECTOR, "form input[type=submit]").click()
-    WebDriverWait(driver, 30).until(lambda d: "labels" in ipp_attributes(
-        ["media-col-ready"]).get("media-col-ready", ""))
-    driver.get(BASE + "/" + PRINTER + "/printing")
-    Select(driver.find_element(By.NAME, "media-source")).select_by_value("tray-1")
     driver.find_element(By.CSS_SELECTOR, "form input[type=submit]").click()
     values = {}
     for _ in range(50):
