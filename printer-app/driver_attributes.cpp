@@ -123,13 +123,9 @@ void fillMedia(const PrinterModel& model, pappl_pr_driver_data_t* data) {
   }
   data->left_right = model.marginLeftRight;
   data->bottom_top = model.marginBottomTop;
-  // PAPPL 1.3.1 appends `auto` to the driver's sources in media-source-supported itself, so the
-  // trays go in without it (else `auto` is published twice, and a scheduler's everywhere PPD
-  // repeats its InputSlot choice); a printer whose one source is `auto` keeps it.
   data->num_source = 0;
   for (const KeywordChoice& source : model.sources) {
     if (data->num_source == PAPPL_MAX_SOURCE) break;
-    if (source.keyword == "auto" && model.sources.size() > 1) continue;
     data->source[data->num_source++] = source.keyword.c_str();
   }
   data->num_type = 0;
