@@ -80,11 +80,14 @@ def pump(source, sink, watch):
         if chunk == b"":
             break
         if watch:
-            seen = (seen + chunk)[-4096:]
-            if MODE == "ppd" and PPD_REQUEST in seen:
+            # The markers are looked for in the whole chunk and the tail of the one before:
+            # a busy relay reads a request's header and much of its document in one chunk.
+            window = seen + chunk
+            seen = window[-4096:]
+            if MODE == "ppd" and PPD_REQUEST in window:
                 stalled = True
                 continue
-            document = document or DOCUMENT in seen
+            document = document or DOCUMENT in window
             if MODE == "upload-stall" and document:
                 stalled = True  # read no more of what the client sends after this
             if MODE == "upload-slow" and document:
