@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         WQPropertyListCreateFromFile(path, kCFPropertyListImmutable, &message));
     fromFile.reset(
         WQPropertyListCreateFromFileXMLOrBinary(path, kCFPropertyListImmutable, &message));
+    std::remove(path.c_str());  // nothing left behind in /tmp when the run ends
   }
   return 0;
 }
