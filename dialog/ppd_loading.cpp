@@ -1,12 +1,9 @@
 // PPD opening with clear failure reasons, in the user's language.
 #include "ppd_loading.h"
 
-#include <stdlib.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 
 #include "platform/languages.h"
 #include "ppd_localization.h"
@@ -15,40 +12,13 @@ namespace wqdialog {
 
 namespace {
 
-// While it lives, libcups takes `language` for the user's ("" for the C locale): libcups reads
-// LC_MESSAGES, LC_ALL and LANG itself (never LANGUAGE), so those are set for the moment.
-class LibcupsLanguage {
- public:
-  explicit LibcupsLanguage(const std::string& language) {
-    for (Saved& variable : saved_) {
-      if (const char* old = getenv(variable.name)) variable.value = old;
-      setenv(variable.name, language.empty() ? "C" : language.c_str(), 1);
-    }
-  }
-  ~LibcupsLanguage() {
-    for (const Saved& variable : saved_)
-      if (variable.value)
-        setenv(variable.name, variable.value->c_str(), 1);
-      else
-        unsetenv(variable.name);
-  }
-  LibcupsLanguage(const LibcupsLanguage&) = delete;
-  LibcupsLanguage& operator=(const LibcupsLanguage&) = delete;
-
- private:
-  struct Saved {
-    const char* name;
-    std::optional<std::string> value;
-  };
-  Saved saved_[2] = {{"LC_MESSAGES", std::nullopt}, {"LC_ALL", std::nullopt}};
-};
-
-// libcups keeps, while it reads a PPD, only the translation lines of the language it takes for
-// the user's; so the PPD is read for that language.
-ppd_file_t* openForLanguage(const std::string& path, const std::string& language) {
-  LibcupsLanguage scope(language);
-  return ppdOpenFile(path.c_str());
-}
+// libcups' reader with the choice of which translation lines to keep (exported by libcups for its
+// own tools); ppdOpenFile keeps only those of the language libcups takes for the user's, from the
+// locale variables. Keeping every language spares setting those variables for the read while
+// other threads read the environment (GTK starting beside the window's printer opening, the
+// printer application's request threads).
+extern "C" ppd_file_t* _ppdOpenFile(const char* filename, int localization);
+constexpr int kKeepEveryLanguage = 3;
 
 }  // namespace
 
@@ -61,15 +31,16 @@ OwnedPPD openMarkedPPD(const std::string& path, std::string* error) {
     return {};
   }
   std::fclose(probe);
-  // Read for the most preferred language; when the PPD offers only a later one, read it again
-  // for that one.
+  // Read keeping the translations of libcups' idea of the user's language, mostly the panes'
+  // too; when the language chosen here is another (LANGUAGE, which libcups ignores, lists one
+  // first), read it again keeping every language.
   const std::vector<std::string> languages = WQPreferredLanguages();
-  ppd_file_t* ppd = openForLanguage(path, languages.empty() ? "" : languages.front());
+  ppd_file_t* ppd = ppdOpenFile(path.c_str());
   const std::string language = ppd != nullptr ? ppdLanguageFor(ppd, languages) : "";
   if (!language.empty() &&
       ppdFindAttr(ppd, (language + ".Translation").c_str(), nullptr) == nullptr) {
     ppdClose(ppd);
-    ppd = openForLanguage(path, language);
+    ppd = _ppdOpenFile(path.c_str(), kKeepEveryLanguage);
   }
   if (ppd == nullptr) {
     int line = 0;

@@ -2,8 +2,8 @@
 // the PPD's own translations ("*de.Translation Keyword/Text" and "*de.Keyword Choice/Text"), for
 // the language the pane bundles choose (platform/languages.h). libcups's ppdLocalize follows
 // libcups's own idea of the language, which ignores LANGUAGE; this follows the user's list.
-// libcups keeps only one language's translation lines when it reads a PPD: openMarkedPPD
-// (ppd_loading.h) reads it for the language chosen here.
+// libcups's ppdOpenFile keeps only one language's translation lines: openMarkedPPD
+// (ppd_loading.h) reads the PPD so that the language chosen here has its lines.
 #pragma once
 
 #include <cups/ppd.h>

@@ -135,7 +135,7 @@ TEST(PpdLocalization, OpeningReplacesEveryTextThatHasATranslation) {
                   {e.fold, e.foldNone, e.foldHalf, e.punch, e.punchFalse, e.punchTrue}))
         << c.lcAll;
   }
-  // The variables set for libcups are given back.
+  // The locale variables are left as they were.
   EXPECT_EQ(getenv("LC_MESSAGES") != nullptr ? std::string(getenv("LC_MESSAGES")) : "<unset>",
             messagesBefore);
 }
