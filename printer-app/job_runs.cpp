@@ -1,6 +1,8 @@
 // Jobs started twice by PAPPL, printed once.
 #include "job_runs.h"
 
+#include <pthread.h>
+
 namespace wqapp {
 
 namespace {
@@ -36,10 +38,20 @@ bool JobRuns::begin(pappl_job_t* job, bool* firstPrinted) {
     printing_[key.first] = true;
     return true;
   }
+  const bool firstRunning = !run->second.ended;
   ended_.wait(lock, [&] { return run->second.ended; });
   *firstPrinted = run->second.printed;
+  lock.unlock();
   papplLogJob(job, PAPPL_LOGLEVEL_WARN,
               "PAPPL started this job a second time; it is printed once.");
+  // This run's start came before PAPPL ended the job after its first run when this run came
+  // while the first one printed, or when the job has no completion time yet. That end finishes
+  // the job, closes the device and starts the printer's next job; returning would end the job
+  // once more, closing the device and clearing the printer's current job under that next one,
+  // which then ends "completed" with nothing printed. So this thread ends here (PAPPL holds no
+  // lock while it runs a job's callbacks). A run that may have started after that end returns,
+  // so that PAPPL ends again the job it took up.
+  if (firstRunning || papplJobGetTimeCompleted(job) == 0) pthread_exit(nullptr);
   return false;
 }
 

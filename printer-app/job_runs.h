@@ -5,8 +5,8 @@
 // aborted. And when such an extra run ends, PAPPL takes the printer for free and starts its next
 // job while the first run still prints: two jobs at once on one device, sharing the printer's
 // attributes (whose shared collections libcups counts without a lock: a double free). Here an
-// extra run waits for the first to end and reports its outcome without touching the device, and
-// a printer's jobs take their turns.
+// extra run waits for the first to end and goes no further, without touching the device, and a
+// printer's jobs take their turns.
 #pragma once
 
 #include <pappl/pappl.h>
@@ -22,8 +22,10 @@ namespace wqapp {
 class JobRuns {
  public:
   // True when this is the job's first run, once no other job of its printer is printing: the
-  // caller prints it, then calls end(). Otherwise waits until the first run has ended and sets
-  // `*firstPrinted` to its outcome.
+  // caller prints it, then calls end(). Otherwise waits until the first run has ended; a run
+  // whose start came before PAPPL ended the job then ends its thread (PAPPL would end the job a
+  // second time, under the printer's next job), and any other returns false with
+  // `*firstPrinted` set to the first run's outcome.
   bool begin(pappl_job_t* job, bool* firstPrinted);
 
   // The first run of `job` ended, printed or not.
