@@ -91,7 +91,7 @@ void disableLoneAndRelated(PDEControlTableRef table, const PPDKeyTableRow* keyTa
 void vDisableBody(PDEControlData* record) {
   if (record != nullptr && record->kind == kPDEControlPopupButton) {
     // A pop-up's items are its menu's: read through one look at the control.
-    disableLonePopup(dynamic_cast<NSPopUpButton*>(record->control));
+    disableLonePopup(record->control != nullptr ? record->control->asPopUpButton() : nullptr);
     return;
   }
   const SInt32 count = PDEControlDataItemGetCount(record);

@@ -18,7 +18,7 @@ namespace {
 constexpr CFIndex kCacheCopySize = 42;
 // The keyword whose current choice follows the print settings' duplex mode, not the PPD mark.
 constexpr std::string_view kDuplexKeyword = "Duplex";
-// Texts up to this size convert on the stack.
+// Texts shorter than this are read in place.
 constexpr CFIndex kShortTextSize = 256;
 
 // A copy of `string` made through a buffer of kCacheCopySize bytes; a text that does not fit
@@ -63,9 +63,11 @@ std::string_view fieldText(const char* field) {
 bool utf8Text(CFStringRef string, std::string* text) {
   text->clear();
   if (string == nullptr) return false;
-  char shortBuffer[kShortTextSize];
-  if (CFStringGetCString(string, shortBuffer, sizeof shortBuffer, kCFStringEncodingUTF8)) {
-    text->assign(shortBuffer);
+  // A short text is read where it is held, as a copy through the stack would give it: up to
+  // its first NUL.
+  const std::string_view held = WQStringUTF8View(string);
+  if (held.size() < static_cast<size_t>(kShortTextSize)) {
+    text->assign(held.substr(0, held.find('\0')));
     return true;
   }
   const CFIndex size =
@@ -329,10 +331,11 @@ void EvaluationState::addPair(OptionRunState* facts, CFStringRef keyword, CFStri
   facts->cached = true;
   facts->currentKnown = false;
   if (cache_ == nullptr) {
-    // What the pair's copy would hold, read through the same buffer.
-    char buffer[kCacheCopySize] = "";
-    if (!CFStringGetCString(value, buffer, sizeof buffer, kCFStringEncodingUTF8)) buffer[0] = '\0';
-    facts->cachedValue.assign(buffer);
+    // What the pair's copy would hold, as read through the same buffer: the text up to its
+    // first NUL when it fits with its terminator, else nothing.
+    std::string_view text = WQStringUTF8View(value);
+    if (text.size() >= static_cast<size_t>(kCacheCopySize)) text = {};
+    facts->cachedValue.assign(text.substr(0, text.find('\0')));
     return;
   }
   auto* pair = new QVStoredValuePair{copyThroughBuffer(keyword), copyThroughBuffer(value), *cache_};

@@ -59,8 +59,8 @@ bool TablePlan::bindTo(PDEControlTableRef table) {
     entry.kind = record.kind;
     entry.key = static_cast<CFStringRef>(CFRetain(record.key));
     entry.type = typeOf(record.control);
-    entry.asControl = dynamic_cast<NSControl*>(record.control);
-    entry.asPopup = dynamic_cast<NSPopUpButton*>(record.control);
+    entry.asControl = record.control != nullptr ? record.control->asControl() : nullptr;
+    entry.asPopup = record.control != nullptr ? record.control->asPopUpButton() : nullptr;
     entry.keyed = record.kind != kPDEControlStaticText && utf8Text(record.key, &entry.keyText);
   }
   return true;
