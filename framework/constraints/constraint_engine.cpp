@@ -57,7 +57,7 @@ void EvaluateConstraints(const UIConstraintRecord* list, SInt32 count, PDEContro
       known.choice2Made = choice2.made;
       known.choice2 = choice2.string;
       if (constraint_engine::applyConstraint(record, ppd, &constraint, session, &known))
-        state.noteStored(record);
+        state.noteStored(indexed.option2);
     }
   }
   FreePPDReference(ppd);

@@ -16,8 +16,6 @@ namespace {
 // The stored-value cache copies keyword and value through buffers of this size: 41 bytes of
 // UTF-8 (a PPD keyword at most) and the terminator.
 constexpr CFIndex kCacheCopySize = 42;
-// The keyword whose current choice follows the print settings' duplex mode, not the PPD mark.
-constexpr std::string_view kDuplexKeyword = "Duplex";
 // Texts shorter than this are read in place.
 constexpr CFIndex kShortTextSize = 256;
 
@@ -32,6 +30,8 @@ CFStringRef copyThroughBuffer(CFStringRef string) {
 // Whether PPD keyword bytes decode as UTF-8 (a keyword string is made from them only then).
 bool decodesAsUTF8(std::string_view bytes) {
   size_t i = 0;
+  // Keywords are ASCII as a rule.
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
   while (i < bytes.size()) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
     size_t length = lead < 0x80           ? 1
@@ -146,7 +146,6 @@ OptionRunState& EvaluationState::factsOf(int option) {
 void EvaluationState::learnFromPPD(int position, OptionRunState* facts) {
   facts->learnt = epoch_;
   facts->currentKnown = false;
-  facts->choicesKnown = false;
   facts->hasChoice = false;
   facts->choice = {};
   facts->choiceIsModels = false;
@@ -159,8 +158,9 @@ void EvaluationState::learnFromPPD(int position, OptionRunState* facts) {
     facts->modelBuilt = facts->usable = false;
     return;
   }
-  const std::string& option = index_->option(position).name;
-  if (option == kDuplexKeyword) {
+  const IndexedOption& indexed = index_->option(position);
+  if (indexed.duplex) {
+    const std::string& option = indexed.name;
     // The model reads the PPD's own marks.
     held_->releaseOption(source);
     PPDUIOption model{};
@@ -203,7 +203,8 @@ SInt16 EvaluationState::markedIndex(const ppd_option_t* source) {
                          ? static_cast<SInt16>((at - first) / sizeof *marked)
                          : count;
   for (SInt16 i = 0; i < end; ++i) {
-    if (std::strcmp(marked->choice, source->choices[i].choice) == 0) return i;
+    const char* choice = source->choices[i].choice;
+    if (choice[0] == marked->choice[0] && std::strcmp(marked->choice, choice) == 0) return i;
   }
   if (end < count) return end;
   // No choice is equal: the last whose keyword is a prefix of the mark.
@@ -213,21 +214,6 @@ SInt16 EvaluationState::markedIndex(const ppd_option_t* source) {
     if (std::strncmp(marked->choice, choice, std::strlen(choice)) == 0) prefix = i;
   }
   return prefix;
-}
-
-// The keywords of the option's choices as the option model holds them.
-void EvaluationState::learnChoices(OptionRunState* facts) {
-  facts->choicesKnown = true;
-  facts->choices.clear();
-  if (!facts->modelBuilt || facts->option == nullptr) return;
-  const SInt16 count = PPDChoiceCount(facts->option);
-  facts->choices.resize(static_cast<size_t>(count));
-  for (SInt16 i = 0; i < count; ++i) {
-    const std::string_view keyword = facts->option->choices[i].choice;
-    // A keyword that does not decode is a null string, which equals nothing (no keyword holds
-    // a NUL).
-    facts->choices[i] = decodesAsUTF8(keyword) ? keyword : std::string_view("", 1);
-  }
 }
 
 // The model dictionary's keys settle, for every option the index has now, whether it has a
@@ -250,7 +236,7 @@ void EvaluationState::learnModelKeys() {
     const int option = positions[i];
     if (option < 0) continue;
     CFTypeRef value =
-        values[i] != nullptr && CFGetTypeID(values[i]) == kStringType ? values[i] : nullptr;
+        values[i] != nullptr && values[i]->typeID() == kStringType ? values[i] : nullptr;
     // Options whose state this run has not begun take it up when it does.
     if (static_cast<size_t>(option) >= states.size() ||
         states[static_cast<size_t>(option)].run != run_) {
@@ -270,18 +256,14 @@ void EvaluationState::unsettle(int option) {
     index_->settled[static_cast<size_t>(option)].epoch = 0;
 }
 
-void EvaluationState::noteStored(const PDEControlData* record) {
+void EvaluationState::noteStored(int option) {
   // The stored keyword now has a value.
-  std::string key;
-  if (model_ != nullptr && utf8Text(record->key, &key)) {
-    const int option = index_->find(key);
-    if (option >= 0) {
-      OptionRunState& state = stateOf(option);
-      state.inModelKnown = true;
-      state.inModel = true;
-      state.prefetched = false;  // the value seen with the keys may be gone
-      unsettle(option);
-    }
+  if (model_ != nullptr) {
+    OptionRunState& state = stateOf(option);
+    state.inModelKnown = true;
+    state.inModel = true;
+    state.prefetched = false;  // the value seen with the keys may be gone
+    unsettle(option);
   }
   // Options whose mark moved are learnt afresh: those whose held choice was set, and, when
   // marks were made through libcups (which may move other options' marks too), all of them.
@@ -335,7 +317,9 @@ void EvaluationState::addPair(OptionRunState* facts, CFStringRef keyword, CFStri
     // first NUL when it fits with its terminator, else nothing.
     std::string_view text = WQStringUTF8View(value);
     if (text.size() >= static_cast<size_t>(kCacheCopySize)) text = {};
-    facts->cachedValue.assign(text.substr(0, text.find('\0')));
+    size_t length = 0;
+    while (length < text.size() && text[length] != '\0') ++length;
+    facts->cachedValue.assign(text.data(), length);
     return;
   }
   auto* pair = new QVStoredValuePair{copyThroughBuffer(keyword), copyThroughBuffer(value), *cache_};
@@ -425,12 +409,17 @@ bool EvaluationState::mayBeStored(int option, OptionRunState* facts) {
 }
 
 KnownChoice EvaluationState::constrainedChoiceAt(int option, std::string_view choice) {
-  OptionRunState& facts = factsOf(option);
-  if (!facts.choicesKnown) learnChoices(&facts);
+  const OptionRunState& facts = factsOf(option);
   KnownChoice known = {facts.modelBuilt, -1};
-  for (size_t i = 0; known.usable && i < facts.choices.size(); ++i) {
-    if (facts.choices[i] == choice) {
-      known.position = static_cast<SInt32>(i);
+  // The option model's choice keywords are the PPD's (a choice keyword holds at most 40 bytes);
+  // one that does not decode as UTF-8 is a null string, which equals nothing.
+  if (!facts.modelBuilt || facts.option == nullptr || choice.size() >= PPD_MAX_NAME) return known;
+  const SInt16 count = PPDChoiceCount(facts.option);
+  for (SInt16 i = 0; i < count; ++i) {
+    const char* keyword = facts.option->choices[i].choice;
+    if (std::memcmp(keyword, choice.data(), choice.size()) == 0 && keyword[choice.size()] == '\0' &&
+        decodesAsUTF8(choice)) {
+      known.position = i;
       break;
     }
   }

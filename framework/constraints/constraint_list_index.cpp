@@ -154,6 +154,7 @@ int ListIndex::add(std::string_view name) {
   place = Place{hash, static_cast<int>(options_.size())};
   IndexedOption& option = options_.emplace_back();
   option.name.assign(name);
+  option.duplex = name == "Duplex";
   // A keyword string is made only from bytes that decode as UTF-8.
   option.keyword =
       CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(name.data()),
@@ -167,10 +168,15 @@ bool ListIndex::boundAsNow(ppd_file_t* ppd) const {
   if (count != static_cast<int>(seen_.size())) return false;
   for (int i = 0; i < count; ++i) {
     const auto* option = static_cast<const ppd_option_t*>(cupsArrayIndex(ppd->options, i));
-    // The whole field: a keyword can only be the same when it is.
-    if (option != seen_[static_cast<size_t>(i)] ||
-        !sameKeywordField(option->keyword, seenKeywords_[static_cast<size_t>(i)].data()))
-      return false;
+    const SeenOption& seen = seen_[static_cast<size_t>(i)];
+    if (option != seen.option) return false;
+    std::uint64_t head[2];
+    std::memcpy(head, option->keyword, sizeof head);
+    if (((head[0] ^ seen.head[0]) | (head[1] ^ seen.head[1])) != 0) return false;
+  }
+  // Longer keywords: the whole field.
+  for (const auto& [position, keyword] : seenLong_) {
+    if (!sameKeywordField(seen_[position].option->keyword, keyword.data())) return false;
   }
   return true;
 }
@@ -185,13 +191,18 @@ void ListIndex::bindTo(ppd_file_t* ppd) {
     ppd_ = ppd;
     indexed_ = ppd->options != nullptr;
     seen_.clear();
-    seenKeywords_.clear();
+    seenLong_.clear();
     const int count = indexed_ ? cupsArrayCount(ppd->options) : 0;
     for (int i = 0; i < count; ++i) {
       const auto* option = static_cast<const ppd_option_t*>(cupsArrayIndex(ppd->options, i));
-      seen_.push_back(option);
-      std::array<char, PPD_MAX_NAME>& keyword = seenKeywords_.emplace_back();
-      std::memcpy(keyword.data(), option->keyword, keyword.size());
+      SeenOption& seen = seen_.emplace_back();
+      seen.option = option;
+      std::memcpy(seen.head, option->keyword, sizeof seen.head);
+      if (std::memchr(option->keyword, '\0', sizeof seen.head) == nullptr) {
+        auto& [position, keyword] = seenLong_.emplace_back();
+        position = seen_.size() - 1;
+        std::memcpy(keyword.data(), option->keyword, keyword.size());
+      }
     }
     found_.clear();
     byOption_.clear();

@@ -8,10 +8,12 @@
 #include <cups/ppd.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "constraints/constraint_list.h"
@@ -34,6 +36,8 @@ struct IndexedOption {
   std::string name;
   CFStringRef keyword = nullptr;      // the bytes as a UTF-8 string (owned); null when invalid
   std::vector<std::string> choices1;  // the distinct non-empty choice1 texts of its records
+  // "Duplex", whose current choice follows the print settings' duplex mode, not the PPD mark.
+  bool duplex = false;
 };
 
 // One record as positions: option1 and option2 in the option set, choice1 among option1's
@@ -63,7 +67,6 @@ struct OptionRunState {
   bool modelBuilt = false;  // SetupPPDUIOption would succeed
   bool usable = false;      // and, for "Duplex", so did the duplex mode
   bool hasChoice = false;
-  bool choicesKnown = false;
   bool cached = false;        // the stored-value cache holds a pair for the keyword
   bool inModelKnown = false;  // whether the model dictionary has the keyword is known
   bool inModel = false;
@@ -76,8 +79,6 @@ struct OptionRunState {
   bool choiceIsModels = false;
   std::string_view choiceText() const { return choiceIsModels ? modelChoice : choice; }
   std::string cachedValue;  // UTF-8 of the pair's value
-  // The model's choice keywords, UTF-8, in the PPD (found on demand).
-  std::vector<std::string_view> choices;
 };
 
 class ListIndex {
@@ -175,11 +176,19 @@ class ListIndex {
   std::vector<Place> places_;
   TextMap<CFStringRef> choices2_;  // owned
 
-  ppd_file_t* ppd_ = nullptr;              // the PPD the options were looked up in
-  bool indexed_ = false;                   // whether it had an option index to check against
-  std::vector<const ppd_option_t*> seen_;  // that index's options, in order
-  std::vector<std::array<char, PPD_MAX_NAME>> seenKeywords_;  // and their keyword fields
-  std::vector<ppd_option_t*> found_;                          // per position, found so far
+  ppd_file_t* ppd_ = nullptr;  // the PPD the options were looked up in
+  bool indexed_ = false;       // whether it had an option index to check against
+  // That index's options, in order, with the first 16 bytes of each keyword field as they were;
+  // libcups reads a keyword up to its terminator, so one that ends in those bytes is the same
+  // keyword when they are the same. Kept compact: every run reads them all.
+  struct SeenOption {
+    const ppd_option_t* option;
+    std::uint64_t head[2];
+  };
+  std::vector<SeenOption> seen_;
+  // The whole keyword field of each seen option whose keyword is longer (by position).
+  std::vector<std::pair<size_t, std::array<char, PPD_MAX_NAME>>> seenLong_;
+  std::vector<ppd_option_t*> found_;  // per position, found so far
   std::unordered_map<const ppd_option_t*, std::vector<int>> byOption_;
 
   std::vector<int> controlAt_;        // per position, the plan's entry of its control; -1: none

@@ -21,6 +21,7 @@ TablePlan::~TablePlan() {
 void TablePlan::clear() {
   for (Entry& entry : entries_) CFRelease(entry.key);
   entries_.clear();
+  checked_.clear();
   table_ = nullptr;
   records_ = nullptr;
 }
@@ -33,11 +34,12 @@ bool TablePlan::describes(PDEControlTableRef table) const {
   if (table->records != records_ || table->count < 0 ||
       static_cast<size_t>(table->count) != entries_.size())
     return false;
-  for (size_t i = 0; i < entries_.size(); ++i) {
+  for (size_t i = 0; i < checked_.size(); ++i) {
     const PDEControlData& record = table->records[i];
-    const Entry& entry = entries_[i];
-    if (record.id != entry.id || record.control != entry.control || record.kind != entry.kind ||
-        record.key != entry.key || typeOf(record.control) != entry.type)
+    const Checked& checked = checked_[i];
+    if (record.id != checked.id || record.control != checked.control ||
+        record.kind != checked.kind || record.key != checked.key ||
+        typeOf(record.control) != checked.type)
       return false;
   }
   return true;
@@ -51,6 +53,7 @@ bool TablePlan::bindTo(PDEControlTableRef table) {
   records_ = table->records;
   const size_t count = table->count > 0 ? static_cast<size_t>(table->count) : 0;
   entries_.resize(count);
+  checked_.resize(count);
   for (size_t i = 0; i < count; ++i) {
     const PDEControlData& record = table->records[i];
     Entry& entry = entries_[i];
@@ -62,6 +65,7 @@ bool TablePlan::bindTo(PDEControlTableRef table) {
     entry.asControl = record.control != nullptr ? record.control->asControl() : nullptr;
     entry.asPopup = record.control != nullptr ? record.control->asPopUpButton() : nullptr;
     entry.keyed = record.kind != kPDEControlStaticText && utf8Text(record.key, &entry.keyText);
+    checked_[i] = {entry.id, entry.kind, entry.control, entry.key, entry.type};
   }
   return true;
 }

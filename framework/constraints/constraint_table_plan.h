@@ -44,9 +44,19 @@ class TablePlan {
   bool describes(PDEControlTableRef table) const;
   void clear();
 
+  // What describes() compares of each record, kept apart and compact: every run reads it all.
+  struct Checked {
+    SInt32 id;
+    PDEControlKind kind;
+    NSObject* control;
+    CFStringRef key;
+    const std::type_info* type;
+  };
+
   PDEControlTableRef table_ = nullptr;
   const PDEControlData* records_ = nullptr;
   std::vector<Entry> entries_;
+  std::vector<Checked> checked_;
 };
 
 }  // namespace constraint_engine
