@@ -2,6 +2,7 @@
 // control off a stored choice that became impossible and stores the new one.
 #include "constraints/constraint_engine_apply_private.h"
 #include "constraints/constraints_compat.h"
+#include "constraints/keyword_text.h"
 #include "controls/control_data.h"
 #include "controls/control_ticket.h"
 #include "foundation/string_compare.h"
@@ -50,7 +51,7 @@ NSInteger indexOfItemRepresenting(const NSMenu* menu, std::string_view text) {
     const NSObject* object = menu->itemAtIndex(i)->representedObject();
     if (object == nullptr) continue;
     if (object->typeID() == kStringType) {
-      if (WQStringUTF8View(static_cast<CFStringRef>(object)) == text) found = i;
+      if (sameText(WQStringUTF8View(static_cast<CFStringRef>(object)), text)) found = i;
       continue;
     }
     if (made == nullptr) made = WQStringCreateWithUTF8(text);
@@ -75,11 +76,11 @@ bool ruleOutWholeOption(PDEControlData* record, ppd_file_t* ppd, PDESessionRecor
   const bool hasMenu = popup != nullptr && popup->menu() != nullptr;
   NSInteger index = -1;
   if (known != nullptr && known->sourceKnown &&
-      (known->source == nullptr || isASCII(known->source->defchoice))) {
+      (known->source == nullptr || isASCII(keywordText(known->source->defchoice)))) {
     // The run has the PPD's option: its default's keyword is read there (an ASCII one makes a
     // string of the same text, and a missing option none).
     if (known->source == nullptr || !hasMenu) return false;
-    index = indexOfItemRepresenting(popup->menu(), known->source->defchoice);
+    index = indexOfItemRepresenting(popup->menu(), keywordText(known->source->defchoice));
   } else {
     CFStringRef defaultChoice = PDECustomGetPPDDefaultItem(ppd, record->key);
     if (defaultChoice == nullptr || !hasMenu) {

@@ -76,9 +76,8 @@ void disableLoneAndRelated(PDEControlTableRef table, const PPDKeyTableRow* keyTa
   const TablePlan& plan = index->tablePlan;
   const std::vector<TablePlan::Entry>& entries = plan.entries();
   const CascadeReports& texts = reports();
-  for (size_t i = 0; i < entries.size(); ++i) {
+  for (size_t i : plan.controls()) {
     const TablePlan::Entry& entry = entries[i];
-    if (entry.kind == kPDEControlStaticText) continue;
     PDEControlData* record = plan.record(i);
     // The plan's casts are those the control operations make. vDisableBody leaves kinds
     // without items alone.

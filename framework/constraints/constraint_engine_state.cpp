@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "constraints/constraint_engine_state_private.h"
+#include "constraints/keyword_text.h"
 #include "foundation/typed_lookup.h"
 #include "platform/log.h"
 #include "ppd/job_ticket.h"
@@ -134,12 +135,6 @@ OptionRunState& EvaluationState::startState(int option) {
   return state;
 }
 
-OptionRunState& EvaluationState::factsOf(int option) {
-  OptionRunState& facts = stateOf(option);
-  if (facts.learnt != epoch_) learnFromPPD(option, &facts);
-  return facts;
-}
-
 // What SetupPPDUIOption would make of the option now, without building the strings of every
 // choice; "Duplex" goes through the model itself, since its current choice comes from the print
 // settings.
@@ -177,7 +172,7 @@ void EvaluationState::learnFromPPD(int position, OptionRunState* facts) {
   const SInt16 currentIndex = markedIndex(source);
   facts->modelBuilt = facts->usable = currentIndex >= 0;
   if (!facts->usable) return;
-  const std::string_view current = source->choices[currentIndex].choice;
+  const std::string_view current = keywordText(source->choices[currentIndex].choice);
   facts->hasChoice = decodesAsUTF8(current);
   if (facts->hasChoice) facts->choice = current;
 }
@@ -186,7 +181,7 @@ void EvaluationState::learnFromPPD(int position, OptionRunState* facts) {
 // last choice whose keyword is a prefix of it; -1 when nothing is marked. The marks are read
 // from the choices' own flags, which libcups keeps with its list of marked choices, or from the
 // run's hold; an option with several marked choices (PickMany) goes the model's own way.
-SInt16 EvaluationState::markedIndex(const ppd_option_t* source) {
+inline SInt16 EvaluationState::markedIndex(const ppd_option_t* source) {
   const SInt16 count = PPDChoiceCount(source);
   const ppd_choice_t* marked = held_->heldChoice(source);
   for (SInt16 i = 0; marked == nullptr && i < count; ++i) {
@@ -224,8 +219,8 @@ void EvaluationState::learnModelKeys() {
   const size_t count = static_cast<size_t>(CFDictionaryGetCount(model_));
   std::vector<CFTypeRef>& keys = index_->scratch.keys;
   std::vector<CFTypeRef>& values = index_->scratch.values;
-  keys.assign(count, nullptr);
-  values.assign(count, nullptr);
+  keys.resize(count);  // filled below, every one
+  values.resize(count);
   CFDictionaryGetKeysAndValues(model_, keys.data(), values.data());
   const std::vector<int>& positions = index_->modelKeyPositions(keys);
   static const CFTypeID kStringType = CFStringGetTypeID();
@@ -309,7 +304,8 @@ CFStringRef EvaluationState::readStored(CFStringRef keyword) {
   return static_cast<CFStringRef>(CFDictionaryGetValueWithType(model_, keyword, kQVTypeString));
 }
 
-void EvaluationState::addPair(OptionRunState* facts, CFStringRef keyword, CFStringRef value) {
+inline void EvaluationState::addPair(OptionRunState* facts, CFStringRef keyword,
+                                     CFStringRef value) {
   facts->cached = true;
   facts->currentKnown = false;
   if (cache_ == nullptr) {
@@ -329,7 +325,7 @@ void EvaluationState::addPair(OptionRunState* facts, CFStringRef keyword, CFStri
 }
 
 // The first read of a keyword in the run that finds a value goes into the cache.
-void EvaluationState::readStoredOnce(int option) {
+inline void EvaluationState::readStoredOnce(int option) {
   OptionRunState* facts = &stateOf(option);
   if (facts->cached || !mayBeStored(option, facts)) return;
   if (!modelResolved_) {
@@ -369,7 +365,7 @@ bool EvaluationState::learnCurrentChoice(int option, int* position) {
         facts.cached ? std::string_view(facts.cachedValue) : facts.choiceText();
     const std::vector<std::string>& choices = index_->option(option).choices1;
     for (size_t i = 0; hasCurrent && i < choices.size(); ++i) {
-      if (choices[i] == current) {
+      if (sameText(choices[i], current)) {
         facts.current = static_cast<int>(i);
         break;
       }
@@ -398,7 +394,7 @@ bool EvaluationState::currentChoice(std::string_view name, std::string_view* cho
 }
 
 // False only when the model dictionary is known to lack the keyword.
-bool EvaluationState::mayBeStored(int option, OptionRunState* facts) {
+inline bool EvaluationState::mayBeStored(int option, OptionRunState* facts) {
   if (!modelResolved_ || model_ == nullptr) return true;
   if (!facts->inModelKnown && static_cast<size_t>(option) < modelKeysFor_) {
     // The model's keys named every option that has a value.
@@ -417,8 +413,8 @@ KnownChoice EvaluationState::constrainedChoiceAt(int option, std::string_view ch
   const SInt16 count = PPDChoiceCount(facts.option);
   for (SInt16 i = 0; i < count; ++i) {
     const char* keyword = facts.option->choices[i].choice;
-    if (std::memcmp(keyword, choice.data(), choice.size()) == 0 && keyword[choice.size()] == '\0' &&
-        decodesAsUTF8(choice)) {
+    if (sameText(std::string_view(keyword, choice.size()), choice) &&
+        keyword[choice.size()] == '\0' && decodesAsUTF8(choice)) {
       known.position = i;
       break;
     }

@@ -87,7 +87,12 @@ class EvaluationState {
   bool learnCurrentChoice(int option, int* position);
   // Grows the states to the options known and starts the option's state for this run.
   OptionRunState& startState(int option);
-  OptionRunState& factsOf(int option);
+  // The option's state with its PPD facts learnt for this epoch.
+  OptionRunState& factsOf(int option) {
+    OptionRunState& facts = stateOf(option);
+    if (facts.learnt != epoch_) learnFromPPD(option, &facts);
+    return facts;
+  }
   void learnFromPPD(int option, OptionRunState* facts);
   SInt16 markedIndex(const ppd_option_t* source);
   // Reads the stored value of the option's keyword unless the run knows it already.

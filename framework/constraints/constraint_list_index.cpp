@@ -219,12 +219,6 @@ void ListIndex::bindFrom(size_t first) {
   }
 }
 
-ppd_option_t* ListIndex::ppdOption(int position) {
-  // Options added since the last binding are looked up now.
-  if (static_cast<size_t>(position) >= found_.size()) bindFrom(found_.size());
-  return found_[static_cast<size_t>(position)];
-}
-
 void ListIndex::mapControls(PDEControlTableRef table) {
   if (planBound && tablePlan.table() == table) return;
   planBound = true;

@@ -102,7 +102,11 @@ class ListIndex {
   int add(std::string_view name);
 
   // ppdFindOption for the option at `position` on `ppd`, as of the last bindTo(ppd).
-  ppd_option_t* ppdOption(int position);
+  ppd_option_t* ppdOption(int position) {
+    // Options added since the last binding are looked up now.
+    if (static_cast<size_t>(position) >= found_.size()) bindFrom(found_.size());
+    return found_[static_cast<size_t>(position)];
+  }
   // Looks the options up on `ppd` again unless its option index is still the one they were
   // found in (the same options at the same places with the same keywords, so that libcups's
   // lookup would find the same ones).

@@ -22,6 +22,7 @@ void TablePlan::clear() {
   for (Entry& entry : entries_) CFRelease(entry.key);
   entries_.clear();
   checked_.clear();
+  controls_.clear();
   table_ = nullptr;
   records_ = nullptr;
 }
@@ -66,6 +67,7 @@ bool TablePlan::bindTo(PDEControlTableRef table) {
     entry.asPopup = record.control != nullptr ? record.control->asPopUpButton() : nullptr;
     entry.keyed = record.kind != kPDEControlStaticText && utf8Text(record.key, &entry.keyText);
     checked_[i] = {entry.id, entry.kind, entry.control, entry.key, entry.type};
+    if (entry.kind != kPDEControlStaticText) controls_.push_back(i);
   }
   return true;
 }

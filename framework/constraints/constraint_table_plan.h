@@ -36,6 +36,8 @@ class TablePlan {
   // worked out again.
   bool bindTo(PDEControlTableRef table);
   const std::vector<Entry>& entries() const { return entries_; }
+  // The positions of the entries that are no labels, in table order.
+  const std::vector<size_t>& controls() const { return controls_; }
   PDEControlTableRef table() const { return table_; }
   // The record of entry `i` of the bound table.
   PDEControlData* record(size_t i) const { return &table_->records[i]; }
@@ -57,6 +59,7 @@ class TablePlan {
   const PDEControlData* records_ = nullptr;
   std::vector<Entry> entries_;
   std::vector<Checked> checked_;
+  std::vector<size_t> controls_;
 };
 
 }  // namespace constraint_engine
