@@ -28,11 +28,8 @@ CFStringRef copyThroughBuffer(CFStringRef string) {
   return CFStringCreateWithCString(kCFAllocatorDefault, buffer, kCFStringEncodingUTF8);
 }
 
-// Whether PPD keyword bytes decode as UTF-8 (a keyword string is made from them only then).
-bool decodesAsUTF8(std::string_view bytes) {
-  size_t i = 0;
-  // Keywords are ASCII as a rule.
-  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+// Whether bytes from position `i` on decode as UTF-8.
+bool decodesAsUTF8From(std::string_view bytes, size_t i) {
   while (i < bytes.size()) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
     size_t length = lead < 0x80           ? 1
@@ -53,6 +50,14 @@ bool decodesAsUTF8(std::string_view bytes) {
     i += length;
   }
   return true;
+}
+
+// Whether PPD keyword bytes decode as UTF-8 (a keyword string is made from them only then).
+inline bool decodesAsUTF8(std::string_view bytes) {
+  size_t i = 0;
+  // Keywords are ASCII as a rule.
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  return i == bytes.size() || decodesAsUTF8From(bytes, i);
 }
 
 }  // namespace

@@ -27,8 +27,9 @@ void TablePlan::clear() {
   records_ = nullptr;
 }
 
-// The same records, each with the same identifier, control object of the same class, kind and
-// keyword object: a cast of the same object to the same class gives the same answer.
+// The same records, each of the same kind and, but for labels (of which a run reads nothing
+// else), with the same identifier, control object of the same class and keyword object: a cast
+// of the same object to the same class gives the same answer.
 bool TablePlan::describes(PDEControlTableRef table) const {
   if (table != table_) return false;
   if (table == nullptr) return true;
@@ -38,8 +39,10 @@ bool TablePlan::describes(PDEControlTableRef table) const {
   for (size_t i = 0; i < checked_.size(); ++i) {
     const PDEControlData& record = table->records[i];
     const Checked& checked = checked_[i];
-    if (record.id != checked.id || record.control != checked.control ||
-        record.kind != checked.kind || record.key != checked.key ||
+    if (record.kind != checked.kind) return false;
+    // A run reads nothing of a label but that it is one.
+    if (checked.kind == kPDEControlStaticText) continue;
+    if (record.id != checked.id || record.control != checked.control || record.key != checked.key ||
         typeOf(record.control) != checked.type)
       return false;
   }
