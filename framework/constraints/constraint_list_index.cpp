@@ -26,6 +26,10 @@ std::vector<std::unique_ptr<ListIndex>>& keptIndexes() {
   return *kept;
 }
 
+// The records the run in progress found unchanged, and the numbers of copies.
+VerifiedRecords gVerified;
+unsigned long gCopyGeneration = 0;
+
 // Whether two keyword fields hold the same bytes, compared a word at a time (each run compares
 // every option's).
 bool sameKeywordField(const char* a, const char* b) {
@@ -83,6 +87,7 @@ void ListIndex::build(const UIConstraintRecord* list, SInt32 count) {
   list_ = list;
   const size_t size = list != nullptr && count > 0 ? static_cast<size_t>(count) : 0;
   copy_.assign(list, list + size);
+  copyGeneration_ = ++gCopyGeneration;
   records_.reserve(size);
   choices2Of_.reserve(size);
   for (size_t i = 0; i < size; ++i) {
@@ -269,7 +274,7 @@ const std::vector<int>* ListIndex::positionsOf(const ppd_option_t* option) const
   return found != byOption_.end() ? &found->second : nullptr;
 }
 
-ListIndexLease::ListIndexLease(const UIConstraintRecord* list, SInt32 count) {
+ListIndexLease::ListIndexLease(const UIConstraintRecord* list, SInt32 count) : list_(list) {
   std::vector<std::unique_ptr<ListIndex>>& kept = keptIndexes();
   std::unique_ptr<ListIndex> index;
   for (size_t i = kept.size(); i-- > 0 && index == nullptr;) {
@@ -295,6 +300,7 @@ ListIndexLease::ListIndexLease(const UIConstraintRecord* list, SInt32 count) {
       own_->build(list, count);
       index_ = own_.get();
       index_->inUse = true;
+      verify();
       return;
     }
     index->build(list, count);
@@ -303,10 +309,23 @@ ListIndexLease::ListIndexLease(const UIConstraintRecord* list, SInt32 count) {
   index_ = kept.emplace_back(std::move(index)).get();
   index_->inUse = true;
   index_->planBound = false;
+  verify();
+}
+
+void ListIndexLease::verify() {
+  // The index holds these very records now, found or made so.
+  previous_ = gVerified;
+  const std::vector<UIConstraintRecord>& copy = index_->copy();
+  gVerified = {copy.empty() ? nullptr : list_, copy.size(), copy.data(), index_->copyGeneration()};
 }
 
 ListIndexLease::~ListIndexLease() {
   if (index_ != nullptr) index_->inUse = false;
+  gVerified = previous_;
+}
+
+const VerifiedRecords& verifiedRecords() {
+  return gVerified;
 }
 
 }  // namespace constraint_engine

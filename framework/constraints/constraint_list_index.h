@@ -18,6 +18,7 @@
 
 #include "constraints/constraint_list.h"
 #include "constraints/constraint_table_plan.h"
+#include "constraints/verified_records.h"
 #include "controls/control_table.h"
 #include "platform/collections.h"
 
@@ -92,6 +93,9 @@ class ListIndex {
   void build(const UIConstraintRecord* list, SInt32 count);
   // Whether it indexes exactly these records.
   bool holds(const UIConstraintRecord* list, SInt32 count) const;
+  // The copy of the records it indexes, unchanged while its number `copyGeneration` is.
+  const std::vector<UIConstraintRecord>& copy() const { return copy_; }
+  unsigned long copyGeneration() const { return copyGeneration_; }
 
   const std::vector<IndexedRecord>& records() const { return records_; }
   const IndexedChoice2& choice2Of(size_t record) const { return choices2Of_[record]; }
@@ -169,6 +173,7 @@ class ListIndex {
 
   const UIConstraintRecord* list_ = nullptr;
   std::vector<UIConstraintRecord> copy_;
+  unsigned long copyGeneration_ = 0;
   std::vector<IndexedRecord> records_;
   std::vector<IndexedChoice2> choices2Of_;
   std::vector<IndexedOption> options_;
@@ -215,6 +220,10 @@ class ListIndexLease {
  private:
   std::unique_ptr<ListIndex> own_;
   ListIndex* index_ = nullptr;
+  void verify();
+
+  const UIConstraintRecord* list_;
+  VerifiedRecords previous_;  // those of a run this one runs within
 };
 
 }  // namespace constraint_engine
