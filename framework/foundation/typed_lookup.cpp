@@ -40,8 +40,10 @@ CFTypeRef FilterByType(CFTypeRef value, UInt32 typeCode) {
 //   key         the key; null gives null
 //   typeCode    kQVType... code; 0 and unknown codes accept any value
 CFTypeRef CFDictionaryGetValueWithType(CFDictionaryRef dictionary, CFTypeRef key, UInt32 typeCode) {
-  // Asked on every stored-value read: one lookup, and the kinds read from the objects.
-  if (dictionary == nullptr || dictionary->typeID() != kWQTypeIDDictionary || key == nullptr)
+  // Asked on every stored-value read: one lookup, and the kinds read from the objects (as
+  // objects: a caller may hand in something else).
+  const CFTypeRef object = dictionary;
+  if (object == nullptr || object->typeID() != kWQTypeIDDictionary || key == nullptr)
     return nullptr;
   return FilterByType(CFDictionaryGetValue(dictionary, key), typeCode);
 }
