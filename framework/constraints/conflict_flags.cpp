@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "constraints/verified_records.h"
+
 namespace constraint_engine {
 
 namespace {
@@ -71,6 +73,9 @@ struct PpdConstraints {
   std::vector<ppd_option_t*> wholeOptions;
   std::vector<unsigned char> inForce;     // per call
   std::vector<unsigned char> conflicted;  // per call, per option
+  // The copy of a list index (by its number) that `consts` was last found equal to, while a run
+  // had verified that copy against the PPD's records; 0 when none.
+  unsigned long sameAsCopy = 0;
 };
 
 bool hasNewStyleConstraints(const ppd_file_t* ppd) {
@@ -198,14 +203,23 @@ void build(ppd_file_t* ppd, PpdConstraints* out) {
 // for byte, the same attribute table (address and count) and the same option index (each option
 // at its place with the same keyword and choice table), so that libcups would find the same
 // members in it.
-bool madeFor(ppd_file_t* ppd, const PpdConstraints& made) {
+bool madeFor(ppd_file_t* ppd, PpdConstraints& made) {
   if (made.ppd != ppd || made.constsAt != ppd->consts || made.attrsAt != ppd->attrs ||
       made.attrCount != ppd->num_attrs ||
       made.consts.size() != static_cast<size_t>(ppd->consts != nullptr ? ppd->num_consts : 0))
     return false;
-  if (!made.consts.empty() &&
-      std::memcmp(made.consts.data(), ppd->consts, made.consts.size() * sizeof(ppd_const_t)) != 0)
-    return false;
+  if (!made.consts.empty()) {
+    // Within a run that has found the PPD's records equal to a copy that these were found
+    // equal to, they are still equal; else they are compared.
+    const VerifiedRecords& verified = verifiedRecords();
+    const bool runVerified = verified.at == ppd->consts && verified.count == made.consts.size();
+    if (!runVerified || made.sameAsCopy != verified.generation) {
+      if (std::memcmp(made.consts.data(), ppd->consts, made.consts.size() * sizeof(ppd_const_t)) !=
+          0)
+        return false;
+      made.sameAsCopy = runVerified ? verified.generation : 0;
+    }
+  }
   if (!made.covered) return true;
   if (ppd->options == nullptr ||
       cupsArrayCount(ppd->options) != static_cast<int>(made.options.size()))

@@ -51,11 +51,13 @@ void EvaluateConstraints(const UIConstraintRecord* list, SInt32 count, PDEContro
       constraint_engine::KnownChoice known =
           state.constrainedChoiceAt(indexed.option2, fieldText(constraint.choice2));
       known.model = state.modelDictionary();
+      known.sourceKnown = true;
+      known.source = index->ppdOption(indexed.option2);
       const constraint_engine::IndexedChoice2& choice2 = index->choice2Of(i);
       known.choice2Made = choice2.made;
       known.choice2 = choice2.string;
       if (constraint_engine::applyConstraint(record, ppd, &constraint, session, &known))
-        state.noteStored(record);
+        state.noteStored(indexed.option2);
     }
   }
   FreePPDReference(ppd);

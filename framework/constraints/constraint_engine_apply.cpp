@@ -2,6 +2,7 @@
 // control off a stored choice that became impossible and stores the new one.
 #include "constraints/constraint_engine_apply_private.h"
 #include "constraints/constraints_compat.h"
+#include "constraints/keyword_text.h"
 #include "controls/control_data.h"
 #include "controls/control_ticket.h"
 #include "foundation/string_compare.h"
@@ -21,28 +22,77 @@ bool isChoiceKind(PDEControlKind kind) {
          kind == kPDEControlRadioGroup;
 }
 
+// Stores the control's corrected choice; the run hands over the PPD and model dictionary it
+// holds.
+void storeCorrection(PDEControlData* record, ppd_file_t* ppd, PDESessionRecord* session,
+                     const KnownChoice* known) {
+  if (known == nullptr) {
+    PDECustomSetJobTicketWithArgument(record, session);
+    return;
+  }
+  PDECustomSetJobTicketInContext(record, session, ppd, known->model);
+}
+
+bool isASCII(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// The position of the menu's first item whose represented object equals a string of `text`
+// (ASCII), as indexOfItemWithRepresentedObject would find it; the string is made only for
+// represented objects that are no strings, which compare by their own rules.
+NSInteger indexOfItemRepresenting(const NSMenu* menu, std::string_view text) {
+  static const CFTypeID kStringType = CFStringGetTypeID();
+  CFStringRef made = nullptr;
+  NSInteger found = -1;
+  for (NSInteger i = 0; found < 0 && i < menu->numberOfItems(); ++i) {
+    const NSObject* object = menu->itemAtIndex(i)->representedObject();
+    if (object == nullptr) continue;
+    if (object->typeID() == kStringType) {
+      if (sameText(WQStringUTF8View(static_cast<CFStringRef>(object)), text)) found = i;
+      continue;
+    }
+    if (made == nullptr) made = WQStringCreateWithUTF8(text);
+    if (CFEqual(object, made)) found = i;
+  }
+  CFRelease(made);
+  return found;
+}
+
 // The whole option is ruled out. A pop-up is disabled, but its PPD default item stays
 // selectable so that the selection can move to a choice the printer accepts; the new
 // selection is stored. True when it stored.
-bool ruleOutWholeOption(PDEControlData* record, ppd_file_t* ppd, PDESessionRecord* session) {
+bool ruleOutWholeOption(PDEControlData* record, ppd_file_t* ppd, PDESessionRecord* session,
+                        const KnownChoice* known) {
   static const CFStringRef kReport = CFSTR("No choice2 (CST ALL)");
   _DebugLog(nullptr, kReport);
   PDEControlDataSetEnabled(record, false);
   if (record->kind != kPDEControlPopupButton || record->control == nullptr ||
       record->key == nullptr)
     return false;
-  auto* popup = dynamic_cast<NSPopUpButton*>(record->control);
-  CFStringRef defaultChoice = PDECustomGetPPDDefaultItem(ppd, record->key);
+  NSPopUpButton* popup = record->control->asPopUpButton();
   const bool hasMenu = popup != nullptr && popup->menu() != nullptr;
-  if (defaultChoice == nullptr || !hasMenu) {
+  NSInteger index = -1;
+  if (known != nullptr && known->sourceKnown &&
+      (known->source == nullptr || isASCII(keywordText(known->source->defchoice)))) {
+    // The run has the PPD's option: its default's keyword is read there (an ASCII one makes a
+    // string of the same text, and a missing option none).
+    if (known->source == nullptr || !hasMenu) return false;
+    index = indexOfItemRepresenting(popup->menu(), keywordText(known->source->defchoice));
+  } else {
+    CFStringRef defaultChoice = PDECustomGetPPDDefaultItem(ppd, record->key);
+    if (defaultChoice == nullptr || !hasMenu) {
+      CFRelease(defaultChoice);
+      return false;
+    }
+    index = popup->menu()->indexOfItemWithRepresentedObject(defaultChoice);
     CFRelease(defaultChoice);
-    return false;
   }
-  const NSInteger index = popup->menu()->indexOfItemWithRepresentedObject(defaultChoice);
   if (index >= 0) popup->menu()->itemAtIndex(index)->setEnabled(true);
-  CFRelease(defaultChoice);
   vModifySelectionArgument(record, nullptr, session);
-  PDECustomSetJobTicketWithArgument(record, session);
+  storeCorrection(record, ppd, session, known);
   return true;
 }
 
@@ -92,7 +142,7 @@ bool ruleOutChoice(PDEControlData* record, ppd_file_t* ppd, const UIConstraintRe
       } else {
         vModifySelectionArgument(record, nullptr, session);
       }
-      PDECustomSetJobTicketWithArgument(record, session);
+      storeCorrection(record, ppd, session, known);
       stored = true;
     }
   }
@@ -114,7 +164,7 @@ bool applyConstraint(PDEControlData* record, ppd_file_t* ppd, const UIConstraint
     _DebugLog(nullptr, kReport);
     PDEControlDataSetEnabled(record, false);
   } else if (constraint->choice2[0] == '\0') {
-    stored = ruleOutWholeOption(record, ppd, session);
+    stored = ruleOutWholeOption(record, ppd, session, known);
   } else {
     stored = ruleOutChoice(record, ppd, constraint, session, known);
     // A check box cannot lose one of its two choices alone: it goes disabled whole.

@@ -8,13 +8,17 @@ namespace constraint_engine {
 // What the run already knows of the constrained option: whether the PPD gives a usable option
 // model for it, and the position of the constraint's choice2 among its choices (-1: none); and
 // the model dictionary when the run has it (stored values are then read there directly), and
-// choice2 as a string when the run has made it (null then when its text is no UTF-8).
+// choice2 as a string when the run has made it (null then when its text is no UTF-8). With
+// `known`, `ppd` is the session's and the model dictionary the one the session gives now, and
+// the PPD's option of the control's keyword is `source` when `sourceKnown`.
 struct KnownChoice {
   bool usable;
   SInt32 position;
-  CFDictionaryRef model = nullptr;
+  CFMutableDictionaryRef model = nullptr;
   bool choice2Made = false;
   CFStringRef choice2 = nullptr;  // lent
+  bool sourceKnown = false;
+  const ppd_option_t* source = nullptr;  // as ppdFindOption finds it
 };
 
 // UIConstraintsPPDDisableSingleControlOrItemArgument, telling whether it stored a corrected

@@ -22,19 +22,27 @@ void disableLonePopup(NSPopUpButton* popup) {
   if (enabled == 1) popup->setEnabled(false);
 }
 
-// UIConstraintsPPDDisableRelatedControl for a record whose enabled state is `enabled`.
-void disableRelated(PDEControlTableRef table, PDEControlData* record, bool enabled,
-                    const PPDKeyTableRow* keyTable, SInt32 keyRows) {
-  // Made once: reported for the controls of every run.
-  static const CFStringRef kEnabledReport = CFSTR("Base control is enable.");
-  static const CFStringRef kNoRelatedReport = CFSTR("no related controls.");
-  static const CFStringRef kCountFormat = CFSTR("related control table count=%d");
-  static const CFStringRef kRelatedFormat = CFSTR("related control cid=%d");
-  if (enabled) {
-    _DebugLog(nullptr, kEnabledReport);
-    _LogEnd(nullptr);
-    return;
-  }
+// The texts the cascade reports, made once.
+struct CascadeReports {
+  CFStringRef enabled = CFSTR("Base control is enable.");
+  CFStringRef noRelated = CFSTR("no related controls.");
+  CFStringRef countFormat = CFSTR("related control table count=%d");
+  CFStringRef relatedFormat = CFSTR("related control cid=%d");
+};
+const CascadeReports& reports() {
+  static const CascadeReports kReports;
+  return kReports;
+}
+
+// UIConstraintsPPDDisableRelatedControl for an enabled record: it only reports.
+void reportEnabled(const CascadeReports& texts) {
+  _DebugLog(nullptr, texts.enabled);
+  _LogEnd(nullptr);
+}
+
+// UIConstraintsPPDDisableRelatedControl for a disabled record.
+void disableRelatedOf(PDEControlTableRef table, const PDEControlData* record,
+                      const PPDKeyTableRow* keyTable, SInt32 keyRows, const CascadeReports& texts) {
   const PPDKeyTableRow* row = nullptr;
   for (SInt32 i = 0; keyTable != nullptr && i < keyRows && keyTable[i].szKey[0] != '\0'; ++i) {
     if (keyTable[i].iCid == record->id) {
@@ -43,16 +51,16 @@ void disableRelated(PDEControlTableRef table, PDEControlData* record, bool enabl
     }
   }
   if (row == nullptr || row->pRelated == nullptr) {
-    _DebugLog(nullptr, kNoRelatedReport);
+    _DebugLog(nullptr, texts.noRelated);
     _LogEnd(nullptr);
     return;
   }
   const RelatedControlTable* related = row->pRelated;
-  _DebugLog(nullptr, kCountFormat, related->iNumOfCid);
+  _DebugLog(nullptr, texts.countFormat, related->iNumOfCid);
   const SInt32 count =
       related->iNumOfCid < kMaxRelatedControls ? related->iNumOfCid : kMaxRelatedControls;
   for (SInt32 i = 0; related->pCid != nullptr && i < count; ++i) {
-    _DebugLog(nullptr, kRelatedFormat, related->pCid[i]);
+    _DebugLog(nullptr, texts.relatedFormat, related->pCid[i]);
     PDEControlDataSetEnabled(PDEControlDataGetByID(table, related->pCid[i]), false);
   }
   _LogEnd(nullptr);
@@ -67,18 +75,22 @@ void disableLoneAndRelated(PDEControlTableRef table, const PPDKeyTableRow* keyTa
   index->mapControls(table);
   const TablePlan& plan = index->tablePlan;
   const std::vector<TablePlan::Entry>& entries = plan.entries();
-  for (size_t i = 0; i < entries.size(); ++i) {
+  const CascadeReports& texts = reports();
+  for (size_t i : plan.controls()) {
     const TablePlan::Entry& entry = entries[i];
-    if (entry.kind == kPDEControlStaticText) continue;
     PDEControlData* record = plan.record(i);
-    // The plan's casts are those the control operations make.
+    // The plan's casts are those the control operations make. vDisableBody leaves kinds
+    // without items alone.
     if (entry.kind == kPDEControlPopupButton) {
       disableLonePopup(entry.asPopup);
-    } else {
+    } else if (entry.kind == kPDEControlRadioGroup) {
       vDisableBody(record);
     }
-    disableRelated(table, record, entry.asControl != nullptr && entry.asControl->isEnabled(),
-                   keyTable, keyRows);
+    if (entry.asControl != nullptr && entry.asControl->isEnabled()) {
+      reportEnabled(texts);
+    } else {
+      disableRelatedOf(table, record, keyTable, keyRows, texts);
+    }
   }
 }
 
@@ -91,7 +103,7 @@ void disableLoneAndRelated(PDEControlTableRef table, const PPDKeyTableRow* keyTa
 void vDisableBody(PDEControlData* record) {
   if (record != nullptr && record->kind == kPDEControlPopupButton) {
     // A pop-up's items are its menu's: read through one look at the control.
-    disableLonePopup(dynamic_cast<NSPopUpButton*>(record->control));
+    disableLonePopup(record->control != nullptr ? record->control->asPopUpButton() : nullptr);
     return;
   }
   const SInt32 count = PDEControlDataItemGetCount(record);
@@ -117,5 +129,9 @@ void UIConstraintsPPDDisableRelatedControl(PDEControlTableRef table, PDEControlD
     _LogEnd(nullptr);
     return;
   }
-  disableRelated(table, record, PDEControlDataIsEnabled(record), keyTable, keyRows);
+  if (PDEControlDataIsEnabled(record)) {
+    reportEnabled(reports());
+  } else {
+    disableRelatedOf(table, record, keyTable, keyRows, reports());
+  }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "constraints/constraint_engine_state_private.h"
+#include "constraints/keyword_text.h"
 #include "foundation/typed_lookup.h"
 #include "platform/log.h"
 #include "ppd/job_ticket.h"
@@ -16,9 +17,7 @@ namespace {
 // The stored-value cache copies keyword and value through buffers of this size: 41 bytes of
 // UTF-8 (a PPD keyword at most) and the terminator.
 constexpr CFIndex kCacheCopySize = 42;
-// The keyword whose current choice follows the print settings' duplex mode, not the PPD mark.
-constexpr std::string_view kDuplexKeyword = "Duplex";
-// Texts up to this size convert on the stack.
+// Texts shorter than this are read in place.
 constexpr CFIndex kShortTextSize = 256;
 
 // A copy of `string` made through a buffer of kCacheCopySize bytes; a text that does not fit
@@ -29,9 +28,8 @@ CFStringRef copyThroughBuffer(CFStringRef string) {
   return CFStringCreateWithCString(kCFAllocatorDefault, buffer, kCFStringEncodingUTF8);
 }
 
-// Whether PPD keyword bytes decode as UTF-8 (a keyword string is made from them only then).
-bool decodesAsUTF8(std::string_view bytes) {
-  size_t i = 0;
+// Whether bytes from position `i` on decode as UTF-8.
+bool decodesAsUTF8From(std::string_view bytes, size_t i) {
   while (i < bytes.size()) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
     size_t length = lead < 0x80           ? 1
@@ -54,6 +52,14 @@ bool decodesAsUTF8(std::string_view bytes) {
   return true;
 }
 
+// Whether PPD keyword bytes decode as UTF-8 (a keyword string is made from them only then).
+inline bool decodesAsUTF8(std::string_view bytes) {
+  size_t i = 0;
+  // Keywords are ASCII as a rule.
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  return i == bytes.size() || decodesAsUTF8From(bytes, i);
+}
+
 }  // namespace
 
 std::string_view fieldText(const char* field) {
@@ -63,9 +69,11 @@ std::string_view fieldText(const char* field) {
 bool utf8Text(CFStringRef string, std::string* text) {
   text->clear();
   if (string == nullptr) return false;
-  char shortBuffer[kShortTextSize];
-  if (CFStringGetCString(string, shortBuffer, sizeof shortBuffer, kCFStringEncodingUTF8)) {
-    text->assign(shortBuffer);
+  // A short text is read where it is held, as a copy through the stack would give it: up to
+  // its first NUL.
+  const std::string_view held = WQStringUTF8View(string);
+  if (held.size() < static_cast<size_t>(kShortTextSize)) {
+    text->assign(held.substr(0, held.find('\0')));
     return true;
   }
   const CFIndex size =
@@ -132,19 +140,12 @@ OptionRunState& EvaluationState::startState(int option) {
   return state;
 }
 
-OptionRunState& EvaluationState::factsOf(int option) {
-  OptionRunState& facts = stateOf(option);
-  if (facts.learnt != epoch_) learnFromPPD(option, &facts);
-  return facts;
-}
-
 // What SetupPPDUIOption would make of the option now, without building the strings of every
 // choice; "Duplex" goes through the model itself, since its current choice comes from the print
 // settings.
 void EvaluationState::learnFromPPD(int position, OptionRunState* facts) {
   facts->learnt = epoch_;
   facts->currentKnown = false;
-  facts->choicesKnown = false;
   facts->hasChoice = false;
   facts->choice = {};
   facts->choiceIsModels = false;
@@ -157,8 +158,9 @@ void EvaluationState::learnFromPPD(int position, OptionRunState* facts) {
     facts->modelBuilt = facts->usable = false;
     return;
   }
-  const std::string& option = index_->option(position).name;
-  if (option == kDuplexKeyword) {
+  const IndexedOption& indexed = index_->option(position);
+  if (indexed.duplex) {
+    const std::string& option = indexed.name;
     // The model reads the PPD's own marks.
     held_->releaseOption(source);
     PPDUIOption model{};
@@ -175,7 +177,7 @@ void EvaluationState::learnFromPPD(int position, OptionRunState* facts) {
   const SInt16 currentIndex = markedIndex(source);
   facts->modelBuilt = facts->usable = currentIndex >= 0;
   if (!facts->usable) return;
-  const std::string_view current = source->choices[currentIndex].choice;
+  const std::string_view current = keywordText(source->choices[currentIndex].choice);
   facts->hasChoice = decodesAsUTF8(current);
   if (facts->hasChoice) facts->choice = current;
 }
@@ -184,7 +186,7 @@ void EvaluationState::learnFromPPD(int position, OptionRunState* facts) {
 // last choice whose keyword is a prefix of it; -1 when nothing is marked. The marks are read
 // from the choices' own flags, which libcups keeps with its list of marked choices, or from the
 // run's hold; an option with several marked choices (PickMany) goes the model's own way.
-SInt16 EvaluationState::markedIndex(const ppd_option_t* source) {
+inline SInt16 EvaluationState::markedIndex(const ppd_option_t* source) {
   const SInt16 count = PPDChoiceCount(source);
   const ppd_choice_t* marked = held_->heldChoice(source);
   for (SInt16 i = 0; marked == nullptr && i < count; ++i) {
@@ -201,7 +203,8 @@ SInt16 EvaluationState::markedIndex(const ppd_option_t* source) {
                          ? static_cast<SInt16>((at - first) / sizeof *marked)
                          : count;
   for (SInt16 i = 0; i < end; ++i) {
-    if (std::strcmp(marked->choice, source->choices[i].choice) == 0) return i;
+    const char* choice = source->choices[i].choice;
+    if (choice[0] == marked->choice[0] && std::strcmp(marked->choice, choice) == 0) return i;
   }
   if (end < count) return end;
   // No choice is equal: the last whose keyword is a prefix of the mark.
@@ -213,21 +216,6 @@ SInt16 EvaluationState::markedIndex(const ppd_option_t* source) {
   return prefix;
 }
 
-// The keywords of the option's choices as the option model holds them.
-void EvaluationState::learnChoices(OptionRunState* facts) {
-  facts->choicesKnown = true;
-  facts->choices.clear();
-  if (!facts->modelBuilt || facts->option == nullptr) return;
-  const SInt16 count = PPDChoiceCount(facts->option);
-  facts->choices.resize(static_cast<size_t>(count));
-  for (SInt16 i = 0; i < count; ++i) {
-    const std::string_view keyword = facts->option->choices[i].choice;
-    // A keyword that does not decode is a null string, which equals nothing (no keyword holds
-    // a NUL).
-    facts->choices[i] = decodesAsUTF8(keyword) ? keyword : std::string_view("", 1);
-  }
-}
-
 // The model dictionary's keys settle, for every option the index has now, whether it has a
 // value there, so that a keyword it lacks needs no lookup of its own; and the values seen with
 // them spare the lookups of those it has (keys are equal exactly when their texts are).
@@ -236,8 +224,8 @@ void EvaluationState::learnModelKeys() {
   const size_t count = static_cast<size_t>(CFDictionaryGetCount(model_));
   std::vector<CFTypeRef>& keys = index_->scratch.keys;
   std::vector<CFTypeRef>& values = index_->scratch.values;
-  keys.assign(count, nullptr);
-  values.assign(count, nullptr);
+  keys.resize(count);  // filled below, every one
+  values.resize(count);
   CFDictionaryGetKeysAndValues(model_, keys.data(), values.data());
   const std::vector<int>& positions = index_->modelKeyPositions(keys);
   static const CFTypeID kStringType = CFStringGetTypeID();
@@ -248,7 +236,7 @@ void EvaluationState::learnModelKeys() {
     const int option = positions[i];
     if (option < 0) continue;
     CFTypeRef value =
-        values[i] != nullptr && CFGetTypeID(values[i]) == kStringType ? values[i] : nullptr;
+        values[i] != nullptr && values[i]->typeID() == kStringType ? values[i] : nullptr;
     // Options whose state this run has not begun take it up when it does.
     if (static_cast<size_t>(option) >= states.size() ||
         states[static_cast<size_t>(option)].run != run_) {
@@ -268,18 +256,14 @@ void EvaluationState::unsettle(int option) {
     index_->settled[static_cast<size_t>(option)].epoch = 0;
 }
 
-void EvaluationState::noteStored(const PDEControlData* record) {
+void EvaluationState::noteStored(int option) {
   // The stored keyword now has a value.
-  std::string key;
-  if (model_ != nullptr && utf8Text(record->key, &key)) {
-    const int option = index_->find(key);
-    if (option >= 0) {
-      OptionRunState& state = stateOf(option);
-      state.inModelKnown = true;
-      state.inModel = true;
-      state.prefetched = false;  // the value seen with the keys may be gone
-      unsettle(option);
-    }
+  if (model_ != nullptr) {
+    OptionRunState& state = stateOf(option);
+    state.inModelKnown = true;
+    state.inModel = true;
+    state.prefetched = false;  // the value seen with the keys may be gone
+    unsettle(option);
   }
   // Options whose mark moved are learnt afresh: those whose held choice was set, and, when
   // marks were made through libcups (which may move other options' marks too), all of them.
@@ -325,14 +309,18 @@ CFStringRef EvaluationState::readStored(CFStringRef keyword) {
   return static_cast<CFStringRef>(CFDictionaryGetValueWithType(model_, keyword, kQVTypeString));
 }
 
-void EvaluationState::addPair(OptionRunState* facts, CFStringRef keyword, CFStringRef value) {
+inline void EvaluationState::addPair(OptionRunState* facts, CFStringRef keyword,
+                                     CFStringRef value) {
   facts->cached = true;
   facts->currentKnown = false;
   if (cache_ == nullptr) {
-    // What the pair's copy would hold, read through the same buffer.
-    char buffer[kCacheCopySize] = "";
-    if (!CFStringGetCString(value, buffer, sizeof buffer, kCFStringEncodingUTF8)) buffer[0] = '\0';
-    facts->cachedValue.assign(buffer);
+    // What the pair's copy would hold, as read through the same buffer: the text up to its
+    // first NUL when it fits with its terminator, else nothing.
+    std::string_view text = WQStringUTF8View(value);
+    if (text.size() >= static_cast<size_t>(kCacheCopySize)) text = {};
+    size_t length = 0;
+    while (length < text.size() && text[length] != '\0') ++length;
+    facts->cachedValue.assign(text.data(), length);
     return;
   }
   auto* pair = new QVStoredValuePair{copyThroughBuffer(keyword), copyThroughBuffer(value), *cache_};
@@ -342,7 +330,7 @@ void EvaluationState::addPair(OptionRunState* facts, CFStringRef keyword, CFStri
 }
 
 // The first read of a keyword in the run that finds a value goes into the cache.
-void EvaluationState::readStoredOnce(int option) {
+inline void EvaluationState::readStoredOnce(int option) {
   OptionRunState* facts = &stateOf(option);
   if (facts->cached || !mayBeStored(option, facts)) return;
   if (!modelResolved_) {
@@ -382,7 +370,7 @@ bool EvaluationState::learnCurrentChoice(int option, int* position) {
         facts.cached ? std::string_view(facts.cachedValue) : facts.choiceText();
     const std::vector<std::string>& choices = index_->option(option).choices1;
     for (size_t i = 0; hasCurrent && i < choices.size(); ++i) {
-      if (choices[i] == current) {
+      if (sameText(choices[i], current)) {
         facts.current = static_cast<int>(i);
         break;
       }
@@ -411,7 +399,7 @@ bool EvaluationState::currentChoice(std::string_view name, std::string_view* cho
 }
 
 // False only when the model dictionary is known to lack the keyword.
-bool EvaluationState::mayBeStored(int option, OptionRunState* facts) {
+inline bool EvaluationState::mayBeStored(int option, OptionRunState* facts) {
   if (!modelResolved_ || model_ == nullptr) return true;
   if (!facts->inModelKnown && static_cast<size_t>(option) < modelKeysFor_) {
     // The model's keys named every option that has a value.
@@ -422,12 +410,17 @@ bool EvaluationState::mayBeStored(int option, OptionRunState* facts) {
 }
 
 KnownChoice EvaluationState::constrainedChoiceAt(int option, std::string_view choice) {
-  OptionRunState& facts = factsOf(option);
-  if (!facts.choicesKnown) learnChoices(&facts);
+  const OptionRunState& facts = factsOf(option);
   KnownChoice known = {facts.modelBuilt, -1};
-  for (size_t i = 0; known.usable && i < facts.choices.size(); ++i) {
-    if (facts.choices[i] == choice) {
-      known.position = static_cast<SInt32>(i);
+  // The option model's choice keywords are the PPD's (a choice keyword holds at most 40 bytes);
+  // one that does not decode as UTF-8 is a null string, which equals nothing.
+  if (!facts.modelBuilt || facts.option == nullptr || choice.size() >= PPD_MAX_NAME) return known;
+  const SInt16 count = PPDChoiceCount(facts.option);
+  for (SInt16 i = 0; i < count; ++i) {
+    const char* keyword = facts.option->choices[i].choice;
+    if (sameText(std::string_view(keyword, choice.size()), choice) &&
+        keyword[choice.size()] == '\0' && decodesAsUTF8(choice)) {
+      known.position = i;
       break;
     }
   }

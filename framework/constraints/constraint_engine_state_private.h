@@ -58,9 +58,9 @@ class EvaluationState {
   // What the apply step would learn by building the option model: whether it can be built and
   // where `choice` lies among its choices.
   KnownChoice constrainedChoiceAt(int option, std::string_view choice);
-  // Call after the run has stored a corrected choice for `record` (which may also have marked
-  // the PPD).
-  void noteStored(const PDEControlData* record);
+  // Call after the run has stored a corrected choice for constrainedControlAt(option) (which
+  // may also have marked the PPD).
+  void noteStored(int option);
   // The model dictionary once the run has read it; null before, or when there is none.
   CFMutableDictionaryRef modelDictionary() const { return model_; }
 
@@ -87,9 +87,13 @@ class EvaluationState {
   bool learnCurrentChoice(int option, int* position);
   // Grows the states to the options known and starts the option's state for this run.
   OptionRunState& startState(int option);
-  OptionRunState& factsOf(int option);
+  // The option's state with its PPD facts learnt for this epoch.
+  OptionRunState& factsOf(int option) {
+    OptionRunState& facts = stateOf(option);
+    if (facts.learnt != epoch_) learnFromPPD(option, &facts);
+    return facts;
+  }
   void learnFromPPD(int option, OptionRunState* facts);
-  void learnChoices(OptionRunState* facts);
   SInt16 markedIndex(const ppd_option_t* source);
   // Reads the stored value of the option's keyword unless the run knows it already.
   void readStoredOnce(int option);

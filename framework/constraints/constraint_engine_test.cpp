@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "constraints/conflict_flags.h"
 #include "constraints/constraint_test_options.h"
 #include "controls/control_test_fixture.h"
 #include "platform/log.h"
@@ -521,7 +522,8 @@ TEST(ConstraintEngine, NoModelDictionaryReportsEveryRead) {
 }  // namespace
 
 // A correction of a check box owes the PPD a conflict check: the run leaves every option's
-// conflict flag as ppdConflicts() would, however the flags stood before.
+// conflict flag as ppdConflicts() would, however the flags stood before, and reads the PPD's
+// constraint records as they are now, the same or changed in place since the run before.
 TEST(ConstraintEngine, ACorrectionLeavesTheConflictFlagsAsLibcupsWould) {
   PaneFixture pane(std::string(kOptions) +
                    "*UIConstraints: *MediaType Transparency *Booklet True\n"
@@ -531,21 +533,35 @@ TEST(ConstraintEngine, ACorrectionLeavesTheConflictFlagsAsLibcupsWould) {
   pane.build();
   ppd_file_t* ppd = pane.ppd();
   ppdMarkOption(ppd, "MediaType", "Transparency");
-  ppdMarkOption(ppd, "Booklet", "True");
-  pane.store("Booklet", "True");
-  booklet->setState(1);
-  for (ppd_option_t* option = ppdFirstOption(ppd); option != nullptr; option = ppdNextOption(ppd))
-    option->conflicted = 1;
-  UpdateUIConstraintsPPDArgument(ppd->consts, ppd->num_consts, kKeyTable, kKeyRows, pane.table(),
-                                 pane.session());
-  ASSERT_EQ(pane.marked("Booklet"), "False");
-  std::string flags;
-  for (ppd_option_t* option = ppdFirstOption(ppd); option != nullptr; option = ppdNextOption(ppd))
-    flags += std::string(option->keyword) + (option->conflicted ? "! " : " ");
-  ppdConflicts(ppd);
-  std::string expected;
-  for (ppd_option_t* option = ppdFirstOption(ppd); option != nullptr; option = ppdNextOption(ppd))
-    expected += std::string(option->keyword) + (option->conflicted ? "! " : " ");
-  EXPECT_EQ(flags, expected);
-  EXPECT_NE(expected.find("Booklet!"), std::string::npos);
+  auto flags = [&] {
+    std::string text;
+    for (ppd_option_t* option = ppdFirstOption(ppd); option != nullptr; option = ppdNextOption(ppd))
+      text += std::string(option->keyword) + (option->conflicted ? "! " : " ");
+    return text;
+  };
+  // Booklet set on and a run that turns it off; the flags it leaves.
+  auto correct = [&] {
+    ppdMarkOption(ppd, "Booklet", "True");
+    pane.store("Booklet", "True");
+    booklet->setState(1);
+    for (ppd_option_t* option = ppdFirstOption(ppd); option != nullptr; option = ppdNextOption(ppd))
+      option->conflicted = 1;
+    UpdateUIConstraintsPPDArgument(ppd->consts, ppd->num_consts, kKeyTable, kKeyRows, pane.table(),
+                                   pane.session());
+    EXPECT_EQ(pane.marked("Booklet"), "False");
+    return flags();
+  };
+  for (int run = 0; run < 2; ++run) {  // the second reads the same records again
+    const std::string made = correct();
+    ppdConflicts(ppd);
+    EXPECT_EQ(made, flags());
+    EXPECT_NE(made.find("Booklet!"), std::string::npos);
+  }
+  // libcups reads the records once per PPD, so a change in place is checked against a check
+  // made outside any run, which compares the records afresh.
+  std::strcpy(ppd->consts[1].choice1, "True");  // *Booklet True *Punch 3Hole: not in force
+  const std::string made = correct();
+  ASSERT_TRUE(constraint_engine::setConflictFlags(ppd, nullptr));
+  EXPECT_EQ(made, flags());
+  EXPECT_EQ(made.find("Booklet!"), std::string::npos);
 }

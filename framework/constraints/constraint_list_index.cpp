@@ -26,6 +26,10 @@ std::vector<std::unique_ptr<ListIndex>>& keptIndexes() {
   return *kept;
 }
 
+// The records the run in progress found unchanged, and the numbers of copies.
+VerifiedRecords gVerified;
+unsigned long gCopyGeneration = 0;
+
 // Whether two keyword fields hold the same bytes, compared a word at a time (each run compares
 // every option's).
 bool sameKeywordField(const char* a, const char* b) {
@@ -83,6 +87,7 @@ void ListIndex::build(const UIConstraintRecord* list, SInt32 count) {
   list_ = list;
   const size_t size = list != nullptr && count > 0 ? static_cast<size_t>(count) : 0;
   copy_.assign(list, list + size);
+  copyGeneration_ = ++gCopyGeneration;
   records_.reserve(size);
   choices2Of_.reserve(size);
   for (size_t i = 0; i < size; ++i) {
@@ -154,6 +159,7 @@ int ListIndex::add(std::string_view name) {
   place = Place{hash, static_cast<int>(options_.size())};
   IndexedOption& option = options_.emplace_back();
   option.name.assign(name);
+  option.duplex = name == "Duplex";
   // A keyword string is made only from bytes that decode as UTF-8.
   option.keyword =
       CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(name.data()),
@@ -167,10 +173,15 @@ bool ListIndex::boundAsNow(ppd_file_t* ppd) const {
   if (count != static_cast<int>(seen_.size())) return false;
   for (int i = 0; i < count; ++i) {
     const auto* option = static_cast<const ppd_option_t*>(cupsArrayIndex(ppd->options, i));
-    // The whole field: a keyword can only be the same when it is.
-    if (option != seen_[static_cast<size_t>(i)] ||
-        !sameKeywordField(option->keyword, seenKeywords_[static_cast<size_t>(i)].data()))
-      return false;
+    const SeenOption& seen = seen_[static_cast<size_t>(i)];
+    if (option != seen.option) return false;
+    std::uint64_t head[2];
+    std::memcpy(head, option->keyword, sizeof head);
+    if (((head[0] ^ seen.head[0]) | (head[1] ^ seen.head[1])) != 0) return false;
+  }
+  // Longer keywords: the whole field.
+  for (const auto& [position, keyword] : seenLong_) {
+    if (!sameKeywordField(seen_[position].option->keyword, keyword.data())) return false;
   }
   return true;
 }
@@ -185,13 +196,18 @@ void ListIndex::bindTo(ppd_file_t* ppd) {
     ppd_ = ppd;
     indexed_ = ppd->options != nullptr;
     seen_.clear();
-    seenKeywords_.clear();
+    seenLong_.clear();
     const int count = indexed_ ? cupsArrayCount(ppd->options) : 0;
     for (int i = 0; i < count; ++i) {
       const auto* option = static_cast<const ppd_option_t*>(cupsArrayIndex(ppd->options, i));
-      seen_.push_back(option);
-      std::array<char, PPD_MAX_NAME>& keyword = seenKeywords_.emplace_back();
-      std::memcpy(keyword.data(), option->keyword, keyword.size());
+      SeenOption& seen = seen_.emplace_back();
+      seen.option = option;
+      std::memcpy(seen.head, option->keyword, sizeof seen.head);
+      if (std::memchr(option->keyword, '\0', sizeof seen.head) == nullptr) {
+        auto& [position, keyword] = seenLong_.emplace_back();
+        position = seen_.size() - 1;
+        std::memcpy(keyword.data(), option->keyword, keyword.size());
+      }
     }
     found_.clear();
     byOption_.clear();
@@ -206,12 +222,6 @@ void ListIndex::bindFrom(size_t first) {
     found_[i] = ppd_ != nullptr ? ppdFindOption(ppd_, options_[i].name.c_str()) : nullptr;
     if (found_[i] != nullptr) byOption_[found_[i]].push_back(static_cast<int>(i));
   }
-}
-
-ppd_option_t* ListIndex::ppdOption(int position) {
-  // Options added since the last binding are looked up now.
-  if (static_cast<size_t>(position) >= found_.size()) bindFrom(found_.size());
-  return found_[static_cast<size_t>(position)];
 }
 
 void ListIndex::mapControls(PDEControlTableRef table) {
@@ -264,7 +274,7 @@ const std::vector<int>* ListIndex::positionsOf(const ppd_option_t* option) const
   return found != byOption_.end() ? &found->second : nullptr;
 }
 
-ListIndexLease::ListIndexLease(const UIConstraintRecord* list, SInt32 count) {
+ListIndexLease::ListIndexLease(const UIConstraintRecord* list, SInt32 count) : list_(list) {
   std::vector<std::unique_ptr<ListIndex>>& kept = keptIndexes();
   std::unique_ptr<ListIndex> index;
   for (size_t i = kept.size(); i-- > 0 && index == nullptr;) {
@@ -290,6 +300,7 @@ ListIndexLease::ListIndexLease(const UIConstraintRecord* list, SInt32 count) {
       own_->build(list, count);
       index_ = own_.get();
       index_->inUse = true;
+      verify();
       return;
     }
     index->build(list, count);
@@ -298,10 +309,23 @@ ListIndexLease::ListIndexLease(const UIConstraintRecord* list, SInt32 count) {
   index_ = kept.emplace_back(std::move(index)).get();
   index_->inUse = true;
   index_->planBound = false;
+  verify();
+}
+
+void ListIndexLease::verify() {
+  // The index holds these very records now, found or made so.
+  previous_ = gVerified;
+  const std::vector<UIConstraintRecord>& copy = index_->copy();
+  gVerified = {copy.empty() ? nullptr : list_, copy.size(), copy.data(), index_->copyGeneration()};
 }
 
 ListIndexLease::~ListIndexLease() {
   if (index_ != nullptr) index_->inUse = false;
+  gVerified = previous_;
+}
+
+const VerifiedRecords& verifiedRecords() {
+  return gVerified;
 }
 
 }  // namespace constraint_engine

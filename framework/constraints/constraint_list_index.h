@@ -8,14 +8,17 @@
 #include <cups/ppd.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "constraints/constraint_list.h"
 #include "constraints/constraint_table_plan.h"
+#include "constraints/verified_records.h"
 #include "controls/control_table.h"
 #include "platform/collections.h"
 
@@ -34,6 +37,8 @@ struct IndexedOption {
   std::string name;
   CFStringRef keyword = nullptr;      // the bytes as a UTF-8 string (owned); null when invalid
   std::vector<std::string> choices1;  // the distinct non-empty choice1 texts of its records
+  // "Duplex", whose current choice follows the print settings' duplex mode, not the PPD mark.
+  bool duplex = false;
 };
 
 // One record as positions: option1 and option2 in the option set, choice1 among option1's
@@ -63,7 +68,6 @@ struct OptionRunState {
   bool modelBuilt = false;  // SetupPPDUIOption would succeed
   bool usable = false;      // and, for "Duplex", so did the duplex mode
   bool hasChoice = false;
-  bool choicesKnown = false;
   bool cached = false;        // the stored-value cache holds a pair for the keyword
   bool inModelKnown = false;  // whether the model dictionary has the keyword is known
   bool inModel = false;
@@ -76,8 +80,6 @@ struct OptionRunState {
   bool choiceIsModels = false;
   std::string_view choiceText() const { return choiceIsModels ? modelChoice : choice; }
   std::string cachedValue;  // UTF-8 of the pair's value
-  // The model's choice keywords, UTF-8, in the PPD (found on demand).
-  std::vector<std::string_view> choices;
 };
 
 class ListIndex {
@@ -91,6 +93,9 @@ class ListIndex {
   void build(const UIConstraintRecord* list, SInt32 count);
   // Whether it indexes exactly these records.
   bool holds(const UIConstraintRecord* list, SInt32 count) const;
+  // The copy of the records it indexes, unchanged while its number `copyGeneration` is.
+  const std::vector<UIConstraintRecord>& copy() const { return copy_; }
+  unsigned long copyGeneration() const { return copyGeneration_; }
 
   const std::vector<IndexedRecord>& records() const { return records_; }
   const IndexedChoice2& choice2Of(size_t record) const { return choices2Of_[record]; }
@@ -101,7 +106,11 @@ class ListIndex {
   int add(std::string_view name);
 
   // ppdFindOption for the option at `position` on `ppd`, as of the last bindTo(ppd).
-  ppd_option_t* ppdOption(int position);
+  ppd_option_t* ppdOption(int position) {
+    // Options added since the last binding are looked up now.
+    if (static_cast<size_t>(position) >= found_.size()) bindFrom(found_.size());
+    return found_[static_cast<size_t>(position)];
+  }
   // Looks the options up on `ppd` again unless its option index is still the one they were
   // found in (the same options at the same places with the same keywords, so that libcups's
   // lookup would find the same ones).
@@ -164,6 +173,7 @@ class ListIndex {
 
   const UIConstraintRecord* list_ = nullptr;
   std::vector<UIConstraintRecord> copy_;
+  unsigned long copyGeneration_ = 0;
   std::vector<IndexedRecord> records_;
   std::vector<IndexedChoice2> choices2Of_;
   std::vector<IndexedOption> options_;
@@ -175,11 +185,19 @@ class ListIndex {
   std::vector<Place> places_;
   TextMap<CFStringRef> choices2_;  // owned
 
-  ppd_file_t* ppd_ = nullptr;              // the PPD the options were looked up in
-  bool indexed_ = false;                   // whether it had an option index to check against
-  std::vector<const ppd_option_t*> seen_;  // that index's options, in order
-  std::vector<std::array<char, PPD_MAX_NAME>> seenKeywords_;  // and their keyword fields
-  std::vector<ppd_option_t*> found_;                          // per position, found so far
+  ppd_file_t* ppd_ = nullptr;  // the PPD the options were looked up in
+  bool indexed_ = false;       // whether it had an option index to check against
+  // That index's options, in order, with the first 16 bytes of each keyword field as they were;
+  // libcups reads a keyword up to its terminator, so one that ends in those bytes is the same
+  // keyword when they are the same. Kept compact: every run reads them all.
+  struct SeenOption {
+    const ppd_option_t* option;
+    std::uint64_t head[2];
+  };
+  std::vector<SeenOption> seen_;
+  // The whole keyword field of each seen option whose keyword is longer (by position).
+  std::vector<std::pair<size_t, std::array<char, PPD_MAX_NAME>>> seenLong_;
+  std::vector<ppd_option_t*> found_;  // per position, found so far
   std::unordered_map<const ppd_option_t*, std::vector<int>> byOption_;
 
   std::vector<int> controlAt_;        // per position, the plan's entry of its control; -1: none
@@ -202,6 +220,10 @@ class ListIndexLease {
  private:
   std::unique_ptr<ListIndex> own_;
   ListIndex* index_ = nullptr;
+  void verify();
+
+  const UIConstraintRecord* list_;
+  VerifiedRecords previous_;  // those of a run this one runs within
 };
 
 }  // namespace constraint_engine

@@ -21,23 +21,29 @@ TablePlan::~TablePlan() {
 void TablePlan::clear() {
   for (Entry& entry : entries_) CFRelease(entry.key);
   entries_.clear();
+  checked_.clear();
+  controls_.clear();
   table_ = nullptr;
   records_ = nullptr;
 }
 
-// The same records, each with the same identifier, control object of the same class, kind and
-// keyword object: a cast of the same object to the same class gives the same answer.
+// The same records, each of the same kind and, but for labels (of which a run reads nothing
+// else), with the same identifier, control object of the same class and keyword object: a cast
+// of the same object to the same class gives the same answer.
 bool TablePlan::describes(PDEControlTableRef table) const {
   if (table != table_) return false;
   if (table == nullptr) return true;
   if (table->records != records_ || table->count < 0 ||
       static_cast<size_t>(table->count) != entries_.size())
     return false;
-  for (size_t i = 0; i < entries_.size(); ++i) {
+  for (size_t i = 0; i < checked_.size(); ++i) {
     const PDEControlData& record = table->records[i];
-    const Entry& entry = entries_[i];
-    if (record.id != entry.id || record.control != entry.control || record.kind != entry.kind ||
-        record.key != entry.key || typeOf(record.control) != entry.type)
+    const Checked& checked = checked_[i];
+    if (record.kind != checked.kind) return false;
+    // A run reads nothing of a label but that it is one.
+    if (checked.kind == kPDEControlStaticText) continue;
+    if (record.id != checked.id || record.control != checked.control || record.key != checked.key ||
+        typeOf(record.control) != checked.type)
       return false;
   }
   return true;
@@ -51,6 +57,7 @@ bool TablePlan::bindTo(PDEControlTableRef table) {
   records_ = table->records;
   const size_t count = table->count > 0 ? static_cast<size_t>(table->count) : 0;
   entries_.resize(count);
+  checked_.resize(count);
   for (size_t i = 0; i < count; ++i) {
     const PDEControlData& record = table->records[i];
     Entry& entry = entries_[i];
@@ -59,9 +66,11 @@ bool TablePlan::bindTo(PDEControlTableRef table) {
     entry.kind = record.kind;
     entry.key = static_cast<CFStringRef>(CFRetain(record.key));
     entry.type = typeOf(record.control);
-    entry.asControl = dynamic_cast<NSControl*>(record.control);
-    entry.asPopup = dynamic_cast<NSPopUpButton*>(record.control);
+    entry.asControl = record.control != nullptr ? record.control->asControl() : nullptr;
+    entry.asPopup = record.control != nullptr ? record.control->asPopUpButton() : nullptr;
     entry.keyed = record.kind != kPDEControlStaticText && utf8Text(record.key, &entry.keyText);
+    checked_[i] = {entry.id, entry.kind, entry.control, entry.key, entry.type};
+    if (entry.kind != kPDEControlStaticText) controls_.push_back(i);
   }
   return true;
 }

@@ -36,6 +36,8 @@ class TablePlan {
   // worked out again.
   bool bindTo(PDEControlTableRef table);
   const std::vector<Entry>& entries() const { return entries_; }
+  // The positions of the entries that are no labels, in table order.
+  const std::vector<size_t>& controls() const { return controls_; }
   PDEControlTableRef table() const { return table_; }
   // The record of entry `i` of the bound table.
   PDEControlData* record(size_t i) const { return &table_->records[i]; }
@@ -44,9 +46,20 @@ class TablePlan {
   bool describes(PDEControlTableRef table) const;
   void clear();
 
+  // What describes() compares of each record, kept apart and compact: every run reads it all.
+  struct Checked {
+    SInt32 id;
+    PDEControlKind kind;
+    NSObject* control;
+    CFStringRef key;
+    const std::type_info* type;
+  };
+
   PDEControlTableRef table_ = nullptr;
   const PDEControlData* records_ = nullptr;
   std::vector<Entry> entries_;
+  std::vector<Checked> checked_;
+  std::vector<size_t> controls_;
 };
 
 }  // namespace constraint_engine

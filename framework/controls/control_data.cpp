@@ -5,13 +5,16 @@
 namespace {
 
 NSControl* controlOf(const PDEControlData* record) {
-  return dynamic_cast<NSControl*>(record->control);
+  return record->control != nullptr ? record->control->asControl() : nullptr;
 }
 NSPopUpButton* popupOf(const PDEControlData* record) {
-  return dynamic_cast<NSPopUpButton*>(record->control);
+  return record->control != nullptr ? record->control->asPopUpButton() : nullptr;
 }
 NSMatrix* matrixOf(const PDEControlData* record) {
-  return dynamic_cast<NSMatrix*>(record->control);
+  return record->control != nullptr ? record->control->asMatrix() : nullptr;
+}
+NSTextField* labelOf(const PDEControlData* record) {
+  return record->control != nullptr ? record->control->asTextField() : nullptr;
 }
 
 // Where one item of a radio group lies.
@@ -114,7 +117,7 @@ void PDEControlDataSetEnabled(PDEControlData* record, Boolean enabled) {
     case kPDEControlGroupBox:
       return;
     case kPDEControlStaticText:
-      if (auto* label = dynamic_cast<NSTextField*>(record->control))
+      if (NSTextField* label = labelOf(record))
         label->setTextColor(enabled ? NSColor::blackColor() : NSColor::grayColor());
       return;
     default:

@@ -24,7 +24,7 @@ bool isChoiceControl(PDEControlKind kind) {
 }
 
 NSControl* controlOf(const PDEControlData* record) {
-  return dynamic_cast<NSControl*>(record->control);
+  return record->control != nullptr ? record->control->asControl() : nullptr;
 }
 
 // Sets an image on a control that shows one; false when it shows none.

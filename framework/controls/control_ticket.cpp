@@ -43,7 +43,13 @@ void PDECustomSetJobTicketWithArgument(PDEControlData* record, PDESessionRecord*
   if (record == nullptr || record->key == nullptr) return;
   ppd_file_t* ppd = nullptr;
   GetPPDReference(session, &ppd);
+  PDECustomSetJobTicketInContext(record, session, ppd, nullptr);
+  FreePPDReference(ppd);
+}
 
+void PDECustomSetJobTicketInContext(PDEControlData* record, PDESessionRecord* session,
+                                    ppd_file_t* ppd, CFMutableDictionaryRef model) {
+  if (record == nullptr || record->key == nullptr) return;
   PPDUIOption* temporary = nullptr;
   PPDUIOption* option = record->ppdInfo;
   if (option == nullptr) {
@@ -59,8 +65,8 @@ void PDECustomSetJobTicketWithArgument(PDEControlData* record, PDESessionRecord*
     option->curIndex = static_cast<SInt16>(index);
     CFStringRef choice = option->choices[index].keyword;
     if (choice != nullptr) {
-      if (CFMutableDictionaryRef model = PDECoreGetModelDictionary(session))
-        CFDictionarySetValue(model, record->key, choice);
+      if (model == nullptr) model = PDECoreGetModelDictionary(session);
+      if (model != nullptr) CFDictionarySetValue(model, record->key, choice);
       char optionName[kCorrectionMarkBufferSize];
       char choiceName[kCorrectionMarkBufferSize];
       if (record->kind != kPDEControlPopupButton && ppd != nullptr &&
@@ -70,6 +76,5 @@ void PDECustomSetJobTicketWithArgument(PDEControlData* record, PDESessionRecord*
         job_ticket::HeldMarks::markUnlessMarked(ppd, optionName, choiceName);
     }
   }
-  FreePPDReference(ppd);
   DeletePPDUIOption(temporary);
 }

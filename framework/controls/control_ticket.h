@@ -9,3 +9,8 @@
 void UpdateTicketWithPDEControl(PDEControlData* record, PDESessionRecord* session);
 // A constraint correction: stores the control's choice (marks it for every kind but pop-ups).
 void PDECustomSetJobTicketWithArgument(PDEControlData* record, PDESessionRecord* session);
+// The same for a caller that holds the session's PPD and model dictionary already (the
+// constraint run): `ppd` as GetPPDReference gives it, and `model` as PDECoreGetModelDictionary
+// does, or null to have it looked up.
+void PDECustomSetJobTicketInContext(PDEControlData* record, PDESessionRecord* session,
+                                    ppd_file_t* ppd, CFMutableDictionaryRef model);

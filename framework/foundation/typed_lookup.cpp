@@ -30,7 +30,7 @@ CFTypeRef FilterByType(CFTypeRef value, UInt32 typeCode) {
   if (value == nullptr) return nullptr;
   CFTypeID wanted = TypeIDForCode(typeCode);
   if (wanted == 0) return value;
-  return CFGetTypeID(value) == wanted ? value : nullptr;
+  return value->typeID() == wanted ? value : nullptr;
 }
 
 }  // namespace
@@ -40,11 +40,12 @@ CFTypeRef FilterByType(CFTypeRef value, UInt32 typeCode) {
 //   key         the key; null gives null
 //   typeCode    kQVType... code; 0 and unknown codes accept any value
 CFTypeRef CFDictionaryGetValueWithType(CFDictionaryRef dictionary, CFTypeRef key, UInt32 typeCode) {
-  if (!CFTypeIsValid(dictionary, CFDictionaryGetTypeID()) || key == nullptr) return nullptr;
-  if (CFDictionaryGetCount(dictionary) == 0) return nullptr;
-  CFTypeRef value = nullptr;
-  if (!CFDictionaryGetValueIfPresent(dictionary, key, &value)) return nullptr;
-  return FilterByType(value, typeCode);
+  // Asked on every stored-value read: one lookup, and the kinds read from the objects (as
+  // objects: a caller may hand in something else).
+  const CFTypeRef object = dictionary;
+  if (object == nullptr || object->typeID() != kWQTypeIDDictionary || key == nullptr)
+    return nullptr;
+  return FilterByType(CFDictionaryGetValue(dictionary, key), typeCode);
 }
 
 // Stores the typed lookup's result in *value and answers whether it found one.

@@ -4,11 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-SInt16 PPDChoiceCount(const ppd_option_t* option) {
-  if (option == nullptr || option->num_choices <= 0) return 0;
-  return option->num_choices > INT16_MAX ? INT16_MAX : static_cast<SInt16>(option->num_choices);
-}
-
 // Default and current index of `option`.
 //   ppd     the PPD whose marks are read
 //   option  an option of it

@@ -5,6 +5,8 @@
 
 #include <cups/ppd.h>
 
+#include <cstdint>
+
 #include "platform/types.h"
 
 // Default and current choice of `option`: the index of the choice named by the option's
@@ -17,4 +19,7 @@ struct PPDChoiceIndices {
 PPDChoiceIndices PPDFindChoiceIndices(ppd_file_t* ppd, ppd_option_t* option);
 
 // Number of choices a record can hold for `option` (the 16-bit count bounds it).
-SInt16 PPDChoiceCount(const ppd_option_t* option);
+inline SInt16 PPDChoiceCount(const ppd_option_t* option) {
+  if (option == nullptr || option->num_choices <= 0) return 0;
+  return option->num_choices > INT16_MAX ? INT16_MAX : static_cast<SInt16>(option->num_choices);
+}

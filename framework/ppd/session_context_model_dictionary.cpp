@@ -1,6 +1,5 @@
 // The model dictionary of the pane's print queue, kept in the print settings under the
 // settings key and the queue identifier, and made on demand.
-#include "foundation/typed_lookup.h"
 #include "platform/log.h"
 #include "ppd/session_context.h"
 
@@ -26,14 +25,15 @@ CFMutableDictionaryRef PDECoreGetModelDictionary(PDESessionRecord* session) {
   OSStatus status = QVGetPrintSettings(session, &settings);
   CFTypeRef stored = nullptr;
   if (status == noErr && outerKey != nullptr) {
-    if (!QVIsPrintSettingsItem(settings, outerKey)) {
+    // One lookup of each container when it is there, as it is on every call but the first.
+    if (QVPrintSettingsGetCFDictionary(settings, outerKey, &stored) != noErr || stored == nullptr) {
       CFMutableDictionaryRef created = CreateEmptyDictionary();
       if (created != nullptr) {
         QVPrintSettingsSetItem(settings, outerKey, created, false);
         CFRelease(created);
       }
+      QVPrintSettingsGetCFDictionary(settings, outerKey, &stored);
     }
-    QVPrintSettingsGetCFDictionary(settings, outerKey, &stored);
   } else {
     NSLog(CFSTR("PDECoreGetModelDictionary error1:%d"), static_cast<int>(status));
   }
@@ -44,13 +44,15 @@ CFMutableDictionaryRef PDECoreGetModelDictionary(PDESessionRecord* session) {
   }
   // The print settings hand back the very dictionary they keep, which was stored mutable.
   auto outer = const_cast<CFMutableDictionaryRef>(reinterpret_cast<CFDictionaryRef>(stored));
-  if (!CFDictionaryContainsKey(outer, queueKey)) {
+  CFTypeRef model = CFDictionaryGetValue(outer, queueKey);
+  if (model == nullptr) {
     CFMutableDictionaryRef created = CreateEmptyDictionary();
     if (created != nullptr) {
       CFDictionarySetValue(outer, queueKey, created);
       CFRelease(created);
     }
+    model = CFDictionaryGetValue(outer, queueKey);
   }
-  CFTypeRef model = CFDictionaryGetValueWithType(outer, queueKey, kQVTypeDictionary);
+  if (CFGetTypeID(model) != CFDictionaryGetTypeID()) return nullptr;
   return const_cast<CFMutableDictionaryRef>(reinterpret_cast<CFDictionaryRef>(model));
 }

@@ -14,11 +14,12 @@
 class WQString : public NSObject {
  public:
   explicit WQString(std::string utf8, bool isMutable = false)
-      : text_(std::move(utf8)), mutable_(isMutable) {}
+      : text_(std::move(utf8)), hash_(hashOf(text_)), mutable_(isMutable) {}
 
   CFTypeID typeID() const override { return kWQTypeIDString; }
   bool isEqual(const NSObject* other) const override;
-  CFHashCode hash() const override;
+  // Kept with the text: every dictionary lookup by a string key asks for it.
+  CFHashCode hash() const override { return hash_; }
   const char* className() const override { return "NSString"; }
   std::string description() const override { return text_; }
 
@@ -30,7 +31,10 @@ class WQString : public NSObject {
   void makeConstant() { makeImmortal(); }
 
  private:
+  static CFHashCode hashOf(const std::string& text);
+
   std::string text_;
+  CFHashCode hash_;  // hashOf(text_), made again whenever the text changes
   bool mutable_;
 };
 

@@ -13,22 +13,24 @@ bool WQString::isEqual(const NSObject* other) const {
   return static_cast<const WQString*>(other)->text_ == text_;
 }
 
-CFHashCode WQString::hash() const {
+CFHashCode WQString::hashOf(const std::string& text) {
   // FNV-1a over the UTF-8 text.
   CFHashCode value = 1469598103934665603UL;
-  for (unsigned char byte : text_) value = (value ^ byte) * 1099511628211UL;
+  for (unsigned char byte : text) value = (value ^ byte) * 1099511628211UL;
   return value;
 }
 
 bool WQString::setText(std::string utf8) {
   if (!mutable_) return false;
   text_ = std::move(utf8);
+  hash_ = hashOf(text_);
   return true;
 }
 
 bool WQString::append(std::string_view utf8) {
   if (!mutable_) return false;
   text_.append(utf8);
+  hash_ = hashOf(text_);
   return true;
 }
 
@@ -57,6 +59,10 @@ CFStringRef WQStringCreateWithUTF8(std::string_view utf8) {
 
 std::string WQStringToUTF8(CFStringRef string) {
   return string ? string->utf8() : std::string();
+}
+
+std::string_view WQStringUTF8View(CFStringRef string) {
+  return string ? std::string_view(string->utf8()) : std::string_view();
 }
 
 CFStringRef CFStringCreateWithCString(CFAllocatorRef, const char* text, CFStringEncoding encoding) {

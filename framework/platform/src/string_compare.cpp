@@ -4,8 +4,9 @@
 #include "core_objects.h"
 
 CFComparisonResult CFStringCompare(CFStringRef a, CFStringRef b, CFOptionFlags options) {
-  const std::string& left = a ? a->utf8() : std::string();
-  const std::string right = b ? b->utf8() : std::string();
+  // Views: the texts are compared where they are held, not copied.
+  const std::string_view left = a ? std::string_view(a->utf8()) : std::string_view();
+  const std::string_view right = b ? std::string_view(b->utf8()) : std::string_view();
   if ((options & kCFCompareCaseInsensitive) == 0) {
     // Byte order of UTF-8 is code-point order.
     const int result = left.compare(right);

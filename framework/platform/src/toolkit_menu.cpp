@@ -22,11 +22,6 @@ NSMenu::~NSMenu() {
   removeAllItems();
 }
 
-NSMenuItem* NSMenu::itemAtIndex(NSInteger index) const {
-  if (index < 0 || index >= numberOfItems()) return nullptr;
-  return items_[static_cast<size_t>(index)];
-}
-
 NSInteger NSMenu::indexOfItemWithRepresentedObject(const NSObject* object) const {
   for (size_t i = 0; i < items_.size(); ++i)
     if (CFEqual(items_[i]->representedObject(), object)) return static_cast<NSInteger>(i);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "platform/dispatch.h"
 
 namespace {
@@ -171,6 +174,30 @@ TEST(ControlTest, SendActionReachesTheTargetWithTheSender) {
   EXPECT_TRUE(button->sendAction());
   ASSERT_EQ(owner->senders.size(), 1U);
   EXPECT_EQ(owner->senders[0], button.get());
+}
+
+// The quick casts answer what dynamic_cast answers, for every kind of toolkit object.
+TEST(ControlTest, QuickCastsAgreeWithDynamicCast) {
+  std::vector<Owned<NSObject>> objects;
+  objects.emplace_back(new NSObject());
+  objects.emplace_back(new NSView());
+  objects.emplace_back(new NSControl());
+  objects.emplace_back(new NSButton());
+  objects.emplace_back(new NSTextField());
+  objects.emplace_back(new NSImageView());
+  objects.emplace_back(new NSPopUpButton());
+  objects.emplace_back(new NSMatrix(NSRect{}, 1, 2));
+  objects.emplace_back(new NSMenu());
+  objects.emplace_back(new NSMenuItem(nullptr));
+  objects.emplace_back(new NSCell());
+  for (const Owned<NSObject>& owned : objects) {
+    NSObject* object = owned.get();
+    SCOPED_TRACE(object->className());
+    EXPECT_EQ(object->asControl(), dynamic_cast<NSControl*>(object));
+    EXPECT_EQ(object->asPopUpButton(), dynamic_cast<NSPopUpButton*>(object));
+    EXPECT_EQ(object->asTextField(), dynamic_cast<NSTextField*>(object));
+    EXPECT_EQ(object->asMatrix(), dynamic_cast<NSMatrix*>(object));
+  }
 }
 
 }  // namespace

@@ -97,6 +97,9 @@ CFComparisonResult CFStringCompare(CFStringRef a, CFStringRef b, CFOptionFlags o
 Boolean CFStringHasPrefix(CFStringRef string, CFStringRef prefix);
 // The text as UTF-8, for the platform's own callers (host, renderers, tests).
 std::string WQStringToUTF8(CFStringRef string);
+// The text as UTF-8 without a copy: lent, valid while the string lives unchanged; empty for
+// null. For callers that only look at it.
+std::string_view WQStringUTF8View(CFStringRef string);
 // A new string from UTF-8 text; never null for valid UTF-8.
 CFStringRef WQStringCreateWithUTF8(std::string_view utf8);
 

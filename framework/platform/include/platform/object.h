@@ -27,6 +27,11 @@ enum : CFTypeID {
   kWQTypeIDDate,
 };
 
+class NSControl;
+class NSPopUpButton;
+class NSTextField;
+class NSMatrix;
+
 class WQ_EXPORT NSObject {
  public:
   NSObject() = default;
@@ -50,6 +55,12 @@ class WQ_EXPORT NSObject {
   virtual CFHashCode hash() const { return reinterpret_cast<CFHashCode>(this); }
   // Class name as a nib or the class registry spells it.
   virtual const char* className() const { return "NSObject"; }
+  // The object as one of the toolkit's control classes, or null: what dynamic_cast to that
+  // class answers, without walking the class tree (control operations ask on every call).
+  virtual NSControl* asControl() { return nullptr; }
+  virtual NSPopUpButton* asPopUpButton() { return nullptr; }
+  virtual NSTextField* asTextField() { return nullptr; }
+  virtual NSMatrix* asMatrix() { return nullptr; }
   // Text for "%@" and debugging.
   virtual std::string description() const;
 

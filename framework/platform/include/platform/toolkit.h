@@ -60,7 +60,9 @@ class WQ_EXPORT NSView : public NSObject {
   // User-defined attributes a nib sets on the object ("attributes" dictionary of strings);
   // front ends read them (the print dialog finds the control bound to a PPD keyword by "ppdKey").
   const std::map<std::string, std::string>& userAttributes() const { return attributes_; }
-  void setUserAttribute(const std::string& key, std::string value) { attributes_[key] = std::move(value); }
+  void setUserAttribute(const std::string& key, std::string value) {
+    attributes_[key] = std::move(value);
+  }
 
   // Takes a reference to the subview.
   void addSubview(NSView* view);
@@ -105,6 +107,7 @@ class WQ_EXPORT NSControl : public NSView {
   bool sendAction();
 
   const char* className() const override { return "NSControl"; }
+  NSControl* asControl() override { return this; }
 
  protected:
   ~NSControl() override;
@@ -148,6 +151,7 @@ class WQ_EXPORT NSTextField : public NSControl {
   NSColor* textColor() const { return textColor_; }
   void setTextColor(NSColor* color) { textColor_ = color ? color : NSColor::blackColor(); }
   const char* className() const override { return "NSTextField"; }
+  NSTextField* asTextField() override { return this; }
 
  private:
   bool editable_ = false;
@@ -193,7 +197,9 @@ class WQ_EXPORT NSMenu : public NSObject {
  public:
   NSInteger numberOfItems() const { return static_cast<NSInteger>(items_.size()); }
   // Null outside 0 … numberOfItems - 1.
-  NSMenuItem* itemAtIndex(NSInteger index) const;
+  NSMenuItem* itemAtIndex(NSInteger index) const {
+    return index >= 0 && index < numberOfItems() ? items_[static_cast<size_t>(index)] : nullptr;
+  }
   // -1 when no item's represented object is equal (CFEqual) to `object`.
   NSInteger indexOfItemWithRepresentedObject(const NSObject* object) const;
   // Takes a reference to the item.
@@ -237,6 +243,7 @@ class WQ_EXPORT NSPopUpButton : public NSControl {
   int intValue() const override { return static_cast<int>(selected_); }
   void setIntValue(int value) override { selectItemAtIndex(value); }
   const char* className() const override { return "NSPopUpButton"; }
+  NSPopUpButton* asPopUpButton() override { return this; }
 
  protected:
   ~NSPopUpButton() override;
@@ -282,6 +289,7 @@ class WQ_EXPORT NSMatrix : public NSControl {
   // Null outside the matrix.
   NSCell* cellAtRow(NSInteger row, NSInteger column) const;
   const char* className() const override { return "NSMatrix"; }
+  NSMatrix* asMatrix() override { return this; }
 
  protected:
   ~NSMatrix() override;
