@@ -3,6 +3,7 @@
 // this one header; the module's entry point has C linkage so that dlsym finds it by name.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct WindowRequest {
   std::string preset;                   // --preset NAME: the preset the window opens with
   std::ostream* out = nullptr;          // the request id goes here
   std::ostream* err = nullptr;          // "wqprint: ..." messages
+  // Called once GTK has opened the display, or failed to: the display check's connection is
+  // held open until then (see checkDisplay).
+  std::function<void()> displayOpened;
 };
 
 // The module's entry point: runs the window until the user prints or cancels; answers the

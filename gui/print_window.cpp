@@ -907,6 +907,7 @@ int runPrintWindow(const wqclient::WindowRequest& request) {
   bool opened = false;
   std::thread opening([&window, &error, &opened] { opened = window.openPrinter(&error); });
   const bool displayed = gtk_init_check();
+  if (request.displayOpened) request.displayOpened();
   if (displayed) {
     g_set_prgname("wqprint");
     loadCompactStyle();

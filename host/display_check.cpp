@@ -24,9 +24,10 @@ using Clock = std::chrono::steady_clock;
 constexpr unsigned char kSetup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 constexpr int kTcpPortBase = 6000;
 
-// Connects, sends the setup and waits for an answer.
+// Connects, sends the setup and waits for an answer; an answered connection goes to `held`
+// when given.
 DisplayCheck handshake(int family, const sockaddr* address, socklen_t length,
-                       Clock::time_point deadline) {
+                       Clock::time_point deadline, int* held) {
   const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return DisplayCheck::kUnreachable;
   DisplayCheck result = DisplayCheck::kSilent;
@@ -41,6 +42,10 @@ DisplayCheck handshake(int family, const sockaddr* address, socklen_t length,
       result = DisplayCheck::kAnswered;  // it hung up: that is an answer, and GTK will say it
     } else if (wqclient::waitUntilReady(fd, POLLIN, deadline)) {
       result = DisplayCheck::kAnswered;
+      if (held != nullptr) {
+        *held = fd;
+        return result;
+      }
     }
   }
   close(fd);
@@ -49,7 +54,8 @@ DisplayCheck handshake(int family, const sockaddr* address, socklen_t length,
 
 }  // namespace
 
-DisplayCheck checkDisplay(const std::string& display, int timeoutSeconds) {
+DisplayCheck checkDisplay(const std::string& display, int timeoutSeconds, int* held) {
+  if (held != nullptr) *held = -1;
   const size_t colon = display.rfind(':');
   if (colon == std::string::npos) return DisplayCheck::kAnswered;
   std::string host = display.substr(0, colon);
@@ -69,8 +75,8 @@ DisplayCheck checkDisplay(const std::string& display, int timeoutSeconds) {
     address.sun_family = AF_UNIX;
     const std::string path = "/tmp/.X11-unix/X" + number;
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    return handshake(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), sizeof address,
-                     deadline);
+    return handshake(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), sizeof address, deadline,
+                     held);
   }
   if (host.size() > 2 && host.front() == '[' && host.back() == ']')
     host = host.substr(1, host.size() - 2);
@@ -83,7 +89,7 @@ DisplayCheck checkDisplay(const std::string& display, int timeoutSeconds) {
     return DisplayCheck::kUnreachable;
   DisplayCheck result = DisplayCheck::kUnreachable;
   for (addrinfo* a = found; a != nullptr && result == DisplayCheck::kUnreachable; a = a->ai_next)
-    result = handshake(a->ai_family, a->ai_addr, a->ai_addrlen, deadline);
+    result = handshake(a->ai_family, a->ai_addr, a->ai_addrlen, deadline, held);
   freeaddrinfo(found);
   return result;
 }

@@ -17,6 +17,9 @@ enum class DisplayCheck {
 // or "unix" for the local socket /tmp/.X11-unix/XN, else TCP port 6000 + N) and sends the
 // connection setup, waiting `timeoutSeconds` in all for the first byte of the answer. A
 // display it cannot parse is not checked (kAnswered).
-DisplayCheck checkDisplay(const std::string& display, int timeoutSeconds);
+// With `held`, a connection that was answered is left open and its descriptor stored there
+// (else -1), for the caller to close once its own connection is made: an X server with no
+// other client resets when this one leaves, and drops a client that connects meanwhile.
+DisplayCheck checkDisplay(const std::string& display, int timeoutSeconds, int* held = nullptr);
 
 }  // namespace wqhost

@@ -2,6 +2,7 @@
 #include "window_launch.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -81,8 +82,17 @@ int launchWindow(const HostOptions& options, const ProgramPaths& paths, std::ost
   const bool usesX = (wayland == nullptr || *wayland == '\0') ||
                      (backend != nullptr && std::string(backend) == "x11");
   const int timeout = serverTimeoutSeconds();
+  // The check's connection stays open until GTK has its own (or the launch ends).
+  struct HeldConnection {
+    int fd = -1;
+    void close() {
+      if (fd >= 0) ::close(fd);
+      fd = -1;
+    }
+    ~HeldConnection() { close(); }
+  } held;
   if (usesX && display != nullptr && *display != '\0' &&
-      checkDisplay(display, timeout) == DisplayCheck::kSilent) {
+      checkDisplay(display, timeout, &held.fd) == DisplayCheck::kSilent) {
     err << "wqprint: --gui cannot open the display \"" << display << "\": it did not answer within "
         << timeout << " s (WQPRINT_SERVER_TIMEOUT sets how "
         << "long to wait)\n";
@@ -122,6 +132,7 @@ int launchWindow(const HostOptions& options, const ProgramPaths& paths, std::ost
   request.preset = options.preset;
   request.out = &out;
   request.err = &err;
+  request.displayOpened = [&held] { held.close(); };
   return entry(&request);
 }
 

@@ -21,10 +21,13 @@ version=$("$wqprint" --version | awk '{print $2}')
 grep -q "^\.TH WQPRINT 1 .* \"WQSeries $version\"" "$page" ||
   { echo "the manual page does not say wqprint's version $version"; status=1; }
 bash -n "$completion" || status=1
-# The completion offers the options when asked for a word starting with a dash.
-PATH="$(dirname "$wqprint"):$PATH" bash -c '
+# The completion offers the options when asked for a word starting with a dash. Its words are
+# read whole before they are searched: `grep -q` ends at the first match, and a word printed
+# after that would end the printing shell on SIGPIPE, which pipefail counts as a failure.
+offered=$(PATH="$(dirname "$wqprint"):$PATH" bash -c '
   source "$1"
   COMP_WORDS=(wqprint --pre); COMP_CWORD=1; _wqprint
-  printf "%s\n" "${COMPREPLY[@]}"' - "$completion" | grep -qx -- '--presets' ||
-  { echo "the completion does not offer --presets"; status=1; }
+  printf "%s\n" "${COMPREPLY[@]}"' - "$completion") || true
+grep -qx -- '--presets' <<<"$offered" ||
+  { echo "the completion does not offer --presets: $offered"; status=1; }
 exit $status

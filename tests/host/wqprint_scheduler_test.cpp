@@ -5,14 +5,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <map>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "host_test_support.h"
 #include "private_cupsd.h"
@@ -232,42 +236,108 @@ TEST_F(WqprintScheduler, ThePpdFetchAndTheUploadAreBoundedToo) {
   }
 }
 
-// An X display that accepts connections and never answers (a listening socket nobody accepts
-// from): the window gives up within the timeout instead of waiting in GTK for ever.
-TEST(WqprintSilentDisplay, IsReportedAsNotAnsweringAfterTheTimeout) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  int display = 100;  // X displays listen on TCP port 6000 + N: the first free N from here
-  for (; display < 2000; ++display) {
-    address.sin_port = htons(static_cast<uint16_t>(6000 + display));
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
+// A socket listening on 127.0.0.1 for an X display, and the display's name ("127.0.0.1:N");
+// fd is -1 when no display number was free.
+struct DisplaySocket {
+  int fd = -1;
+  std::string name;
+  DisplaySocket() {
+    fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // X displays listen on TCP port 6000 + N: the first free N from here.
+    for (int display = 100; fd >= 0 && display < 2000; ++display) {
+      address.sin_port = htons(static_cast<uint16_t>(6000 + display));
+      if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+          listen(fd, 8) == 0) {
+        name = "127.0.0.1:" + std::to_string(display);
+        return;
+      }
+    }
+    if (fd >= 0) close(fd);
+    fd = -1;
   }
-  ASSERT_LT(display, 2000);
-  ASSERT_EQ(listen(fd, 8), 0);
-  const std::string name = "127.0.0.1:" + std::to_string(display);
+  ~DisplaySocket() {
+    if (fd >= 0) close(fd);
+  }
+  DisplaySocket(const DisplaySocket&) = delete;
+  DisplaySocket& operator=(const DisplaySocket&) = delete;
+};
 
+// wqprint --gui on the family PPD on `display`, its server timeout `timeout` seconds.
+ProgramResult runWindowOn(const std::string& display, const std::string& timeout) {
   TempDir dir;
-  const auto started = std::chrono::steady_clock::now();
-  ProgramResult result = runProgram(
+  return runProgram(
       "/usr/bin/timeout",
       {"60", WQPRINT_PATH, "--gui", "--ppd", WQ_FAMILY_PPD, "--plugins", WQ_REAL_PLUGIN_DIR},
       {{"HOME", dir.path()},
        {"XDG_CONFIG_HOME", dir.path()},
-       {"DISPLAY", name},
+       {"DISPLAY", display},
        {"WAYLAND_DISPLAY", ""},
        {"GDK_BACKEND", "x11"},
-       {"WQPRINT_SERVER_TIMEOUT", "1"}});
+       {"WQPRINT_SERVER_TIMEOUT", timeout}});
+}
+
+// An X display that accepts connections and never answers (a listening socket nobody accepts
+// from): the window gives up within the timeout instead of waiting in GTK for ever.
+TEST(WqprintSilentDisplay, IsReportedAsNotAnsweringAfterTheTimeout) {
+  DisplaySocket listening;
+  ASSERT_GE(listening.fd, 0) << "no free X display number";
+  const std::string& name = listening.name;
+  const auto started = std::chrono::steady_clock::now();
+  ProgramResult result = runWindowOn(name, "1");
   const auto took = std::chrono::steady_clock::now() - started;
-  close(fd);
   EXPECT_EQ(result.status, 2) << result.err;
   EXPECT_NE(result.err.find("wqprint: --gui cannot open the display \"" + name +
                             "\": it did not answer within 1 s"),
             std::string::npos)
       << result.err;
   EXPECT_LT(took, std::chrono::seconds(20));
+}
+
+// The check's connection stays open until GTK's own has been answered: an X server resets when
+// its last client leaves and drops a client that connects meanwhile, so a check that hung up
+// first made GTK fail now and then on a server with no other client (a test's Xvfb). This
+// display refuses every connection's setup, noting whether the one before is still open.
+TEST(WqprintDisplayCheck, HoldsItsConnectionUntilGtkHasOpenedItsOwn) {
+  DisplaySocket listening;
+  ASSERT_GE(listening.fd, 0) << "no free X display number";
+  std::vector<bool> earlierOpen;  // for each connection after the first
+  std::thread server([&] {
+    std::vector<int> connections;
+    pollfd ready{listening.fd, POLLIN, 0};
+    while (poll(&ready, 1, 60000) == 1) {
+      const int fd = accept4(listening.fd, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd < 0) break;
+      if (!connections.empty()) {
+        // Open: nothing to read yet. Closed: its end (or a reset, for an unread answer).
+        char byte = 0;
+        const ssize_t peeked = recv(connections.back(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        earlierOpen.push_back(peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+      }
+      connections.push_back(fd);
+      // The setup's 12 bytes, answered "Failed" with the reason "test" (least significant byte
+      // first, as the client asked).
+      char setup[12];
+      if (recv(fd, setup, sizeof setup, MSG_WAITALL) != sizeof setup) break;
+      const char failed[] = {0, 4, 11, 0, 0, 0, 1, 0, 't', 'e', 's', 't'};
+      if (send(fd, failed, sizeof failed, MSG_NOSIGNAL) != sizeof failed) break;
+      if (connections.size() == 2) break;  // the check's and GTK's
+    }
+    for (const int fd : connections) close(fd);
+  });
+  ProgramResult result = runWindowOn(listening.name, "30");
+  shutdown(listening.fd, SHUT_RDWR);  // ends the server's wait if fewer came
+  server.join();
+  if (result.err.find("cannot load the window module") != std::string::npos)
+    GTEST_SKIP() << "no window module: " << result.err;
+  EXPECT_EQ(result.status, 2) << result.err;
+  EXPECT_NE(result.err.find("wqprint: --gui cannot open the display \"" + listening.name + "\""),
+            std::string::npos)
+      << result.err;
+  ASSERT_EQ(earlierOpen.size(), 1u) << result.err;
+  EXPECT_TRUE(earlierOpen[0]) << "the check hung up before GTK connected";
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ model_dir=$root$(cups-config --datadir)/model
 [ -x "$root/usr/bin/wqprint" ] || { echo "no wqprint in the package"; exit 1; }
 [ "$("$root/usr/bin/wqprint" --version)" = "wqprint $version" ] ||
   { echo "wqprint --version says $("$root/usr/bin/wqprint" --version), the packages $version"; exit 1; }
-zcat "$root/usr/share/man/man1/wqprint.1.gz" | grep -q "\"WQSeries $version\"" ||
+grep -q "\"WQSeries $version\"" <<<"$(zcat "$root/usr/share/man/man1/wqprint.1.gz")" ||
   { echo "the manual page does not say version $version"; exit 1; }
 # Unpacked without the window package, --gui names the installed module and that package.
 said=$(DISPLAY=:987 HOME=$work XDG_CONFIG_HOME=$work/config "$root/usr/bin/wqprint" --gui \
@@ -83,8 +83,9 @@ said=$(DISPLAY=:987 HOME=$work XDG_CONFIG_HOME=$work/config "$root/usr/bin/wqpri
 grep -qF "cannot load the window module \"$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/wqseries/wqprint-window.so\"" <<<"$said" &&
   grep -qF "(it comes with the package wqseries-print-window)" <<<"$said" ||
   { echo "--gui without the window package says: $said"; exit 1; }
-HOME=$work XDG_CONFIG_HOME=$work/config "$root/usr/bin/wqprint" --ppd "$model_dir/WQSeries.ppd" \
-  --json | grep -q '"bundle": "'"$root"'/usr/lib/.*/wqseries/PlugIns/SetupPane.bundle"' ||
+shown=$(HOME=$work XDG_CONFIG_HOME=$work/config "$root/usr/bin/wqprint" --ppd "$model_dir/WQSeries.ppd" \
+  --json) || true
+grep -q '"bundle": "'"$root"'/usr/lib/.*/wqseries/PlugIns/SetupPane.bundle"' <<<"$shown" ||
   { echo "the unpacked wqprint does not load its unpacked bundles"; exit 1; }
 
 # The scheduler runs the unpacked filters beside the system's, and its driver listing reads
@@ -98,7 +99,9 @@ done
 ln -s "$model_dir" "$work/data/model"
 start_private_cupsd "$work" "$work/serverbin" "$work/data"
 
-model=$(lpinfo -m 2>/dev/null | awk '$1 ~ /WQSeries\.ppd$/ {print $1; exit}')
+# awk reads the whole list: leaving at the first match would end lpinfo on SIGPIPE, which
+# pipefail counts as a failure.
+model=$(lpinfo -m 2>/dev/null | awk '$1 ~ /WQSeries\.ppd$/ && !found {print $1; found = 1}')
 [ -n "$model" ] || { lpinfo -m | head; echo "lpinfo -m does not list the WQSeries PPD"; exit 1; }
 echo "lpinfo -m lists $model"
 make_queue -p wq -E -v "file://$work/out/wq.ps" -m "$model"
@@ -127,7 +130,7 @@ fi
 unit=$root/lib/systemd/system/wqseries-printer-app.service
 [ -f "$unit" ] || { echo "no systemd unit in wqseries-printer-app"; exit 1; }
 command=$(sed -n 's/^ExecStart=//p' "$unit")
-echo "$command" | grep -q -- '-o spool-directory=/var/spool/wqseries-printer-app' ||
+grep -q -- '-o spool-directory=/var/spool/wqseries-printer-app' <<<"$command" ||
   { echo "the unit keeps no spool in /var/spool: $command"; exit 1; }
 command=${command//\/var\/lib\/wqseries-printer-app/$work/app/state}
 command=${command//\/var\/spool\/wqseries-printer-app/$work/app/spool}

@@ -81,7 +81,7 @@ for res in "${tested[@]}"; do
       grep -q "NAME \"Print $name @ ${res}dpi, $type\"" "$suite/ipp-everywhere.test" || continue
       # Lines ending in a count ("[0001]") say ipptool repeats a request the printer was busy for.
       lines=$(grep -F "Print $name @ ${res}dpi, $type" "$work/result.txt" | grep -vE '\[[0-9]+\]$' || true)
-      if [ -z "$lines" ] || echo "$lines" | grep -qv '\[PASS\]'; then
+      if [ -z "$lines" ] || grep -qv '\[PASS\]' <<<"$lines"; then
         echo "the advertised sample $name at ${res}dpi, $type did not print:"
         echo "$lines"
         status=1
@@ -112,7 +112,7 @@ if [ "$canceled_started" -gt 0 ]; then
   retries=$((retries + canceled_started))
 fi
 if [ -n "$bad" ] && [ "$(echo "$bad" | grep -c aborted)" -le "$retries" ] &&
-  ! echo "$bad" | grep -qv aborted; then
+  ! grep -qv aborted <<<"$bad"; then
   echo "$(echo "$bad" | wc -l) job(s) ended when the printer was busy, sent again: $retries"
   bad=
 fi

@@ -37,7 +37,9 @@ CLIENTS = 16
 JOBS = 400
 PRINTERS = ("office", "annex")
 STOP_AT, KILL_AT = JOBS // 3, 2 * JOBS // 3
-DEADLINE = 240  # seconds for the whole run, far above its usual 20-40 s; a stuck job fails
+# Seconds for the whole run; a stuck job fails. Far above its usual 15 s (45 s under the
+# sanitizers), and above the 140-170 s it takes under the sanitizers on two busy cores.
+DEADLINE = 480
 
 # IPP: the few operations, tags and statuses the clients use.
 PRINT_JOB, GET_JOB_ATTRIBUTES, GET_JOBS = 0x0002, 0x0009, 0x000A
@@ -127,7 +129,8 @@ class Server:
         # Ready when it takes connections on its port and on the domain socket its sub-commands
         # use (a sub-command that finds no server would start a private one of its own).
         domain_socket = os.path.join(self.env["SNAP_COMMON"], "wqseries-printer-app.sock")
-        for _ in range(300):
+        deadline = time.monotonic() + 60  # a loaded machine under the sanitizers is slow
+        while time.monotonic() < deadline:
             if self.process.poll() is not None:
                 raise SystemExit("FAIL: the application ended at start")
             try:

@@ -98,15 +98,15 @@ message=$(job_attribute office "$job" job-state-message)
 write_ipp_test "$work/constraints.test" Get-Printer-Attributes printer-uri \
   'ATTR keyword requested-attributes job-constraints-supported,job-resolvers-supported'
 constraints=$(ipptool -tv "$(printer_uri office)" "$work/constraints.test")
-echo "$constraints" | grep -q '{resolver-name=wq-1 media-type=transparency finishings=staple-top-left,' ||
+grep -q '{resolver-name=wq-1 media-type=transparency finishings=staple-top-left,' <<<"$constraints" ||
   fail "no published constraint of transparencies and staples"
-echo "$constraints" | grep -q '{resolver-name=wq-1 finishings=none}' ||
+grep -q '{resolver-name=wq-1 finishings=none}' <<<"$constraints" ||
   fail "no published resolver of transparencies and staples"
 # What a dialog asks libcups when the user picks Transparency for a stapled job.
 answers=$("$dest_conflicts" "$(printer_uri office)" media-type=transparency finishings=20) ||
   fail "cupsCopyDestConflicts reported no conflict with a resolution: $answers"
 echo "$answers"
-echo "$answers" | grep -q '^constraint wq-1: status 1, conflicts: finishings=20 media-type=transparency; resolving: status 0, resolved: finishings=none$' ||
+grep -q '^constraint wq-1: status 1, conflicts: finishings=20 media-type=transparency; resolving: status 0, resolved: finishings=none$' <<<"$answers" ||
   fail "cupsCopyDestConflicts did not report the staple given up for the transparency"
 
 # Bad input, each a clear error; the application keeps serving.

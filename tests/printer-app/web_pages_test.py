@@ -213,8 +213,10 @@ def pappl_media_cases(driver):
     driver.get(BASE + "/" + PRINTER + "/media")
     Select(driver.find_element(By.NAME, "ready0-type")).select_by_value("labels")
     driver.find_element(By.CSS_SELECTOR, "form input[type=submit]").click()
+    # Asked until the new default is published, or a minute: a loaded machine is slow.
     values = {}
-    for _ in range(50):
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
         values = ipp_attributes(["media-type-default", "media-col-default"])
         if values.get("media-type-default") == "labels":
             break

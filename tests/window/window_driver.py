@@ -80,7 +80,14 @@ class Window:
         self.process = subprocess.Popen([wqprint, "--gui"] + args,
                                         stdout=open(self.out_path, "w"),
                                         stderr=open(self.err_path, "w"))
-        self.frame = wait_for("the window", self._frame, timeout=90)
+        # A program that ended has no window to wait for: its error is the test's.
+        found = wait_for("the window", lambda: "ended" if self.process.poll() is not None
+                         else self._frame(), timeout=90)
+        if found == "ended":
+            with open(self.err_path) as err:
+                raise AssertionError("wqprint ended with status %d before its window showed:\n%s"
+                                     % (self.process.returncode, err.read()))
+        self.frame = found
 
     def _frame(self):
         desktop = pyatspi.Registry.getDesktop(0)

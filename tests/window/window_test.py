@@ -462,14 +462,28 @@ def shared_words(language):
 
 
 def shown_names(window):
-    """The accessible names shown on every page of the window, each page turned to in turn."""
+    """The accessible names shown on every page of the window, each page turned to in turn. A
+    page is read once it has settled: a part made on its first showing and the preview drawn
+    change it for a while, and a walk that meets a part going away is made again."""
+    def names_now():
+        return frozenset(acc.name for acc in window_driver.walk(window.frame)
+                         if acc.getRoleName() in NAMED_ROLES and acc.name
+                         and window_driver.on_screen(acc))
+
+    def settled(seen):
+        names = names_now()  # an error (a part gone) leaves `seen` as it was: walked again
+        if seen and names == seen[-1]:
+            return names
+        seen.append(names)
+        time.sleep(0.5)
+        return None
+
     names = set()
     for tab in [acc.name for acc in window_driver.walk(window.frame)
                 if acc.getRoleName() == "page tab"]:
         window.turn_to(tab)
-        time.sleep(0.5)  # a part made on its first showing, the preview drawn
-        names |= {acc.name for acc in window_driver.walk(window.frame)
-                  if acc.getRoleName() in NAMED_ROLES and acc.name and window_driver.on_screen(acc)}
+        seen = []
+        names |= wait_for("the page %r to settle" % tab, lambda: settled(seen))
     return names
 
 
