@@ -12,4 +12,5 @@ pairs=${2:-200}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target startup_bench -j"$(nproc)" >/dev/null 2>&1
 exec python3 "$root/bench/startup/startup_pairs.py" "$pairs" "$root/ppd/WQSeries.ppd" \
-  "$build/bench/startup/libcups_options" "$build/host/wqprint" "$build/PlugIns"
+  "$build/bench/startup/libcups_options" "$build/host/wqprint" "$build/PlugIns" \
+  "$build/bench/startup/libcups_options_linked"

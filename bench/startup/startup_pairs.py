@@ -1,5 +1,8 @@
 """Times whole processes in pairs of alternating order and prints per-pair ratios.
-Usage: startup_pairs.py PAIRS PPD BASELINE WQPRINT PLUGINS"""
+Usage: startup_pairs.py PAIRS PPD BASELINE WQPRINT PLUGINS [LINKED_BASELINE]
+
+LINKED_BASELINE is the baseline built to load what wqprint loads at start (the C++ runtime and
+wqprint's libraries) without calling it: its row is the floor under every wqprint row."""
 import os
 import statistics
 import subprocess
@@ -32,6 +35,8 @@ def main():
         "--print": [wqprint, "--ppd", ppd, "--print", "--plugins", plugins],
         "--version": [wqprint, "--version"],
     }
+    if len(sys.argv) > 6:
+        ours["(floor)"] = [sys.argv[6], ppd]
     theirs = [baseline, ppd]
     print(f"wqprint start-up against libcups_options on {os.path.basename(ppd)}, "
           f"{pairs} pairs each, alternating order:")
@@ -49,10 +54,12 @@ def main():
                 a.append(ta)
                 b.append(tb)
                 ratios.append(ta / tb)
-            print(f"  wqprint {name:<10} {statistics.median(a) * 1e3:7.2f} ms against "
+            floor = name == "(floor)"
+            label = "libcups_options linked as wqprint" if floor else f"wqprint {name}"
+            goal = "the least any wqprint row can take" if floor else "goal: median at most 1.3"
+            print(f"  {label:<36} {statistics.median(a) * 1e3:7.2f} ms against "
                   f"{statistics.median(b) * 1e3:6.2f} ms; per-pair ratio min {min(ratios):.2f} "
-                  f"median {statistics.median(ratios):.2f} max {max(ratios):.2f} "
-                  f"(goal: median at most 1.3)")
+                  f"median {statistics.median(ratios):.2f} max {max(ratios):.2f} ({goal})")
 
 
 if __name__ == "__main__":
