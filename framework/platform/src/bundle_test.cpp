@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/languages.h"
 #include "platform/log.h"
 #include "platform/plugin.h"
 #include "testing/temp_dir.h"
@@ -167,6 +168,18 @@ TEST(BundleTest, LocalizedStringsFollowTheUserLanguages) {
     EXPECT_EQ(bundle->preferredLocalization(), c.folder) << c.lang;
     EXPECT_EQ(text(bundle->localizedStringForKey(CFSTR("PDETitle"), nullptr, nullptr)), c.title)
         << c.lang;
+  }
+  // A thread's override chooses over the environment, and what is kept for one language is not
+  // handed to the other.
+  {
+    LanguageScope french(nullptr, "fr_FR.UTF-8");
+    {
+      wq::PreferredLanguagesOverride german({"de"});
+      EXPECT_EQ(text(bundle->localizedStringForKey(CFSTR("PDETitle"), nullptr, nullptr)),
+                "Alpha Einrichtung");
+    }
+    EXPECT_EQ(text(bundle->localizedStringForKey(CFSTR("PDETitle"), nullptr, nullptr)),
+              "R\u00e9glages Alpha");
   }
   // A string the chosen language lacks comes from the development region, then from Base; one
   // missing everywhere stays missing.

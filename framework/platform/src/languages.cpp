@@ -1,5 +1,5 @@
-// The user's preferred languages from LANGUAGE, LC_ALL, LC_MESSAGES and LANG, and the folder
-// names each language is matched under.
+// The user's preferred languages from LANGUAGE, LC_ALL, LC_MESSAGES and LANG, or from the
+// calling thread's override, and the folder names each language is matched under.
 #include "platform/languages.h"
 
 #include <stdlib.h>
@@ -50,6 +50,9 @@ void addLanguage(std::string_view entry, std::vector<std::string>* languages) {
     languages->push_back(tag);
 }
 
+// The calling thread's innermost override; null while the environment speaks.
+thread_local const wq::PreferredLanguagesOverride* tInnermostOverride = nullptr;
+
 void addOnce(const std::string& name, std::vector<std::string>* names) {
   if (std::find(names->begin(), names->end(), name) == names->end()) names->push_back(name);
 }
@@ -76,6 +79,7 @@ std::vector<std::string> WQPreferredLanguagesFrom(const WQLanguageEnvironment& e
 }
 
 std::vector<std::string> WQPreferredLanguages() {
+  if (tInnermostOverride != nullptr) return tInnermostOverride->languages();
   WQLanguageEnvironment env;
   env.language = getenv("LANGUAGE");
   env.lcAll = getenv("LC_ALL");
@@ -83,6 +87,20 @@ std::vector<std::string> WQPreferredLanguages() {
   env.lang = getenv("LANG");
   return WQPreferredLanguagesFrom(env);
 }
+
+namespace wq {
+
+PreferredLanguagesOverride::PreferredLanguagesOverride(const std::vector<std::string>& languages)
+    : outer_(tInnermostOverride) {
+  for (const std::string& language : languages) addLanguage(language, &languages_);
+  tInnermostOverride = this;
+}
+
+PreferredLanguagesOverride::~PreferredLanguagesOverride() {
+  tInnermostOverride = outer_;
+}
+
+}  // namespace wq
 
 std::vector<std::string> WQLanguageFolderNames(const std::string& language) {
   std::vector<std::string> names;

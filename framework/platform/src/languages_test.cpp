@@ -1,7 +1,12 @@
-// Tests of the preferred-language reading and the folder names a language is matched under.
+// Tests of the preferred-language reading, its per-thread override, and the folder names a
+// language is matched under.
 #include "platform/languages.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -36,6 +41,59 @@ TEST(PreferredLanguagesTest, ReadsTheVariablesAsGettextDoes) {
        {"fr", "en_GB"}},
   };
   for (const Case& c : cases) EXPECT_EQ(WQPreferredLanguagesFrom(c.env), c.expected) << c.name;
+}
+
+// Sets LC_ALL for one test (before any thread of its own starts), and puts it back.
+class LcAllScope {
+ public:
+  explicit LcAllScope(const char* value) {
+    if (const char* old = getenv("LC_ALL")) saved_ = old;
+    setenv("LC_ALL", value, 1);
+  }
+  ~LcAllScope() {
+    if (saved_)
+      setenv("LC_ALL", saved_->c_str(), 1);
+    else
+      unsetenv("LC_ALL");
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST(PreferredLanguagesTest, AnOverrideSpeaksForItsThreadAloneAndNests) {
+  LcAllScope environment("it_IT.UTF-8");
+  const Languages italian = {"it_IT"};
+  ASSERT_EQ(WQPreferredLanguages(), italian);
+  {
+    // Cleaned as the environment's entries are.
+    wq::PreferredLanguagesOverride outer({"fr_FR.UTF-8", "C", "../x", "fr_FR", "de"});
+    EXPECT_EQ(outer.languages(), (Languages{"fr_FR", "de"}));
+    EXPECT_EQ(WQPreferredLanguages(), (Languages{"fr_FR", "de"}));
+    {
+      wq::PreferredLanguagesOverride inner({"de"});
+      EXPECT_EQ(WQPreferredLanguages(), Languages{"de"});
+      {
+        wq::PreferredLanguagesOverride none({});  // the C locale, whatever the environment says
+        EXPECT_EQ(WQPreferredLanguages(), Languages{});
+      }
+      EXPECT_EQ(WQPreferredLanguages(), Languages{"de"});
+      // Another thread reads the environment meanwhile, and its own override stays its own.
+      Languages elsewhere, elsewhereOverridden;
+      std::thread other([&] {
+        elsewhere = WQPreferredLanguages();
+        wq::PreferredLanguagesOverride own({"ja"});
+        elsewhereOverridden = WQPreferredLanguages();
+      });
+      other.join();
+      EXPECT_EQ(elsewhere, italian);
+      EXPECT_EQ(elsewhereOverridden, Languages{"ja"});
+      EXPECT_EQ(WQPreferredLanguages(), Languages{"de"});
+    }
+    EXPECT_EQ(WQPreferredLanguages(), (Languages{"fr_FR", "de"}));
+  }
+  EXPECT_EQ(WQPreferredLanguages(), italian);
+  EXPECT_STREQ(getenv("LC_ALL"), "it_IT.UTF-8");  // never touched
 }
 
 TEST(PreferredLanguagesTest, FolderNamesMostSpecificFirst) {
