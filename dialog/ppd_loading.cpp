@@ -1,6 +1,8 @@
 // PPD opening with clear failure reasons, in the user's language.
 #include "ppd_loading.h"
 
+#include <cups/cups.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +22,18 @@ namespace {
 extern "C" ppd_file_t* _ppdOpenFile(const char* filename, int localization);
 constexpr int kKeepEveryLanguage = 3;
 
+// Whether ppdOpenFile keeps the translation lines of `language` ("de_DE", "fr"): it keeps those
+// of the language libcups takes for the user's (from the locale variables alone; LANGUAGE and a
+// thread's own languages it does not know), named in full or by its first two letters.
+bool libcupsKeepsLinesOf(const std::string& language) {
+  cups_lang_t* own = cupsLangDefault();
+  if (own == nullptr) return false;
+  const bool keeps =
+      std::string(own->language).substr(0, 2) == language.substr(0, language.find_first_of("_-"));
+  cupsLangFree(own);
+  return keeps;
+}
+
 }  // namespace
 
 OwnedPPD openMarkedPPD(const std::string& path, std::string* error) {
@@ -32,12 +46,15 @@ OwnedPPD openMarkedPPD(const std::string& path, std::string* error) {
   }
   std::fclose(probe);
   // Read keeping the translations of libcups' idea of the user's language, mostly the panes'
-  // too; when the language chosen here is another (LANGUAGE, which libcups ignores, lists one
-  // first), read it again keeping every language.
+  // too; when the most preferred language here is another (a LANGUAGE list, which libcups
+  // ignores, or a thread's own languages), read keeping every language at once; and again so
+  // when the language chosen is a later one of the list whose lines libcups did not keep.
   const std::vector<std::string> languages = WQPreferredLanguages();
-  ppd_file_t* ppd = ppdOpenFile(path.c_str());
+  const bool keepEvery = !languages.empty() && !libcupsKeepsLinesOf(languages.front());
+  ppd_file_t* ppd =
+      keepEvery ? _ppdOpenFile(path.c_str(), kKeepEveryLanguage) : ppdOpenFile(path.c_str());
   const std::string language = ppd != nullptr ? ppdLanguageFor(ppd, languages) : "";
-  if (!language.empty() &&
+  if (!keepEvery && !language.empty() &&
       ppdFindAttr(ppd, (language + ".Translation").c_str(), nullptr) == nullptr) {
     ppdClose(ppd);
     ppd = _ppdOpenFile(path.c_str(), kKeepEveryLanguage);

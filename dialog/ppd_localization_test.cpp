@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "platform/languages.h"
 #include "ppd_loading.h"
 #include "testing/ppd_fixture.h"
 
@@ -99,6 +100,7 @@ TEST(PpdLocalization, OpeningReplacesEveryTextThatHasATranslation) {
     const char* language;
     const char* lcAll;
     Texts expected;
+    const char* thread = nullptr;  // the opening thread's own language, over the environment
   } cases[] = {
       // The group text is cut to libcups's field (39 bytes), before the "\u00fc" that would not
       // fit.
@@ -114,6 +116,18 @@ TEST(PpdLocalization, OpeningReplacesEveryTextThatHasATranslation) {
       // libcups reads the PPD for Japanese first and drops the French; it is read again.
       {"ja:fr", "ja_JP.UTF-8", {"Finition", "Fold", "Off", "Half Fold", "Punch", "Off", "On"}},
       {"fr", "C", {"Finishing", "Fold", "Off", "Half Fold", "Punch", "Off", "On"}},
+      // A language other than libcups' own first (LANGUAGE, or the thread's own): the PPD is read
+      // keeping every language.
+      {"fr:de", "de_DE.UTF-8", {"Finition", "Fold", "Off", "Half Fold", "Punch", "Off", "On"}},
+      {nullptr,
+       "de_DE.UTF-8",
+       {"Finition", "Fold", "Off", "Half Fold", "Punch", "Off", "On"},
+       "fr"},
+      {nullptr,
+       "C",
+       {"Endverarbeitung der gedruckten Seiten ", "Falzen", "Aus", "Einbruchfalz", "Lochen", "Aus",
+        "On"},
+       "de"},
       {nullptr, "en_GB.UTF-8", {"Finishing", "Fold", "Off", "Half Fold", "Punch", "Off", "On"}},
   };
   const std::string messagesBefore =
@@ -123,6 +137,8 @@ TEST(PpdLocalization, OpeningReplacesEveryTextThatHasATranslation) {
     OwnedPPD ppd;
     {
       LanguageScope scope(c.language, c.lcAll);
+      std::optional<wq::PreferredLanguagesOverride> own;
+      if (c.thread != nullptr) own.emplace(std::vector<std::string>{c.thread});
       ppd = openMarkedPPD(fixture.path(), &error);
     }
     ASSERT_NE(ppd.get(), nullptr) << error;
@@ -133,7 +149,7 @@ TEST(PpdLocalization, OpeningReplacesEveryTextThatHasATranslation) {
                   {t.fold, t.foldNone, t.foldHalf, t.punch, t.punchFalse, t.punchTrue}),
               std::vector<std::string>(
                   {e.fold, e.foldNone, e.foldHalf, e.punch, e.punchFalse, e.punchTrue}))
-        << c.lcAll;
+        << c.lcAll << " " << (c.thread != nullptr ? c.thread : "");
   }
   // The locale variables are left as they were.
   EXPECT_EQ(getenv("LC_MESSAGES") != nullptr ? std::string(getenv("LC_MESSAGES")) : "<unset>",
