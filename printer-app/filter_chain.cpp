@@ -57,9 +57,8 @@ std::string baseName(const std::string& path) {
 }
 
 // What a stage keeps of the program's environment: its PATH and temporary folder, and what a
-// CUPS filter reads. Read once, before any thread runs: the dialog library sets the locale
-// variables for a moment while it opens a PPD on another job's thread, and getenv() racing
-// setenv() reads freed memory.
+// CUPS filter reads. Read once, before any thread runs, as the application changes its
+// environment only before then (printer_strings.h): every job's stages get the same.
 std::vector<std::string> keptEnvironment() {
   std::vector<std::string> env;
   for (const char* keep :

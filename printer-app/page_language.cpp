@@ -38,12 +38,6 @@ std::vector<std::string> acceptedLanguages(const char* header) {
   return tags;
 }
 
-// An empty value stands for an unset one (to libc and the dialog library alike); the variable
-// is never removed, so that the environment's array is not moved under another thread.
-void restore(const char* name, bool had, const std::string& value) {
-  setenv(name, had ? value.c_str() : "", 1);
-}
-
 }  // namespace
 
 std::string pageLanguage(const char* acceptLanguage) {
@@ -53,25 +47,6 @@ std::string pageLanguage(const char* acceptLanguage) {
       if (strcasecmp(primary.c_str(), language) == 0) return language;
   }
   return "en";
-}
-
-ScopedLanguage::ScopedLanguage(const std::string& language) {
-  if (const char* value = getenv("LC_ALL")) {
-    hadLcAll_ = true;
-    lcAll_ = value;
-  }
-  if (const char* value = getenv("LANGUAGE")) {
-    hadLanguage_ = true;
-    language_ = value;
-  }
-  // The dialog library reads only the variables; the locale need not be installed.
-  setenv("LC_ALL", language == "en" ? "en_US.UTF-8" : (language + ".UTF-8").c_str(), 1);
-  setenv("LANGUAGE", language.c_str(), 1);
-}
-
-ScopedLanguage::~ScopedLanguage() {
-  restore("LC_ALL", hadLcAll_, lcAll_);
-  restore("LANGUAGE", hadLanguage_, language_);
 }
 
 }  // namespace wqapp

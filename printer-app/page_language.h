@@ -1,10 +1,13 @@
 // The language the application speaks to a user: for a web page chosen from the browser's
 // Accept-Language, for a job from its attributes-natural-language, among the languages the
-// panes and the family PPD speak; and the process's language set for the dialog library while
-// the panes are made for it (app_words.h has the application's own words).
+// panes and the family PPD speak; and that language given to the dialog library, on the
+// request's thread, while the panes are made for it (app_words.h has the application's own
+// words).
 #pragma once
 
 #include <string>
+
+#include "platform/languages.h"
 
 namespace wqapp {
 
@@ -13,19 +16,19 @@ namespace wqapp {
 // of one language.
 std::string pageLanguage(const char* acceptLanguage);
 
-// Sets the environment the dialog library reads the user's languages from (LC_ALL, LANGUAGE) to
-// `language` while it lives, and back when it goes. The caller holds the lock the panes are
-// driven under (ConflictChecker::withBundles), so no other dialog session sees the change.
+// Makes the dialog library take `language` for the user's on the calling thread alone while it
+// lives (platform/languages.h, PreferredLanguagesOverride): the process environment, which every
+// other thread reads too (libcups' own choice of language among them), is left as it is. The
+// caller still drives the panes under the lock of ConflictChecker::withBundles, since the
+// platform layer serves one caller at a time.
 class ScopedLanguage {
  public:
-  explicit ScopedLanguage(const std::string& language);
-  ~ScopedLanguage();
+  explicit ScopedLanguage(const std::string& language) : override_({language}) {}
   ScopedLanguage(const ScopedLanguage&) = delete;
   ScopedLanguage& operator=(const ScopedLanguage&) = delete;
 
  private:
-  std::string lcAll_, language_;
-  bool hadLcAll_ = false, hadLanguage_ = false;
+  wq::PreferredLanguagesOverride override_;
 };
 
 }  // namespace wqapp

@@ -4,8 +4,11 @@
 #include "pane_form.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "app_paths.h"
 #include "printer_publication.h"
@@ -95,6 +98,53 @@ TEST_F(FamilyForm, SpeaksThePagesLanguage) {
   EXPECT_EQ(shown.panes[0].title, "Einrichtung");
   EXPECT_EQ(shown.find("ZRStapleLocation")->cause,
             "Ausgeschlossen durch Papiersorte: Folie (Einrichtung)");
+}
+
+// Pages in German and French made at the same time on two threads each get their own words,
+// and a third thread sees the locale variables of the process environment as they were: the
+// environment is every thread's (libcups' own choice of language, PAPPL's, a job's), so a page
+// never sets it.
+TEST_F(FamilyForm, PagesInTwoLanguagesAtOnceLeaveTheEnvironmentAlone) {
+  auto value = [](const char* name) {
+    const char* set = getenv(name);
+    return std::string(set != nullptr ? set : "(unset)");
+  };
+  const std::string lcAll = value("LC_ALL"), language = value("LANGUAGE");
+  std::atomic<int> rendering{2};
+  std::atomic<bool> changed{false};
+  std::thread watcher([&] {
+    while (rendering.load() > 0)
+      if (value("LC_ALL") != lcAll || value("LANGUAGE") != language) changed = true;
+  });
+  const struct {
+    const char* language;
+    const char* title;
+    const char* cause;
+  } pages[] = {
+      {"de", "Einrichtung", "Ausgeschlossen durch Papiersorte: Folie (Einrichtung)"},
+      {"fr", "Configuration", "Exclu par Type de papier: Transparent (Configuration)"},
+  };
+  constexpr int kRounds = 50;
+  std::vector<std::string> wrong[2];
+  std::vector<std::thread> renderers;
+  for (int p = 0; p < 2; ++p)
+    renderers.emplace_back([&, p] {
+      for (int round = 0; round < kRounds; ++round) {
+        const PaneForm shown = form({{"MediaType", "Transparency"}}, {}, pages[p].language);
+        const FormControl* staple = shown.find("ZRStapleLocation");
+        const std::string words = (shown.panes.empty() ? shown.error : shown.panes[0].title) +
+                                  " / " + (staple != nullptr ? staple->cause : "(no staple)");
+        if (words != std::string(pages[p].title) + " / " + pages[p].cause)
+          wrong[p].push_back(words);
+      }
+      --rendering;
+    });
+  for (std::thread& renderer : renderers) renderer.join();
+  watcher.join();
+  for (int p = 0; p < 2; ++p) EXPECT_EQ(wrong[p], std::vector<std::string>{}) << pages[p].language;
+  EXPECT_FALSE(changed.load()) << "LC_ALL or LANGUAGE changed while the pages were made";
+  EXPECT_EQ(value("LC_ALL"), lcAll);
+  EXPECT_EQ(value("LANGUAGE"), language);
 }
 
 TEST_F(FamilyForm, WithoutAFinisherNoStapleIsSupported) {

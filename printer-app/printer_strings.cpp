@@ -101,7 +101,8 @@ namespace {
 
 // Opens the PPD with libcups taking `language` for the user's: libcups keeps only that
 // language's translation lines. The locale variables are set for the moment, so this runs only
-// while the application is one thread, before the system starts.
+// while the application is one thread, before the system starts; it is the only place the
+// application changes its environment (a page's language is its thread's own, page_language.h).
 ppd_file_t* openInLanguage(const std::string& path, const std::string& language) {
   const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
   std::vector<std::pair<const char*, std::optional<std::string>>> saved;
