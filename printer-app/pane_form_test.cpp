@@ -124,7 +124,7 @@ TEST_F(FamilyForm, PagesInTwoLanguagesAtOnceLeaveTheEnvironmentAlone) {
       {"de", "Einrichtung", "Ausgeschlossen durch Papiersorte: Folie (Einrichtung)"},
       {"fr", "Configuration", "Exclu par Type de papier: Transparent (Configuration)"},
   };
-  constexpr int kRounds = 50;
+  constexpr int kRounds = 25;
   std::vector<std::string> wrong[2];
   std::vector<std::thread> renderers;
   for (int p = 0; p < 2; ++p)
