@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -33,15 +35,25 @@ class RacingPrinter : public JobQueue {
 
   Job& job(int id) { return jobs_[id - 1]; }
 
-  // PAPPL looking for the printer's next job (a job submitted, a printer resumed).
-  void lookForNextJob() {
+  // PAPPL looking for the printer's next job (a job submitted, a printer resumed): the starts
+  // it made, and how many of them have returned.
+  struct Look {
+    int starts = 0;
+    std::atomic<int> returned{0};
+  };
+  std::shared_ptr<Look> lookForNextJob() {
+    auto look = std::make_shared<Look>();
     std::lock_guard<std::mutex> lock(mutex_);
     for (Job& job : jobs_) {
       if (job.state != State::Pending) continue;
-      for (int copy = 0; copy < 2; ++copy)
-        threads_.emplace_back([this, &job] { starts_.start(*this, handleOf(job)); });
-      return;
+      for (look->starts = 0; look->starts < 2; ++look->starts)
+        threads_.emplace_back([this, &job, look] {
+          starts_.start(*this, handleOf(job));
+          ++look->returned;
+        });
+      break;
     }
+    return look;
   }
 
   void cancel(int id) {
@@ -107,7 +119,11 @@ class RacingPrinter : public JobQueue {
       job.state = State::Ended;
       --atOnce_;
     }
-    lookForNextJob();
+    // A processing looks for the next job from inside: at worst its starts have come, and
+    // returned or begun to wait, before the processing returns.
+    const auto look = lookForNextJob();
+    while (look->returned + static_cast<int>(starts_.waitingStarts(kPrinter)) < look->starts)
+      std::this_thread::yield();
     if (job.atEnd) job.atEnd();
   }
 
