@@ -1,9 +1,11 @@
 // PAPPL's job threads and the end of its system, taken over for JobStarts (job_starts.h).
 // libpappl.so.1 (1.3.1) starts every job with pthread_create(..., _papplJobProcess, job), taking
-// the function's address through its global offset table, and its main loop frees the system
-// through papplSystemDelete's procedure linkage table entry. Both are exported by the library,
-// so the program's own definitions, exported too (CMakeLists.txt), are the ones it reaches; they
-// call the library's through dlsym(RTLD_NEXT). Linked into the program only: the unit tests
+// the function's address through its global offset table (the only place it takes it), and its
+// main loop frees the system through papplSystemDelete's procedure linkage table entry. Both are
+// exported by the library, so the program's own definitions, exported too (CMakeLists.txt), are
+// the ones it reaches; they call the library's through dlsym(RTLD_NEXT). A libpappl that took
+// them directly would bypass this file, and its extra runs would reach the print callbacks again
+// (job_runs.h still prints each job once there). Linked into the program only: the unit tests
 // keep PAPPL's own.
 #include <dlfcn.h>
 #include <pappl/pappl.h>
