@@ -1,12 +1,15 @@
-// Each job printed once, one job at a time per printer. Under load PAPPL 1.3.1 sometimes hands
-// one job to the print callback twice or more, on several threads at the same moment (a job
-// submitted just as the printer's previous one ends starts the queue from both threads): each
-// copy printed, or a later one found the document already removed and ended the printed job
-// aborted. And when such an extra run ends, PAPPL takes the printer for free and starts its next
-// job while the first run still prints: two jobs at once on one device, sharing the printer's
-// attributes (whose shared collections libcups counts without a lock: a double free). Here an
-// extra run waits for the first to end and goes no further, without touching the device, and a
-// printer's jobs take their turns.
+// Each job printed once, one job at a time per printer, inside the print callbacks: the second
+// line behind job_starts.h, which stops PAPPL 1.3.1's extra starts of a job before its
+// processing begins, so that since then no extra run has reached the callbacks in the load
+// test. Before it, PAPPL under load handed one job to the print callback twice or more, on
+// several threads at the same moment (a job submitted just as the printer's previous one ends
+// starts the queue from both threads): each copy printed, or a later one found the document
+// already removed and ended the printed job aborted. And when such an extra run ended, PAPPL
+// took the printer for free and started its next job while the first run still printed: two
+// jobs at once on one device, sharing the printer's attributes (whose shared collections libcups
+// counts without a lock: a double free). Should an extra run still come through, it waits here
+// for the first to end and goes no further, without touching the device, and a printer's jobs
+// take their turns.
 #pragma once
 
 #include <pappl/pappl.h>
