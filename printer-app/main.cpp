@@ -238,7 +238,7 @@ int main(int argc, char* argv[]) {
   for (size_t i = 0; i < application.ppdPaths.size(); ++i)
     application.drivers.push_back({application.driverNames[i].c_str(),
                                    application.descriptions[i].c_str(), nullptr, nullptr});
-  wqapp::addFileScheme();
+  wqapp::addDeviceSchemes();
   return papplMainloop(argc, argv, WQ_VERSION, kFooter,
                        static_cast<int>(application.drivers.size()), application.drivers.data(),
                        nullptr, driverCallback, nullptr, nullptr, systemCallback, nullptr, nullptr);
