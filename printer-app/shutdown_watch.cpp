@@ -8,6 +8,7 @@
 #include <csignal>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace wqapp {
 
@@ -37,8 +38,11 @@ void ShutdownWatch::attach(pappl_system_t* system, StateKeeper* keeper) {
 
 ShutdownWatch::Sending::Sending(ShutdownWatch* watch, pappl_job_t* job) : watch_(watch), job_(job) {
   if (watch_ == nullptr) return;
+  const char* printer = papplPrinterGetName(papplJobGetPrinter(job_));
+  std::string name =
+      "job " + std::to_string(papplJobGetID(job_)) + " on " + (printer != nullptr ? printer : "");
   std::lock_guard<std::mutex> lock(watch_->mutex_);
-  watch_->sending_[job_].id = papplJobGetID(job_);
+  watch_->sending_[job_].name = std::move(name);
 }
 
 ShutdownWatch::Sending::~Sending() {
@@ -73,12 +77,12 @@ bool ShutdownWatch::onTimer(pappl_system_t* system, void* data) {
     for (const auto& sending : watch->sending_) {
       const Job& job = sending.second;
       if (!job.waitingSince || now - *job.waitingSince < kStalled) return true;
-      stalled += (stalled.empty() ? "" : ", ") + std::to_string(job.id);
+      stalled += (stalled.empty() ? "" : ", ") + job.name;
     }
   }
   papplLog(system, PAPPL_LOGLEVEL_WARN,
-           "Shutting down with job %s still printing: the printer has taken no data for %d "
-           "seconds. The job ends aborted at the next start.",
+           "Shutting down without waiting for %s: their printers have taken no data for %d "
+           "seconds. They end aborted at the next start.",
            stalled.c_str(), static_cast<int>(kStalled.count()));
   const bool saved = watch->keeper_->save(system);
   // Nothing of PAPPL's is ended: its threads wait on the devices. The jobs' filters end on their

@@ -2,7 +2,7 @@
 // cannot hold. PAPPL 1.3.1 waits for every printing job before it stops, and after a minute gives
 // up and deletes the jobs under the threads still printing them; a job whose device takes nothing
 // (a jammed or paused network printer with a full TCP window, a FIFO nobody reads) held every
-// shutdown that long, past what a service manager waits before it kills the server.
+// shutdown that long.
 //
 // Here, once the system is shutting down and every job on its way to a device is waiting on a
 // device write that has taken nothing for kStalled, the state is saved and the process ends, as
@@ -22,6 +22,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "state_keeper.h"
 
@@ -66,7 +67,7 @@ class ShutdownWatch {
  private:
   using Clock = std::chrono::steady_clock;
   struct Job {
-    int id = 0;
+    std::string name;                               // "job 3 on "office""
     std::optional<Clock::time_point> waitingSince;  // in a device write since
   };
   static bool onTimer(pappl_system_t* system, void* data);

@@ -8,8 +8,9 @@
 # - at the next start the two stalled jobs are aborted as stopped while printing, the slow job
 #   has completed whole, and the waiting job prints once the FIFO is read, without the stalled
 #   job's data;
-# - SIGTERM ends the server the same way while a new job is stuck on the paused printer, and that
-#   job too is aborted at the next start.
+# - SIGTERM ends the server the same way while a new job is stuck on the paused printer and a PWG
+#   raster job, which PAPPL prints as it comes in, on the FIFO; both are aborted at the next
+#   start as stopped while printing.
 # Usage: stalled_shutdown_test.sh APP TEST_DIR CUPS_TEST_DIR
 set -euo pipefail
 app=$1 here=$2 cups_tests=$3
@@ -120,8 +121,9 @@ done
 "$app" shutdown || fail "the shutdown sub-command failed"
 wait_stopped shutdown
 # (PAPPL moves a log that grows past a megabyte to LOG.O.)
-grep -qs "Shutting down with job .* still printing" "$app_log" "$app_log.O" ||
-  fail "the log does not name the stalled jobs"
+stopping=$(grep -hs "Shutting down without waiting for" "$app_log.O" "$app_log" || true)
+[[ "$stopping" == *"job $stalled on stalled"* && "$stopping" == *"job $paused on paused"* ]] ||
+  fail "the log does not name the stalled jobs: $stopping"
 
 start_printer_app "$app" "$work"
 check_stopped_while_printing stalled "$stalled"
@@ -132,21 +134,33 @@ wait "$slow_reader" || true  # it ends when the device is closed
 tail -n 2 "$work/slow.out" | grep -aq '^%%EOF$' || fail "the slow job's output is not whole"
 # The waiting job prints once the FIFO is read, and nothing of the stalled one is printed again.
 cat "$work/stalled.fifo" >"$work/stalled.out" &
-helpers+=($!)
+fifo_reader=$!
+helpers+=("$fifo_reader")
 for _ in $(seq 300); do
   case "$(job_value stalled "$behind" job-state)" in completed | aborted | canceled) break ;; esac
   sleep 0.1
 done
 [ "$(job_value stalled "$behind" job-state)" = completed ] ||
   fail "the job behind the stalled one: $(job_value stalled "$behind" job-state)"
+wait "$fifo_reader" || true
 titles=$(grep -a '^%%Title:' "$work/stalled.out" | tr '\n' ' ')
 [ "$titles" = "%%Title: (behind-job) " ] || fail "the FIFO got: $titles"
 
-# SIGTERM while the paused printer holds a new job.
+# SIGTERM while the paused printer holds a new job and a PWG raster job waits on the FIFO, which
+# nobody opens again. PAPPL prints raster as it comes in, on the client's connection, and keeps
+# no file of it; alone it never ended then.
 paused=$(submit paused paused-again "$work/large.ps")
+gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pwgraster -r600 -sPAPERSIZE=a4 \
+  -sOutputFile="$work/pages.pwg" "$cups_tests/four_pages.ps"
+ipptool -tv -d title=raster-job -d format=image/pwg-raster -d document="$work/pages.pwg" \
+  "$(printer_uri stalled)" "$here/print.test" >"$work/raster.out" 2>&1 &
+helpers+=($!)
+raster=$((behind + 1))  # the printer's next job
 wait_processing paused "$paused"
+wait_processing stalled "$raster"
 kill -TERM "$app_pid"
 wait_stopped SIGTERM
 start_printer_app "$app" "$work"
 check_stopped_while_printing paused "$paused"
+check_stopped_while_printing stalled "$raster"
 exit "$status"
