@@ -67,7 +67,7 @@ class ShutdownWatch {
  private:
   using Clock = std::chrono::steady_clock;
   struct Job {
-    std::string name;                               // "job 3 on "office""
+    std::string name;                               // "job 3 on office"
     std::optional<Clock::time_point> waitingSince;  // in a device write since
   };
   static bool onTimer(pappl_system_t* system, void* data);
