@@ -151,7 +151,8 @@ titles=$(grep -a '^%%Title:' "$work/stalled.out" | tr '\n' ' ')
 # no file of it; alone it never ended then.
 paused=$(submit paused paused-again "$work/large.ps")
 gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pwgraster -r600 -sPAPERSIZE=a4 \
-  -sOutputFile="$work/pages.pwg" "$cups_tests/four_pages.ps"
+  -sOutputFile="$work/pages.pwg" "$cups_tests/four_pages.ps" >"$work/gs.out" 2>&1 ||
+  { cat "$work/gs.out"; fail "no PWG raster document"; }
 ipptool -tv -d title=raster-job -d format=image/pwg-raster -d document="$work/pages.pwg" \
   "$(printer_uri stalled)" "$here/print.test" >"$work/raster.out" 2>&1 &
 helpers+=($!)
