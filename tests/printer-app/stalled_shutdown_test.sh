@@ -106,8 +106,10 @@ check_stopped_while_printing() {
   local state message
   state=$(job_value "$1" "$2" job-state)
   message=$(job_value "$1" "$2" job-state-message)
-  [ "$state" = aborted ] && [[ "$message" == "The printer application stopped while this job was printing: "* ]] ||
+  if [ "$state" != aborted ] ||
+    [[ "$message" != "The printer application stopped while this job was printing: "* ]]; then
     fail "job $2 of $1 after the restart: $state, \"$message\""
+  fi
 }
 
 stalled=$(submit stalled stalled-job "$work/large.ps")
