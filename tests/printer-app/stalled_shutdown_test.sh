@@ -23,8 +23,16 @@ fail() {
   status=1
 }
 helpers=()
-# Every helper is stopped by its pid, and so is the server, at exit.
-trap 'rc=$?; kill "${helpers[@]}" 2>/dev/null; (exit "$rc"); finish_test_app' EXIT
+# At exit every helper is stopped by its pid, and so is the server (as finish_test_app does).
+# shellcheck disable=SC2317  # run by the EXIT trap
+finish() {
+  local rc=$?
+  kill "${helpers[@]}" 2>/dev/null || true
+  stop_printer_app || rc=1
+  rm -rf "$work"
+  exit "$rc"
+}
+trap finish EXIT
 
 # PostScript of PAGES pages, about 3.7 KB each, in FILE.
 make_document() {
