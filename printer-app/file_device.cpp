@@ -10,6 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 
+// PAPPL 1.3.1 registers its own schemes (socket, usb, dnssd, snmp) only when no scheme was added
+// before its first device look-up, so once the file scheme is added it adds none, and a printer
+// on socket:// is refused ("Unsupported device-uri"). Its registration functions are exported,
+// though not in its headers; PAPPL's own file scheme, which comes separately, is left out.
+extern "C" void _papplDeviceAddNetworkSchemes(void);
+extern "C" void _papplDeviceAddUSBScheme(void);
+
 namespace wqapp {
 
 namespace {
@@ -132,9 +139,11 @@ bool deviceWriteFailed(pappl_device_t* device, const std::string& uri) {
   return file != nullptr && file->failed;
 }
 
-void addFileScheme() {
+void addDeviceSchemes() {
   papplDeviceAddScheme(kFileScheme, PAPPL_DEVTYPE_FILE, nullptr, openFile, closeFile, readFile,
                        writeFile, fileStatus, nullptr);
+  _papplDeviceAddNetworkSchemes();
+  _papplDeviceAddUSBScheme();
 }
 
 }  // namespace wqapp

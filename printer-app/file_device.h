@@ -12,8 +12,9 @@ namespace wqapp {
 
 constexpr const char kFileScheme[] = "file";
 
-// Registers the scheme with PAPPL. REQUIRES: before any printer is made.
-void addFileScheme();
+// Registers the scheme with PAPPL, and PAPPL's own network and USB schemes beside it (socket://,
+// usb://, dnssd://, snmp://). REQUIRES: before any printer is made.
+void addDeviceSchemes();
 
 // A file device of the job's own for a file: URI (else null; the caller closes it with
 // papplDeviceClose). PAPPL 1.3.1 may start a printer's next job while a cancelled or released

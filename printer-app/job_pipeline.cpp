@@ -1,6 +1,7 @@
 // The job pipeline.
 #include "job_pipeline.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "file_device.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr const char kPdf[] = "application/pdf";
 constexpr const char kCupsPdf[] = "application/vnd.cups-pdf";
 constexpr const char kCupsPostScript[] = "application/vnd.cups-postscript";
+constexpr size_t kWritePiece = 8 * 1024;  // the most one device write is given
 
 }  // namespace
 
@@ -131,13 +133,22 @@ bool prepareChain(pappl_job_t* job, AppContext* context, const std::string& form
 
 }  // namespace
 
-ChainResult runToDevice(pappl_job_t* job, pappl_device_t* printerDevice, const FilterJob& chain) {
+ChainResult runToDevice(pappl_job_t* job, pappl_device_t* printerDevice, const FilterJob& chain,
+                        ShutdownWatch* watch) {
   const std::string uri = textOf(papplPrinterGetDeviceURI(papplJobGetPrinter(job)));
   pappl_device_t* own = openJobFileDevice(uri, chain.title);
   pappl_device_t* device = own != nullptr ? own : printerDevice;
+  ShutdownWatch::Sending sending(watch, job);
   FilterCallbacks callbacks;
-  callbacks.write = [device](const char* bytes, size_t size) {
-    return papplDeviceWrite(device, bytes, size) == static_cast<ssize_t>(size);
+  callbacks.write = [device, &sending](const char* bytes, size_t size) {
+    // In pieces, so that a slow device is seen taking data.
+    for (size_t done = 0; done < size; done += kWritePiece) {
+      const size_t piece = std::min(kWritePiece, size - done);
+      if (sending.write([&] { return papplDeviceWrite(device, bytes + done, piece); }) !=
+          static_cast<ssize_t>(piece))
+        return false;
+    }
+    return true;
   };
   callbacks.message = [job](const std::string& stage, const std::string& line) {
     const bool error = line.compare(0, 6, "ERROR:") == 0;
@@ -146,7 +157,10 @@ ChainResult runToDevice(pappl_job_t* job, pappl_device_t* printerDevice, const F
   };
   callbacks.stopped = [job]() { return papplJobIsCanceled(job); };
   ChainResult result = runFilterChain(chain, callbacks);
-  papplDeviceFlush(device);
+  sending.write([device] {
+    papplDeviceFlush(device);
+    return true;
+  });
   if (result.outcome == ChainOutcome::kPrinted && deviceWriteFailed(device, uri))
     result.outcome = ChainOutcome::kDeviceFailed;
   if (own != nullptr) papplDeviceClose(own);
@@ -184,7 +198,7 @@ bool printOnce(pappl_job_t* job, pappl_device_t* device, AppContext* context) {
   chain.inputFile = file;
   if (context->keeper != nullptr) context->keeper->jobStarting(job);
   markReachingDevice(job);
-  return finishJob(job, runToDevice(job, device, chain));
+  return finishJob(job, runToDevice(job, device, chain, context->watch));
 }
 
 }  // namespace

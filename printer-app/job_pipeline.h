@@ -14,6 +14,7 @@
 #include "filter_chain.h"
 #include "ipp_mapping.h"
 #include "job_runs.h"
+#include "shutdown_watch.h"
 #include "state_keeper.h"
 
 namespace wqapp {
@@ -22,8 +23,9 @@ namespace wqapp {
 struct AppContext {
   AppPaths paths;
   ConflictChecker* checker = nullptr;
-  StateKeeper* keeper = nullptr;  // saves the state before a job reaches the device
-  JobRuns* runs = nullptr;        // prints a job PAPPL starts twice once
+  StateKeeper* keeper = nullptr;   // saves the state before a job reaches the device
+  JobRuns* runs = nullptr;         // prints a job PAPPL starts twice once
+  ShutdownWatch* watch = nullptr;  // ends a shutdown that a stalled device would hold
 };
 
 // The document formats the application takes through its MIME filter (PWG and Apple raster
@@ -52,8 +54,10 @@ bool printDocument(pappl_job_t* job, pappl_device_t* device, void* data);
 // when the job must not print (stopped with its message).
 bool startStreamedJob(pappl_job_t* job, AppContext* context, const std::string& format,
                       FilterJob* chain);
-// Runs `chain` into the device, the job's cancel stopping it.
-ChainResult runToDevice(pappl_job_t* job, pappl_device_t* device, const FilterJob& chain);
+// Runs `chain` into the device, the job's cancel stopping it; `watch` (may be null) sees the
+// device's writes.
+ChainResult runToDevice(pappl_job_t* job, pappl_device_t* device, const FilterJob& chain,
+                        ShutdownWatch* watch);
 // The job's end from the chain's: true when it printed, else false with the job's message set.
 bool finishJob(pappl_job_t* job, const ChainResult& result);
 

@@ -25,6 +25,7 @@
 #include "printer_status.h"
 #include "printer_strings.h"
 #include "raster_job.h"
+#include "shutdown_watch.h"
 #include "spool_recovery.h"
 #include "state_keeper.h"
 #include "web_pages.h"
@@ -48,6 +49,7 @@ struct App {
   std::vector<pappl_pr_driver_t> drivers;
   std::unique_ptr<wqapp::StateKeeper> keeper;
   wqapp::JobRuns runs;
+  wqapp::ShutdownWatch watch;
   std::string spool;
   std::unique_ptr<wqapp::ExtrasStore> extras;  // installed options, presets (web_pages.h)
   wqapp::WebContext web;
@@ -209,6 +211,7 @@ pappl_system_t* systemCallback(int num_options, cups_option_t* options, void* /*
   wqapp::removeEndedJobsFiles(system, spool);
   wqapp::restorePrinters(system, &app->web);
   app->keeper->attach(system);
+  app->watch.attach(system, app->keeper.get());
   wqapp::keepSpoolClean(system, spool);
   wqapp::startWaitingJobs(system);
   return system;
@@ -223,6 +226,7 @@ int main(int argc, char* argv[]) {
   application.checker = std::make_unique<wqapp::ConflictChecker>(application.context.paths.bundles);
   application.context.checker = application.checker.get();
   application.context.runs = &application.runs;
+  application.context.watch = &application.watch;
   wqapp::setRasterContext(&application.context);
   // A filter that ends early closes its pipe: the write fails, and the job with it.
   signal(SIGPIPE, SIG_IGN);
@@ -238,7 +242,7 @@ int main(int argc, char* argv[]) {
   for (size_t i = 0; i < application.ppdPaths.size(); ++i)
     application.drivers.push_back({application.driverNames[i].c_str(),
                                    application.descriptions[i].c_str(), nullptr, nullptr});
-  wqapp::addFileScheme();
+  wqapp::addDeviceSchemes();
   return papplMainloop(argc, argv, WQ_VERSION, kFooter,
                        static_cast<int>(application.drivers.size()), application.drivers.data(),
                        nullptr, driverCallback, nullptr, nullptr, systemCallback, nullptr, nullptr);

@@ -82,7 +82,7 @@ bool rasterStartJob(pappl_job_t* job, pappl_pr_options_t* /*options*/, pappl_dev
   if (rasterContext->keeper != nullptr) rasterContext->keeper->jobStarting(job);
   markReachingDevice(job);
   raster->runner = std::thread([job, device, raster]() {
-    raster->result = runToDevice(job, device, raster->chain);
+    raster->result = runToDevice(job, device, raster->chain, rasterContext->watch);
     // The chain has read all it will: nothing more can be written.
     close(raster->readFd);
     raster->readFd = -1;

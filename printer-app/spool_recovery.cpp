@@ -89,7 +89,10 @@ std::optional<InterruptedJob::Kind> interruption(
   const int state = numberOf(findField(fields, "state"));
   const Field* file = findField(fields, "filename");
   if (state == IPP_JSTATE_PROCESSING || state == IPP_JSTATE_STOPPED) {
-    if (file == nullptr || !fileExists(file->value)) return InterruptedJob::Kind::DocumentMissing;
+    // Raster that PAPPL decodes as it comes in is printed without a spool file, or a mark: some
+    // of it may have reached the device, and it cannot be printed again.
+    if (file == nullptr) return InterruptedJob::Kind::Printing;
+    if (!fileExists(file->value)) return InterruptedJob::Kind::DocumentMissing;
     const std::string folder = file->value.substr(0, file->value.rfind('/') + 1);
     return fileExists(folder + deviceMarkName(printerId, jobId))
                ? InterruptedJob::Kind::Printing

@@ -1,7 +1,8 @@
 // What a server killed in the middle left behind, put right when it starts again (the state
 // is saved as state_keeper.h says):
 // - a job that was printing ends aborted: the device may have printed it in part or whole, and
-//   printing it again could print it twice, so its message asks the user to check;
+//   printing it again could print it twice, so its message asks the user to check (so does a
+//   streamed raster job, which PAPPL prints as it comes and keeps no file of);
 // - a job PAPPL had started but of which nothing had reached the device (markReachingDevice()
 //   says which did) waits to print again;
 // - a job whose document was not yet on record (the server was killed while or just after it
